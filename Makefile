@@ -1,0 +1,40 @@
+# The two set-up commands are `make run` and `make test`; see README.md.
+BUILD_DIR   ?= build
+TEST_DIR    ?= build-debug
+JOBS        ?= $(shell nproc)
+SIZE        ?= small
+EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
+
+.PHONY: all deps configure run test bench clean format
+
+all: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+
+run: all
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+		"$(BUILD_DIR)/bin/lintara" $$( [ -f "$(EXAMPLE)" ] && echo "$(EXAMPLE)" ); \
+	else \
+		echo "No display found: starting Lintara under xvfb-run (a virtual display)."; \
+		xvfb-run -a "$(BUILD_DIR)/bin/lintara" $$( [ -f "$(EXAMPLE)" ] && echo "$(EXAMPLE)" ); \
+	fi
+
+test: deps
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: all
+	@bench/run-bench $(BUILD_DIR) $(SIZE)
+
+format:
+	@find app viewer search print maintenance import index store platform corvane cli tests bench \
+		-name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR)

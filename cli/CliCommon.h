@@ -1,0 +1,26 @@
+// lintara-cli: each command registers itself on the app; a failing command
+// prints its message on standard error and exits non-zero.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace lintara::cli {
+
+// Set by every command's callback; main returns it.
+extern int g_exitCode;
+
+// Runs a command body, turning exceptions into a message and exit status 1.
+void RunCommand(const std::function<void()> &body);
+
+// Prints JSON on standard output.
+void PrintJson(const nlohmann::json &j);
+
+// Opens a case for a command: points the console interface's messages to
+// standard error, throws with the message when the case cannot be opened.
+class TDataModuleHolder;
+
+void RegisterCaseCommands(CLI::App &app);   // create, info
+} // namespace lintara::cli

@@ -1,0 +1,46 @@
+#include "cli/CliCommon.h"
+
+#include "platform/UnitCode_ConsoleUserInterface.h"
+#include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_UserInterface.h"
+
+#include <iostream>
+
+namespace lintara::cli {
+
+int g_exitCode = 0;
+
+void RunCommand(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const EAbort &) {
+        g_exitCode = g_exitCode ? g_exitCode : 1;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        g_exitCode = 1;
+    }
+}
+
+void PrintJson(const nlohmann::json &j)
+{
+    std::cout << j.dump(2) << "\n";
+}
+
+} // namespace lintara::cli
+
+int main(int argc, char **argv)
+{
+    lintara::TConsoleUserInterface ui;
+    lintara::SetUserInterface(&ui);
+
+    CLI::App app{"lintara-cli: the batch companion of Lintara 2"};
+    app.require_subcommand(1);
+    lintara::cli::RegisterCaseCommands(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        return app.exit(e);
+    }
+    return lintara::cli::g_exitCode;
+}

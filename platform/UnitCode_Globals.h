@@ -1,0 +1,37 @@
+// Program-wide values, set once at start-up and read-only afterwards.
+#pragma once
+
+#include <string>
+
+namespace lintara {
+
+inline constexpr const char *kMessageCaption = "Lintara 2";
+inline constexpr const char *kProductBuild = "Build 008";
+
+// "Lintara 2": the caption of every message box.
+const std::string &MessageCaption();
+
+// The install folder (with a trailing slash), empty when it cannot be found:
+// $LINTARA_INSTALL_DIR, else the system-wide setting InstallDir, else the folder
+// above the executable's bin/ when it holds Bin/template.dtx.
+const std::string &InstallDir();
+// Resolves InstallDir again (tests change the environment).
+void ResolveInstallDir();
+// The folder that holds the running executable, with a trailing slash.
+std::string ExecutableDir();
+
+// A new GUID in braces and upper-case hexadecimal, fresh for every run.
+const std::string &AppInstanceID();
+// The computer's network name, at most 15 characters, trimmed.
+const std::string &ComputerName();
+// The user's login name.
+std::string LoginName();
+
+// A new random GUID text in braces, upper-case hexadecimal.
+std::string NewGuidString();
+
+// Random identifiers from 1 to 2147483646; the generator is seeded once from the clock.
+int NewRandomID();
+void SeedRandom(unsigned seed);
+
+} // namespace lintara

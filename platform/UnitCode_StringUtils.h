@@ -1,0 +1,34 @@
+// Small text helpers used across the core.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara {
+
+// printf-style formatting; the formats quoted by the messages use %s and %d.
+std::string FormatStr(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatStrV(const char *fmt, va_list args);
+
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+// Case folding of a-z only; every other byte compares by value.
+char UpCaseAscii(char c);
+char LowCaseAscii(char c);
+std::string UpperCaseAscii(std::string_view s);
+std::string LowerCaseAscii(std::string_view s);
+int CompareTextAscii(std::string_view a, std::string_view b);
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+// %.0n: a number with digit grouping (",") and no decimals.
+std::string FormatNumberGrouped(long long n);
+
+bool StartsWith(std::string_view s, std::string_view prefix);
+bool EndsWith(std::string_view s, std::string_view suffix);
+std::vector<std::string> SplitString(std::string_view s, char sep);
+
+} // namespace lintara

@@ -1,0 +1,412 @@
+#include "store/UnitCode_Database.h"
+
+#include "platform/UnitCode_CaseFileLock.h"
+#include "platform/UnitCode_StringUtils.h"
+
+#include <ctime>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace lintara {
+
+int MapEngineError(int code, const std::string &message)
+{
+    (void)message;
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID:
+        return engine_error::DuplicateKey;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return engine_error::RelatedRecordRequired;
+    }
+    switch (code & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return engine_error::ReadOnly;
+    case SQLITE_BUSY:
+        return engine_error::Locked2;
+    case SQLITE_LOCKED:
+        return engine_error::Locked3;
+    case SQLITE_OK:
+        return 0;
+    }
+    return engine_error::Other;
+}
+
+namespace {
+
+std::string FriendlyMessage(int code, const std::string &message)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        return "The file is not a Lintara case file, or it is damaged (" + message + ").";
+    case SQLITE_CORRUPT:
+        return "The case file is damaged (" + message + ").";
+    case SQLITE_FULL:
+        return "The disk is full (" + message + ").";
+    case SQLITE_BUSY:
+        return "The case file is locked by another user (" + message + ").";
+    }
+    return message;
+}
+
+} // namespace
+
+TDatabase::TDatabase() = default;
+
+TDatabase::~TDatabase()
+{
+    Close();
+}
+
+void TDatabase::RaiseError(int code, const std::string &context)
+{
+    std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    if (m_db)
+        code = sqlite3_extended_errcode(m_db);
+    m_lastError = MapEngineError(code, msg);
+    std::string text = FriendlyMessage(code, msg);
+    if (!context.empty())
+        text += " [" + context + "]";
+    throw EDatabaseError(text, m_lastError, code);
+}
+
+void TDatabase::Open(const std::string &fileName, TConnectMode mode)
+{
+    Close();
+    m_lastError = 0;
+    m_fileName = fileName;
+    m_mode = mode;
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) {
+        m_lastError = engine_error::Other;
+        throw EDatabaseError("Could not find file '" + fileName + "'.", m_lastError);
+    }
+    m_lock = std::make_unique<TCaseFileLock>();
+    auto r = m_lock->Acquire(fileName, mode == TConnectMode::Exclusive);
+    if (r == TCaseFileLock::TResult::InUse) {
+        m_lock.reset();
+        m_lastError = engine_error::OpenedExclusively;
+        throw EDatabaseError(mode == TConnectMode::Exclusive
+                                 ? "Could not use '" + fileName + "'; file already in use."
+                                 : "The file '" + fileName + "' is opened exclusively by another user.",
+                             m_lastError);
+    }
+    if (r == TCaseFileLock::TResult::Failed)
+        m_lock.reset(); // a read-only folder: go on; the write check reports read-only
+
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        int ext = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        m_lock.reset();
+        m_lastError = MapEngineError(ext, msg);
+        throw EDatabaseError(FriendlyMessage(ext, msg), m_lastError, ext);
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        // A file that is not a database fails on its first read; report it here.
+        try {
+            RaiseError(sqlite3_errcode(m_db));
+        } catch (...) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            m_lock.reset();
+            throw;
+        }
+    }
+}
+
+void TDatabase::Close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_lock.reset();
+}
+
+void TDatabase::Execute(const std::string &sql)
+{
+    if (!m_db)
+        throw EDatabaseError("The case is not open.", engine_error::Other);
+    char *err = nullptr;
+    int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        RaiseError(rc, sql);
+    m_lastError = 0;
+}
+
+void TDatabase::BeginTrans()
+{
+    Execute("BEGIN IMMEDIATE");
+}
+
+void TDatabase::CommitTrans()
+{
+    Execute("COMMIT");
+}
+
+void TDatabase::RollbackTrans()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool TDatabase::InTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+long long TDatabase::LastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int TDatabase::Changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+void TDatabase::SetBusyTimeout(int ms)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
+std::vector<TUserRosterData> TDatabase::UserRoster() const
+{
+    std::vector<TUserRosterData> roster;
+    if (m_fileName.empty())
+        return roster;
+    for (const auto &slot : TCaseFileLock::ReadRoster(m_fileName)) {
+        TUserRosterData d;
+        d.ComputerName = Trim(slot.ComputerName);
+        d.LoginName = Trim(slot.LoginName);
+        d.Connected = slot.Connected;
+        roster.push_back(d);
+    }
+    return roster;
+}
+
+// ---------------------------------------------------------------------------
+
+TStatement::TStatement(TDatabase &db, const std::string &sql) : m_db(db)
+{
+    if (!db.Handle())
+        throw EDatabaseError("The case is not open.", engine_error::Other);
+    int rc = sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        db.RaiseError(rc, sql);
+}
+
+TStatement::~TStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void TStatement::BindIndex(int index, const TValue &value)
+{
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(value))
+        rc = sqlite3_bind_null(m_stmt, index);
+    else if (auto *i = std::get_if<long long>(&value))
+        rc = sqlite3_bind_int64(m_stmt, index, *i);
+    else if (auto *d = std::get_if<double>(&value))
+        rc = sqlite3_bind_double(m_stmt, index, *d);
+    else if (auto *s = std::get_if<std::string>(&value))
+        rc = sqlite3_bind_text(m_stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        m_db.RaiseError(rc);
+}
+
+void TStatement::Bind(const std::string &name, const TValue &value)
+{
+    std::string key = name.empty() || name[0] != ':' ? ":" + name : name;
+    int idx = sqlite3_bind_parameter_index(m_stmt, key.c_str());
+    if (idx == 0) {
+        // Names are matched without regard to case.
+        for (int i = 1; i <= ParamCount(); ++i) {
+            const char *n = sqlite3_bind_parameter_name(m_stmt, i);
+            if (n && SameTextAscii(n, key)) {
+                BindIndex(i, value);
+            }
+        }
+        return;
+    }
+    BindIndex(idx, value);
+}
+
+int TStatement::ParamCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+std::string TStatement::ParamName(int index) const
+{
+    const char *n = sqlite3_bind_parameter_name(m_stmt, index);
+    if (!n)
+        return {};
+    return n[0] == ':' ? std::string(n + 1) : std::string(n);
+}
+
+void TStatement::ClearBindings()
+{
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void TStatement::Execute()
+{
+    while (Step()) {
+    }
+    Reset();
+}
+
+bool TStatement::Step()
+{
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        m_db.SetLastErrorNumber(0);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    m_db.RaiseError(rc);
+}
+
+void TStatement::Reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int TStatement::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+std::string TStatement::ColumnName(int i) const
+{
+    const char *n = sqlite3_column_name(m_stmt, i);
+    return n ? n : "";
+}
+
+int TStatement::ColumnIndex(const std::string &name) const
+{
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (SameTextAscii(ColumnName(i), name))
+            return i;
+    return -1;
+}
+
+bool TStatement::IsNull(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+long long TStatement::Int64(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+double TStatement::Double(int i) const
+{
+    return sqlite3_column_double(m_stmt, i);
+}
+
+std::string TStatement::Text(int i) const
+{
+    const unsigned char *t = sqlite3_column_text(m_stmt, i);
+    if (!t)
+        return {};
+    return std::string(reinterpret_cast<const char *>(t), static_cast<size_t>(sqlite3_column_bytes(m_stmt, i)));
+}
+
+TValue TStatement::Value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return Int64(i);
+    case SQLITE_FLOAT:
+        return Double(i);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default:
+        return Text(i);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TTransaction::TTransaction(TDatabase &db) : m_db(db)
+{
+    m_db.BeginTrans();
+}
+
+TTransaction::~TTransaction()
+{
+    if (!m_done)
+        m_db.RollbackTrans();
+}
+
+void TTransaction::Commit()
+{
+    m_db.CommitTrans();
+    m_done = true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool IsCompactCorrupt(const std::string &fileName)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return true;
+    }
+    bool ok = false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char *t = sqlite3_column_text(st, 0);
+        ok = t && std::string(reinterpret_cast<const char *>(t)) == "ok";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return !ok;
+}
+
+void CompactDatabase(const std::string &source, const std::string &dest)
+{
+    TDatabase db;
+    db.Open(source, TConnectMode::Shared);
+    std::error_code ec;
+    std::filesystem::remove(dest, ec);
+    TStatement st(db, "VACUUM INTO :Dest");
+    st.Bind("Dest", dest);
+    st.Execute();
+    db.Close();
+    if (IsCompactCorrupt(dest))
+        throw EDatabaseError("MSysCompactError", engine_error::Other);
+}
+
+std::string NowDateTimeText()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+} // namespace lintara

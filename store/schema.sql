@@ -1,0 +1,94 @@
+-- The case database. A new case is a byte copy of Bin/template.dtx, which the
+-- build makes from this file; version-1 conversion runs the same statements.
+CREATE TABLE CaseData (
+  CaseID INTEGER NOT NULL CONSTRAINT PK_CASEDATA PRIMARY KEY,
+  VersionMajor INTEGER NOT NULL,
+  VersionMinor INTEGER NOT NULL,
+  VersionBuild INTEGER NOT NULL,
+  TranscriptCtr INTEGER NOT NULL DEFAULT 0,
+  WordListCtr INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE CaseLock (
+  CaseLockID INTEGER NOT NULL CONSTRAINT PK_CASELOCK PRIMARY KEY,
+  AppInstanceID VARCHAR(38) NOT NULL,
+  ComputerName VARCHAR(100) NOT NULL,
+  LockDescription VARCHAR(255) NOT NULL,
+  CreationTimeStamp DATETIME NOT NULL
+);
+
+CREATE TABLE Transcript (
+  TranscriptID INTEGER NOT NULL PRIMARY KEY,
+  Name VARCHAR(255) COLLATE NOCASE,
+  Signature VARCHAR(38) NOT NULL
+);
+CREATE UNIQUE INDEX TR_NAME ON Transcript (Name COLLATE NOCASE);
+CREATE INDEX TR_SIGNATURE ON Transcript (Signature);
+
+CREATE TABLE TranscriptLine (
+  TranscriptLineID INTEGER NOT NULL CONSTRAINT PK_TRANSCRIPTLINE PRIMARY KEY,
+  TranscriptID INTEGER NOT NULL CONSTRAINT TL_TRANSCRIPTID REFERENCES Transcript (TranscriptID)
+    ON UPDATE CASCADE ON DELETE CASCADE,
+  LineIndex INTEGER NOT NULL,
+  PageNum INTEGER NOT NULL CHECK (PageNum BETWEEN -32768 AND 32767),
+  LineNum INTEGER NOT NULL CHECK (LineNum BETWEEN 0 AND 255),
+  LineNumText VARCHAR(2),
+  LineText VARCHAR(100),
+  CONSTRAINT TL_TRANSCRIPTIDLINEINDEX UNIQUE (TranscriptID, LineIndex)
+);
+
+CREATE TABLE IgnoreList (
+  WordText VARCHAR(30) NOT NULL CONSTRAINT PK_IGNORELIST PRIMARY KEY CHECK (length(WordText) <= 30)
+);
+
+CREATE TABLE WordList (
+  WordID INTEGER NOT NULL CONSTRAINT PK_WORDLIST PRIMARY KEY,
+  WordText VARCHAR(30) NOT NULL CONSTRAINT WL_WORDTEXT UNIQUE CHECK (length(WordText) <= 30)
+);
+
+CREATE TABLE WordIndex (
+  WordID INTEGER NOT NULL CONSTRAINT WI_WORDID REFERENCES WordList (WordID)
+    ON UPDATE CASCADE ON DELETE CASCADE,
+  TranscriptLineID INTEGER NOT NULL CONSTRAINT WI_TRANSCRIPTID REFERENCES TranscriptLine (TranscriptLineID)
+    ON UPDATE CASCADE ON DELETE CASCADE,
+  WordPos INTEGER NOT NULL,
+  LinePos INTEGER NOT NULL CHECK (LinePos BETWEEN 0 AND 255),
+  CONSTRAINT PK_WORDINDEX PRIMARY KEY (WordID, TranscriptLineID, WordPos)
+) WITHOUT ROWID;
+-- The cascade from TranscriptLine and the line-side joins need the line first.
+CREATE INDEX WI_LINE ON WordIndex (TranscriptLineID);
+
+CREATE TABLE HighlightDeleted (
+  HighlightID INTEGER NOT NULL CONSTRAINT PK_HIGHLIGHTDELETED PRIMARY KEY,
+  TranscriptID INTEGER NOT NULL CONSTRAINT HD_TRANSCRIPTID REFERENCES Transcript (TranscriptID)
+    ON UPDATE CASCADE ON DELETE CASCADE
+);
+CREATE INDEX HD_TRANSCRIPT ON HighlightDeleted (TranscriptID);
+
+CREATE TABLE TranscriptDeleted (
+  TranscriptID INTEGER NOT NULL CONSTRAINT PK_TRANSCRIPTDELETED PRIMARY KEY,
+  Signature VARCHAR(38) NOT NULL
+);
+
+CREATE TABLE Highlight (
+  HighlightID INTEGER NOT NULL CONSTRAINT PK_HIGHLIGHT PRIMARY KEY,
+  TranscriptID INTEGER NOT NULL CONSTRAINT HL_TRANSCRIPTID REFERENCES Transcript (TranscriptID)
+    ON UPDATE CASCADE ON DELETE CASCADE,
+  PageStart INTEGER NOT NULL,
+  LineStart INTEGER NOT NULL,
+  PageEnd INTEGER NOT NULL,
+  LineEnd INTEGER NOT NULL,
+  CreationTimeStamp DATETIME NOT NULL
+);
+CREATE INDEX HL_TRANSCRIPT ON Highlight (TranscriptID);
+
+CREATE VIEW TranscriptWordCount AS
+  SELECT TranscriptLine.TranscriptID AS TranscriptID, WordIndex.WordID AS WordID, Count(*) AS HitCount
+  FROM TranscriptLine INNER JOIN WordIndex ON TranscriptLine.TranscriptLineID = WordIndex.TranscriptLineID
+  GROUP BY TranscriptLine.TranscriptID, WordIndex.WordID;
+
+CREATE VIEW TranscriptWordPos AS
+  SELECT WordIndex.WordID AS WordID, TranscriptLine.TranscriptID AS TranscriptID,
+         TranscriptLine.LineIndex AS LineIndex, TranscriptLine.PageNum AS PageNum,
+         TranscriptLine.LineNum AS LineNum, WordIndex.WordPos AS WordPos, WordIndex.LinePos AS LinePos
+  FROM WordIndex INNER JOIN TranscriptLine ON WordIndex.TranscriptLineID = TranscriptLine.TranscriptLineID;

@@ -1,0 +1,144 @@
+#include "tests/support/TestSupport.h"
+
+#include "platform/UnitCode_Globals.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace lintara::test {
+
+TTempDir::TTempDir()
+{
+    std::string tmpl = (fs::temp_directory_path() / "lintara-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = buf.data();
+}
+
+TTempDir::~TTempDir()
+{
+    std::error_code ec;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto &e : fs::recursive_directory_iterator(m_path, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+std::string BuildDir()
+{
+    return LINTARA_BUILD_DIR;
+}
+
+std::string SourceDir()
+{
+    return LINTARA_SOURCE_DIR;
+}
+
+std::string TemplatePath()
+{
+    return BuildDir() + "/Bin/template.dtx";
+}
+
+std::string CliPath()
+{
+    return BuildDir() + "/bin/lintara-cli";
+}
+
+std::string FixturePath(const std::string &name)
+{
+    return SourceDir() + "/tests/fixtures/" + name;
+}
+
+void UseBuildInstallDir()
+{
+    setenv("LINTARA_INSTALL_DIR", BuildDir().c_str(), 1);
+    ResolveInstallDir();
+}
+
+void CopyTemplate(const std::string &dest)
+{
+    fs::copy_file(TemplatePath(), dest);
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string &path, const std::string &content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input)
+{
+    int inPipe[2], outPipe[2], errPipe[2];
+    if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe))
+        throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(inPipe[1]);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(inPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (!input.empty()) {
+        ssize_t w = write(inPipe[1], input.data(), input.size());
+        (void)w;
+    }
+    close(inPipe[1]);
+    TRunResult r;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    int open = 2;
+    char buf[65536];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                (i == 0 ? r.Out : r.Err).append(buf, static_cast<size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace lintara::test

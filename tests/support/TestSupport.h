@@ -1,0 +1,49 @@
+// Helpers shared by the tests: temporary folders, case files made from the real
+// template, paths of the build tree.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lintara::test {
+
+// A fresh folder removed at the end of the test.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir &) = delete;
+    TTempDir &operator=(const TTempDir &) = delete;
+    const std::filesystem::path &Path() const { return m_path; }
+    std::string File(const std::string &name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string BuildDir();
+std::string SourceDir();
+std::string TemplatePath();
+std::string CliPath();
+std::string FixturePath(const std::string &name);
+
+// Points the install folder at the build tree.
+void UseBuildInstallDir();
+
+// Copies the template to a new file (no case data yet).
+void CopyTemplate(const std::string &dest);
+
+std::string ReadFile(const std::string &path);
+void WriteFile(const std::string &path, const std::string &content);
+
+struct TRunResult {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+// Runs a program with arguments (no shell), capturing its output.
+TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args,
+                      const std::string &input = {});
+
+} // namespace lintara::test
