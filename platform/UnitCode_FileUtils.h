@@ -1,0 +1,61 @@
+// File and folder utilities.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lintara {
+
+class TCaseFileLock;
+
+// The temporary folder, with a trailing slash; empty on failure.
+std::string GetTempFolder();
+// A new, empty, uniquely named file in the temporary folder ("lnt" by default).
+std::string GetTempFile(const std::string &prefix = "lnt");
+// The desktop folder, with a trailing slash.
+std::string GetDesktopFolder();
+
+// Each \ / : * ? " < > | becomes a space.
+std::string MakeValidFileName(const std::string &text);
+// The trimmed file name without folder and extension.
+std::string FileTitle(const std::string &path);
+std::string ExtractFileName(const std::string &path);
+std::string ExtractFileDir(const std::string &path);
+std::string ExtractFileExt(const std::string &path); // with the dot
+std::string ChangeFileExt(const std::string &path, const std::string &ext);
+bool FileExists(const std::string &path);
+
+// True when the file exists but cannot be had for reading and writing without sharing.
+bool IsFileInUse(const std::string &fileName);
+
+// Holds a file for this process alone; released when destroyed.
+class TExclusiveFile {
+public:
+    explicit TExclusiveFile(std::unique_ptr<TCaseFileLock> lock);
+    ~TExclusiveFile();
+    TExclusiveFile(const TExclusiveFile &) = delete;
+    TExclusiveFile &operator=(const TExclusiveFile &) = delete;
+
+private:
+    std::unique_ptr<TCaseFileLock> m_lock;
+};
+// Null when another user holds the file.
+std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName);
+
+// The mount point (root) of the file system that holds the path.
+std::string DriveRoot(const std::string &path);
+// True for a fixed disk or a network file system; false for removable media
+// (USB sticks, floppies, optical discs).
+bool IsFixedOrNetworkDrive(const std::string &path);
+// Fixed or network: true. Otherwise the question (a format with %s for the
+// drive root) with No as the default.
+bool ConfirmFixedDrive(const std::string &fileName, const char *questionFormat);
+
+// Opens a file or address with the desktop's default program (xdg-open).
+bool OpenDocument(const std::string &target);
+
+// Runs a program with arguments, no shell; returns its exit status (-1 when it did not run).
+int RunProcess(const std::string &program, const std::vector<std::string> &args);
+
+} // namespace lintara
