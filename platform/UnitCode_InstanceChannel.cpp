@@ -1,0 +1,250 @@
+#include "platform/UnitCode_InstanceChannel.h"
+
+#include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StringUtils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <fcntl.h>
+#include <vector>
+
+namespace lintara {
+
+namespace {
+
+std::mutex g_mutex;
+int g_caseID = 0;
+std::string g_casePath;
+int g_listenFd = -1;
+int g_wakePipe[2] = {-1, -1};
+std::thread g_thread;
+std::atomic<bool> g_running{false};
+
+bool MakeAddress(const std::string &path, sockaddr_un &addr)
+{
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool ReadLine(int fd, std::string &line, int timeoutMs)
+{
+    line.clear();
+    char c;
+    while (line.size() < 8192) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0)
+            return false;
+        ssize_t n = read(fd, &c, 1);
+        if (n <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        line += c;
+    }
+    return false;
+}
+
+void WriteAll(int fd, const std::string &s)
+{
+    size_t off = 0;
+    while (off < s.size()) {
+        ssize_t n = send(fd, s.data() + off, s.size() - off, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        off += static_cast<size_t>(n);
+    }
+}
+
+// Only a peer of the same user may ask.
+bool SameUserPeer(int fd)
+{
+    struct ucred cred;
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == getuid();
+}
+
+void Serve(int client)
+{
+    std::string line;
+    if (SameUserPeer(client) && ReadLine(client, line, 2000)) {
+        // "CHECK <CaseID> <path>"
+        int answer = 0;
+        if (StartsWith(line, "CHECK ")) {
+            std::string rest = line.substr(6);
+            auto sp = rest.find(' ');
+            if (sp != std::string::npos) {
+                char *end = nullptr;
+                long id = std::strtol(rest.substr(0, sp).c_str(), &end, 10);
+                if (end && *end == '\0')
+                    answer = TInstanceChannel::Answer(static_cast<int>(id), rest.substr(sp + 1));
+            }
+        }
+        WriteAll(client, std::to_string(answer) + "\n");
+    }
+    close(client);
+}
+
+void Loop()
+{
+    while (g_running) {
+        pollfd fds[2] = {{g_listenFd, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents)
+            break;
+        if (fds[0].revents & POLLIN) {
+            int c = accept4(g_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c >= 0)
+                Serve(c);
+        }
+    }
+}
+
+std::string OwnSocketPath()
+{
+    return TInstanceChannel::SocketFolder() + AppInstanceID();
+}
+
+} // namespace
+
+std::string TInstanceChannel::SocketFolder()
+{
+    std::string base;
+    if (const char *rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt)
+        base = rt;
+    else
+        base = "/tmp";
+    std::string dir = base + "/lintara-" + std::to_string(getuid()) + "/";
+    mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
+void TInstanceChannel::Start()
+{
+    if (g_running)
+        return;
+    std::string path = OwnSocketPath();
+    sockaddr_un addr;
+    if (!MakeAddress(path, addr))
+        return;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
+        close(fd);
+        return;
+    }
+    chmod(path.c_str(), 0600);
+    if (pipe2(g_wakePipe, O_CLOEXEC) != 0) {
+        close(fd);
+        unlink(path.c_str());
+        return;
+    }
+    g_listenFd = fd;
+    g_running = true;
+    g_thread = std::thread(Loop);
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit([] { TInstanceChannel::Stop(); });
+    }
+}
+
+void TInstanceChannel::Stop()
+{
+    if (!g_running)
+        return;
+    g_running = false;
+    ssize_t w = write(g_wakePipe[1], "x", 1);
+    (void)w;
+    if (g_thread.joinable())
+        g_thread.join();
+    close(g_listenFd);
+    close(g_wakePipe[0]);
+    close(g_wakePipe[1]);
+    g_listenFd = g_wakePipe[0] = g_wakePipe[1] = -1;
+    unlink(OwnSocketPath().c_str());
+}
+
+bool TInstanceChannel::Listening()
+{
+    return g_running;
+}
+
+void TInstanceChannel::PublishOpenCase(int caseID, const std::string &canonicalPath)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_caseID = caseID;
+    g_casePath = canonicalPath;
+}
+
+int TInstanceChannel::Answer(int caseID, const std::string &canonicalPath)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_caseID != 0 && caseID == g_caseID && SameTextAscii(Trim(canonicalPath), g_casePath))
+        return kCaseOpenAnswer;
+    return 0;
+}
+
+bool TInstanceChannel::AskOthers(int caseID, const std::string &canonicalPath)
+{
+    std::string folder = SocketFolder();
+    DIR *d = opendir(folder.c_str());
+    if (!d)
+        return false;
+    std::vector<std::string> names;
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.empty() || n[0] != '{' || n == AppInstanceID())
+            continue;
+        names.push_back(n);
+    }
+    closedir(d);
+    bool found = false;
+    for (const auto &n : names) {
+        std::string path = folder + n;
+        sockaddr_un addr;
+        if (!MakeAddress(path, addr))
+            continue;
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+            // Nobody listens there any more: the instance is gone.
+            if (errno == ECONNREFUSED)
+                unlink(path.c_str());
+            close(fd);
+            continue;
+        }
+        WriteAll(fd, "CHECK " + std::to_string(caseID) + " " + canonicalPath + "\n");
+        std::string answer;
+        if (ReadLine(fd, answer, 3000) && Trim(answer) == std::to_string(kCaseOpenAnswer))
+            found = true;
+        close(fd);
+        if (found)
+            break;
+    }
+    return found;
+}
+
+} // namespace lintara

@@ -1,0 +1,31 @@
+// Asking the other running instances of this user whether they have a case
+// open. Every instance listens on a local socket named after its AppInstanceID
+// in a per-user folder; the question carries the case's CaseID and canonical
+// path, and the answer 999 means "I have it open". The listener runs on its
+// own thread and answers from the state the instance published.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace lintara {
+
+inline constexpr int kCaseOpenAnswer = 999;
+
+class TInstanceChannel {
+public:
+    // Starts listening (once per process).
+    static void Start();
+    static void Stop();
+    static bool Listening();
+    // The case this instance has open (0 and empty when none).
+    static void PublishOpenCase(int caseID, const std::string &canonicalPath);
+    // True when another live instance answers 999 for this case.
+    static bool AskOthers(int caseID, const std::string &canonicalPath);
+    // The per-user folder of the sockets.
+    static std::string SocketFolder();
+    // The answer this instance gives to a question.
+    static int Answer(int caseID, const std::string &canonicalPath);
+};
+
+} // namespace lintara
