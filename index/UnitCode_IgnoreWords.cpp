@@ -1,0 +1,119 @@
+#include "index/UnitCode_IgnoreWords.h"
+
+#include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "store/UnitDataModule_Lintara.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace lintara {
+
+namespace {
+
+// Keeps the first n characters of UTF-8 text.
+std::string Utf8Prefix(const std::string &s, size_t n)
+{
+    size_t chars = 0, i = 0;
+    while (i < s.size() && chars < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        i += len;
+        ++chars;
+    }
+    return s.substr(0, std::min(i, s.size()));
+}
+
+} // namespace
+
+std::string NormalizeIgnoreWord(const std::string &text)
+{
+    std::string w = Utf8Prefix(Trim(LowerCaseAscii(text)), 30);
+    w.erase(std::remove_if(w.begin(), w.end(), [](char c) { return c == ' ' || c == '\''; }), w.end());
+    return w;
+}
+
+std::vector<std::string> LoadWordListFile(const std::string &fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EOSError("Cannot open file \"" + fileName + "\".");
+    std::set<std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string w = NormalizeIgnoreWord(line);
+        if (!w.empty())
+            words.insert(w);
+    }
+    return {words.begin(), words.end()};
+}
+
+void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words)
+{
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw EOSError("Cannot create file \"" + fileName + "\".");
+    for (const auto &w : words)
+        out << w << "\r\n";
+    if (!out)
+        throw EOSError("Cannot write file \"" + fileName + "\".");
+}
+
+std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm)
+{
+    std::vector<std::string> words;
+    TStatement st(dm.Connection(), "Select WordText From IgnoreList Order By WordText");
+    while (st.Step())
+        words.push_back(st.Text(0));
+    return words;
+}
+
+void AddIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words)
+{
+    TcvQuery q(dm.Connection());
+    q.SetSQL({"Select WordText From IgnoreList"});
+    q.Open();
+    for (const auto &w : words) {
+        q.Append();
+        q.SetFieldValue("WordText", w);
+        try {
+            q.Post();
+        } catch (const EDatabaseError &) {
+            q.Cancel();
+        }
+    }
+    q.Close();
+}
+
+void DeleteIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words)
+{
+    TStatement st(dm.Connection(), "Delete From IgnoreList Where WordText = :WordText");
+    for (const auto &w : words) {
+        st.Bind("WordText", w);
+        st.Execute();
+    }
+}
+
+std::string DefaultIgnoreFileName()
+{
+    return InstallDir() + "Bin/ignore.txt";
+}
+
+void LoadDefaultIgnoreWords(TDataModule_Lintara &dm)
+{
+    std::vector<std::string> words;
+    try {
+        words = LoadWordListFile(DefaultIgnoreFileName());
+    } catch (...) {
+        words.clear();
+    }
+    if (words.empty())
+        return;
+    TTransaction tr(dm.Connection());
+    dm.ExecSQL("Delete From IgnoreList");
+    AddIgnoreWords(dm, words);
+    tr.Commit();
+}
+
+} // namespace lintara

@@ -1,0 +1,28 @@
+// The ignore list: words that are never indexed. Each case keeps its own in
+// IgnoreList; Bin/ignore.txt under the install folder is copied into new cases.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lintara {
+
+class TDataModule_Lintara;
+
+// Lower case, trimmed, the first 30 characters, then no spaces and no apostrophes.
+std::string NormalizeIgnoreWord(const std::string &text);
+// The file's words, normalised, sorted, without empty ones or duplicates. Throws when the file cannot be read.
+std::vector<std::string> LoadWordListFile(const std::string &fileName);
+// Writes words one per line.
+void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words);
+
+std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm);
+// A word that cannot be added (already there) is skipped.
+void AddIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words);
+void DeleteIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words);
+// Replaces the case's list by Bin/ignore.txt; a missing file leaves it as it is.
+void LoadDefaultIgnoreWords(TDataModule_Lintara &dm);
+std::string DefaultIgnoreFileName();
+
+} // namespace lintara

@@ -1,0 +1,606 @@
+#include "store/UnitDataModule_Lintara.h"
+
+#include "app/UnitCode_TaskPaneNotify.h"
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_InstanceChannel.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_NotifyLink.h"
+#include "store/UnitCode_WordList.h"
+#include "index/UnitCode_IgnoreWords.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace lintara {
+
+TDataModule_Lintara *DataModule_Lintara = nullptr;
+
+namespace {
+
+TDataModule_Lintara::TSynchronizer g_synchronizer;
+TDataModule_Lintara::TVersion1Converter g_version1Converter;
+
+const char *kOpenedExclusivelyMessage =
+    "You are attempting to open a case that is currently opened exclusively.\n\nPlease try again when the case is "
+    "available.  Error #%d.";
+const char *kReadOnlyMessage = "Lintara cannot open the selected case.  Make sure the file is not read-only and you "
+                               "have read-write access to it.  Error #%d.";
+const char *kNewCaseErrorMessage =
+    "An error has occurred while trying to create the new case.  Restart Lintara, and try again. \n\nIf you continue "
+    "to have this problem, please contact our Technical Support team and reference error code NC-2.\n\nFile Name:  "
+    "%s\n\nError (%d):  %s\nMessage:  %s";
+const char *kOpenCaseErrorMessage =
+    "Lintara has encountered an error while trying to open this case.\n\nIf you continue to have this problem, "
+    "please contact our Technical Support team and reference error code OC-2.\n\nFile Name:  %s\n\nError (%d):  "
+    "%s\nMessage:  %s";
+const char *kLockedMessage = "You cannot perform this operation at this time.  Another Lintara user is currently %s.  "
+                             "The other user is logged into this case at the computer named, %s.\n\nYou must wait "
+                             "until this user completes the operation.";
+const char *kRemovableDriveQuestion =
+    "The drive you have selected for the new case, \"%s\", does not appear to be a fixed drive.  You cannot create a "
+    "new case to a floppy, ZIP, or CDROM drive.\n\nAre you sure you want to continue?";
+
+// Copies src to a new file dest; fails when dest exists. A partial copy is removed.
+bool CopyFileNew(const std::string &src, const std::string &dest)
+{
+    int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    int out = open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    char buf[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        ssize_t off = 0;
+        while (off < n) {
+            ssize_t w = write(out, buf + off, static_cast<size_t>(n - off));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            off += w;
+        }
+        if (!ok)
+            break;
+    }
+    if (fsync(out) != 0)
+        ok = false;
+    close(in);
+    if (close(out) != 0)
+        ok = false;
+    if (!ok)
+        unlink(dest.c_str());
+    return ok;
+}
+
+} // namespace
+
+const char *LockDescriptionOf(TCaseLockKind kind)
+{
+    switch (kind) {
+    case TCaseLockKind::lkImportTranscripts:
+        return "importing transcripts";
+    case TCaseLockKind::lkDeleteTranscripts:
+        return "deleting transcripts";
+    case TCaseLockKind::lkRebuildWordIndex:
+        return "rebuilding the word index";
+    case TCaseLockKind::lkDeleteWordIndex:
+        return "deleting the word index";
+    case TCaseLockKind::lkSynchronize:
+        return "synchronizing with another case";
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+
+TDataModule_Lintara::TDataModule_Lintara()
+{
+    m_wordList = std::make_unique<TWordList>(m_conn);
+    m_transcriptList = std::make_unique<TTranscriptList>(m_conn);
+    m_transcriptListClient = std::make_unique<TNotifyLinkClient>([this](void *) { TranscriptListChanged(); });
+    m_transcriptList->Notifier().AddClient(*m_transcriptListClient);
+}
+
+TDataModule_Lintara::~TDataModule_Lintara()
+{
+    try {
+        if (IsCaseOpen())
+            CloseCase();
+    } catch (...) {
+    }
+    m_transcriptListClient.reset();
+    m_transcriptList.reset();
+    m_wordList.reset();
+}
+
+void TDataModule_Lintara::RegisterSynchronizer(TSynchronizer synchronizer)
+{
+    g_synchronizer = std::move(synchronizer);
+}
+
+void TDataModule_Lintara::RegisterVersion1Converter(TVersion1Converter converter)
+{
+    g_version1Converter = std::move(converter);
+}
+
+bool CreateDataModule()
+{
+    try {
+        DataModule_Lintara = new TDataModule_Lintara();
+        return true;
+    } catch (const EAbort &) {
+        return false;
+    } catch (const std::exception &e) {
+        ErrorBoxFmt("An error occurred while trying to create Lintara's data access components.\nCorvane 5 or higher "
+                    "must be installed and functioning on this computer\nfor Lintara to work.\n\nPlease ensure you "
+                    "can open a case in Corvane.  If you cannot open a Corvane\ncase, please reinstall "
+                    "Corvane.\n\nError Class: %s\nError Message: %s",
+                    ExceptionClassName(e), e.what());
+        return false;
+    }
+}
+
+void DestroyDataModule()
+{
+    delete DataModule_Lintara;
+    DataModule_Lintara = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+void TDataModule_Lintara::SetCaseID(int caseID)
+{
+    m_caseID = caseID;
+    if (caseID == 0) {
+        m_wordList->SetCounterSQL({});
+        m_transcriptList->SetCounterSQL({});
+    } else {
+        m_wordList->SetCounterSQL(FormatStr("SELECT %s FROM CaseData WHERE CaseID=%d", "WordListCtr", caseID));
+        m_transcriptList->SetCounterSQL(FormatStr("SELECT %s FROM CaseData WHERE CaseID=%d", "TranscriptCtr", caseID));
+    }
+    TInstanceChannel::PublishOpenCase(caseID, caseID ? GetShortCaseFileName() : std::string());
+}
+
+std::string TDataModule_Lintara::GetCaseName() const
+{
+    return FileTitle(m_caseFileName);
+}
+
+std::string TDataModule_Lintara::GetShortCaseFileName() const
+{
+    if (m_caseFileName.empty())
+        return {};
+    char buf[PATH_MAX];
+    if (realpath(m_caseFileName.c_str(), buf))
+        return buf;
+    return m_caseFileName;
+}
+
+void TDataModule_Lintara::PrepareQueries()
+{
+    // Statements are prepared when first run; nothing to do ahead of time.
+}
+
+bool TDataModule_Lintara::OpenCase(const std::string &fileName)
+{
+    if (!FileExists(fileName)) {
+        ErrorBox("Lintara cannot find the selected case file.");
+        return false;
+    }
+    if (!ConnectCase(fileName, false))
+        return false;
+    PrepareQueries();
+    return true;
+}
+
+bool TDataModule_Lintara::CreateCase(const std::string &fileName)
+{
+    std::string tmpl = InstallDir().empty() ? std::string() : InstallDir() + "Bin/template.dtx";
+    if (tmpl.empty() || !FileExists(tmpl)) {
+        ErrorBox("Lintara cannot create this case because it cannot find a required database.\n\nPlease reinstall "
+                 "Lintara.");
+        return false;
+    }
+    if (!ConfirmFixedDrive(fileName, kRemovableDriveQuestion))
+        return false;
+    if (!CopyFileNew(tmpl, fileName)) {
+        ErrorBox("An error has occurred while trying to copy the new case template.");
+        return false;
+    }
+    if (ConnectCase(fileName, true))
+        AfterCaseCreated();
+    return IsCaseOpen();
+}
+
+void TDataModule_Lintara::AfterCaseCreated()
+{
+    LoadDefaultIgnoreWords(*this);
+}
+
+void TDataModule_Lintara::AfterConnect()
+{
+    // Only case files go on; a version-1 case is recognised by the open-error handling.
+    TStatement check(m_conn, "SELECT Count(*) FROM sqlite_master WHERE type='table' AND name IN ('CaseData','Case')");
+    if (!check.Step() || check.Int(0) == 0) {
+        m_conn.SetLastErrorNumber(engine_error::Other);
+        throw EDatabaseError("The file is not a Lintara case file.", engine_error::Other);
+    }
+    // Matches no row, but fails at once on a file that cannot be written.
+    m_conn.Execute("Update Transcript Set TranscriptID = -2 Where TranscriptID = -2");
+}
+
+bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
+{
+    try {
+        m_caseFileName = fileName;
+        m_conn.Close();
+        m_conn.Open(fileName, TConnectMode::Shared);
+        AfterConnect();
+        if (isNew)
+            InitCaseData();
+        else
+            ReadCaseData();
+        ReloadLists();
+    } catch (const std::exception &e) {
+        HandleOpenError(e, isNew);
+    }
+    return IsCaseOpen();
+}
+
+bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
+{
+    try {
+        m_caseFileName = fileName;
+        m_conn.Close();
+        m_conn.Open(fileName, TConnectMode::Exclusive);
+        ReadCaseData();
+        return true;
+    } catch (const std::exception &e) {
+        m_conn.Close();
+        ErrorBoxFmt("An error occurred while trying to connect to the case file to synchronize with.  Please make "
+                    "sure this file is not currently in use.  Also verify it is a valid Lintara 2 case file by "
+                    "opening it in Lintara 2.\n\nError (%s):  %s",
+                    ExceptionClassName(e), e.what());
+        return false;
+    }
+}
+
+void TDataModule_Lintara::ConnectCaseExclusiveRaw(const std::string &fileName)
+{
+    m_caseFileName = fileName;
+    m_conn.Close();
+    m_conn.Open(fileName, TConnectMode::Exclusive);
+}
+
+void TDataModule_Lintara::InitCaseData()
+{
+    SetCaseID(::lintara::NewRandomID());
+    TStatement st(m_conn, "Insert Into CaseData\n(CaseID, VersionMajor, VersionMinor, VersionBuild) Values\n"
+                          "(:CaseID, :VersionMajor, :VersionMinor, :VersionBuild)");
+    st.Bind("CaseID", m_caseID);
+    st.Bind("VersionMajor", 2);
+    st.Bind("VersionMinor", 0);
+    st.Bind("VersionBuild", 8);
+    st.Execute();
+}
+
+void TDataModule_Lintara::ReadCaseData()
+{
+    TStatement st(m_conn, "Select CaseID, VersionMajor From CaseData");
+    SetCaseID(st.Step() ? st.Int(0) : 0);
+}
+
+bool TDataModule_Lintara::IsVersion1Case(int &caseID)
+{
+    try {
+        TStatement st(m_conn, "Select CaseID From [Case]");
+        caseID = st.Step() ? st.Int(0) : 0;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
+{
+    UI().CloseSplash(0);
+    int number = m_conn.LastErrorNumber();
+    const char *selected = nullptr;
+    if (number == engine_error::OpenedExclusively || number == engine_error::OpenedExclusively2)
+        selected = kOpenedExclusivelyMessage;
+    else if (number == engine_error::ReadOnly || number == engine_error::ReadOnly2)
+        selected = kReadOnlyMessage;
+
+    int v1CaseID = 0;
+    if (!selected && !isNew && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
+        std::string file = m_caseFileName;
+        m_conn.Close();
+        SetCaseID(0);
+        m_caseFileName.clear();
+        if (g_version1Converter)
+            g_version1Converter(file, v1CaseID);
+        else
+            ErrorBox("This case was made by Lintara version 1 and must be converted before it can be opened.  Case "
+                     "conversion is not available in this version of Lintara.");
+        return;
+    }
+    m_conn.Close();
+    std::string file = m_caseFileName;
+    SetCaseID(0);
+    if (!isNew && selected) {
+        m_caseFileName.clear();
+        WarningBox(FormatStr(selected, number));
+        return;
+    }
+    ErrorBoxFmt(isNew ? kNewCaseErrorMessage : kOpenCaseErrorMessage, file.c_str(), number, ExceptionClassName(e),
+                e.what());
+    m_caseFileName.clear();
+}
+
+void TDataModule_Lintara::CloseCase()
+{
+    m_wordList->Clear();
+    m_transcriptList->Clear();
+    DeleteOwnCaseLocks();
+    m_conn.Close();
+    m_caseFileName.clear();
+    SetCaseID(0);
+}
+
+// ---------------------------------------------------------------------------
+
+bool TDataModule_Lintara::InsertCaseLock(TCaseLockKind kind)
+{
+    try {
+        TStatement st(m_conn, "Insert Into CaseLock\n"
+                              "(CaseLockID, AppInstanceID, ComputerName, LockDescription, CreationTimeStamp)\n"
+                              "Values\n"
+                              "(:CaseLockID, :AppInstanceID, :ComputerName, :LockDescription, :CreationTimeStamp)");
+        st.Bind("CaseLockID", 1);
+        st.Bind("AppInstanceID", AppInstanceID());
+        st.Bind("ComputerName", ComputerName());
+        st.Bind("LockDescription", LockDescriptionOf(kind));
+        st.Bind("CreationTimeStamp", NowDateTimeText());
+        st.Execute();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+TCaseLockData TDataModule_Lintara::ReadCaseLock()
+{
+    TCaseLockData d;
+    TStatement st(m_conn, "Select AppInstanceID, ComputerName, LockDescription, CreationTimeStamp\nFrom CaseLock\n"
+                          "Where CaseLockID = :CaseLockID");
+    st.Bind("CaseLockID", 1);
+    if (st.Step()) {
+        d.AppInstanceID = st.Text(0);
+        d.ComputerName = st.Text(1);
+        d.LockDescription = st.Text(2);
+        d.CreationTimeStamp = st.Text(3);
+    }
+    return d;
+}
+
+void TDataModule_Lintara::DeleteCaseLock()
+{
+    TStatement st(m_conn, "Delete From CaseLock\nWhere CaseLockID = :CaseLockID");
+    st.Bind("CaseLockID", 1);
+    st.Execute();
+}
+
+bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
+{
+    if (InsertCaseLock(kind))
+        return true;
+    TCaseLockData lock = ReadCaseLock();
+    bool stale;
+    if (lock.AppInstanceID == AppInstanceID())
+        stale = true; // left behind by this same run
+    else if (SameTextAscii(lock.ComputerName, ComputerName()))
+        stale = !IsCaseOpenInOtherInstance();
+    else
+        stale = !IsComputerConnected(lock.ComputerName);
+    if (stale)
+        DeleteCaseLock();
+    if (InsertCaseLock(kind))
+        return true;
+    lock = ReadCaseLock();
+    WarningBox(FormatStr(kLockedMessage, lock.LockDescription.c_str(), lock.ComputerName.c_str()));
+    return false;
+}
+
+void TDataModule_Lintara::UnlockCase(TCaseLockKind kind)
+{
+    switch (kind) {
+    case TCaseLockKind::lkImportTranscripts:
+    case TCaseLockKind::lkDeleteTranscripts:
+    case TCaseLockKind::lkSynchronize:
+        IncrementChangeCounters(kCounterWordList | kCounterTranscripts);
+        break;
+    case TCaseLockKind::lkRebuildWordIndex:
+    case TCaseLockKind::lkDeleteWordIndex:
+        IncrementChangeCounters(kCounterWordList);
+        break;
+    }
+    DeleteCaseLock();
+    NotifyTaskPanes(UM_CASEUPDATED);
+}
+
+TCaseLockGuard::~TCaseLockGuard() noexcept(false)
+{
+    if (!m_locked)
+        return;
+    if (std::uncaught_exceptions() > 0) {
+        // The work failed: its error is the one the caller hears of.
+        try {
+            m_dm.UnlockCase(m_kind);
+        } catch (...) {
+        }
+        return;
+    }
+    m_dm.UnlockCase(m_kind);
+}
+
+void TDataModule_Lintara::IncrementChangeCounters(int flags)
+{
+    if (flags == 3)
+        ExecSQLFmt("UPDATE CaseData SET TranscriptCtr = TranscriptCtr+1, WordListCtr = WordListCtr+1 WHERE CaseID=%d",
+                   m_caseID);
+    else if (flags == 1)
+        ExecSQLFmt("UPDATE CaseData SET WordListCtr = WordListCtr+1 WHERE CaseID=%d", m_caseID);
+    else
+        ExecSQLFmt("UPDATE CaseData SET TranscriptCtr = TranscriptCtr+1 WHERE CaseID=%d", m_caseID);
+    // This instance does not reload for its own change.
+    if (flags & kCounterWordList)
+        m_wordList->StoreCounter();
+    if (flags & kCounterTranscripts)
+        m_transcriptList->StoreCounter();
+}
+
+void TDataModule_Lintara::DeleteOwnCaseLocks()
+{
+    if (!IsCaseOpen())
+        return;
+    try {
+        TStatement st(m_conn, "Delete From CaseLock\nWhere AppInstanceID = :AppInstanceID");
+        st.Bind("AppInstanceID", AppInstanceID());
+        st.Execute();
+    } catch (...) {
+    }
+}
+
+std::vector<TUserRosterData> TDataModule_Lintara::GetUserRoster() const
+{
+    return m_conn.UserRoster();
+}
+
+int TDataModule_Lintara::GetConnectedUserCount() const
+{
+    int n = 0;
+    for (const auto &u : GetUserRoster())
+        if (u.Connected)
+            ++n;
+    return n;
+}
+
+bool TDataModule_Lintara::IsComputerConnected(const std::string &computerName) const
+{
+    for (const auto &u : GetUserRoster())
+        if (u.Connected && SameTextAscii(u.ComputerName, computerName))
+            return true;
+    return false;
+}
+
+bool TDataModule_Lintara::IsCaseOpenInOtherInstance() const
+{
+    return TInstanceChannel::AskOthers(m_caseID, GetShortCaseFileName());
+}
+
+int TDataModule_Lintara::AnswerCaseOpenQuery(int caseID, const std::string &shortFileName) const
+{
+    if (!IsCaseOpen())
+        return 0;
+    if (SameTextAscii(Trim(shortFileName), GetShortCaseFileName()) && caseID == m_caseID)
+        return kCaseOpenAnswer;
+    return 0;
+}
+
+bool TDataModule_Lintara::SynchronizeCase(const std::string &fileName)
+{
+    if (!g_synchronizer)
+        return false;
+    TCaseLockGuard guard(*this, TCaseLockKind::lkSynchronize);
+    if (!guard.Locked())
+        return false;
+    bool result = g_synchronizer(*this, fileName);
+    if (result)
+        ReloadLists();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<TcvQuery> TDataModule_Lintara::NewQuery()
+{
+    return std::make_unique<TcvQuery>(m_conn);
+}
+
+std::unique_ptr<TcvQuery> TDataModule_Lintara::NewReadOnlyQuery()
+{
+    auto q = std::make_unique<TcvQuery>(m_conn);
+    q->ReadOnly = true;
+    return q;
+}
+
+void TDataModule_Lintara::ExecSQL(const std::string &sql)
+{
+    TStatement st(m_conn, sql);
+    st.Execute();
+}
+
+void TDataModule_Lintara::ExecSQLFmt(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::string sql = FormatStrV(fmt, args);
+    va_end(args);
+    ExecSQL(sql);
+}
+
+int TDataModule_Lintara::SelectInteger(const std::string &sql)
+{
+    TStatement st(m_conn, sql);
+    if (!st.Step())
+        throw EDatabaseError("The query returned no rows.", engine_error::Other);
+    return st.Int(0);
+}
+
+int TDataModule_Lintara::NewRandomID()
+{
+    return ::lintara::NewRandomID();
+}
+
+bool TDataModule_Lintara::ReloadLists()
+{
+    try {
+        m_wordList->Clear();
+        m_transcriptList->Load();
+        return true;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        ErrorBox(e.what());
+        return false;
+    }
+}
+
+void TDataModule_Lintara::TranscriptListChanged()
+{
+    NotifyTaskPanes(UM_TRANSCRIPTSCHANGED);
+    m_wordList->Clear();
+}
+
+} // namespace lintara

@@ -1,0 +1,146 @@
+// The open case: the connection, the prepared queries, the case's dictionaries
+// and cache, the case lock that serialises long changes between users, and the
+// change counters that tell other users their lists are stale.
+#pragma once
+
+#include "store/UnitCode_Database.h"
+#include "store/UnitComp_cvQuery.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lintara {
+
+class TWordList;
+class TTranscriptList;
+class TNotifyLinkClient;
+class TTranscriptDataCache;
+class TTranscriptData;
+class TStringNumberList;
+class TIndexSearch;
+class IStatusForm;
+
+enum class TCaseLockKind { lkImportTranscripts = 0, lkDeleteTranscripts = 1, lkRebuildWordIndex = 2,
+                           lkDeleteWordIndex = 3, lkSynchronize = 4 };
+const char *LockDescriptionOf(TCaseLockKind kind);
+
+struct TCaseLockData {
+    std::string AppInstanceID;
+    std::string ComputerName;
+    std::string LockDescription;
+    std::string CreationTimeStamp;
+};
+
+// A fact highlight as the case stores it, with the line indexes the transcript window fills in.
+struct TFactHighlight {
+    int HighlightID = 0;
+    int TranscriptID = 0;
+    std::string CreationTimeStamp;
+    int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
+    int FirstLineIndex = 0, LastLineIndex = -1;
+};
+
+// The change-counter flags of IncrementChangeCounters.
+inline constexpr int kCounterWordList = 1;
+inline constexpr int kCounterTranscripts = 2;
+
+class TDataModule_Lintara {
+public:
+    TDataModule_Lintara();
+    virtual ~TDataModule_Lintara();
+    TDataModule_Lintara(const TDataModule_Lintara &) = delete;
+    TDataModule_Lintara &operator=(const TDataModule_Lintara &) = delete;
+
+    // Lifecycle.
+    bool OpenCase(const std::string &fileName);
+    bool CreateCase(const std::string &fileName);
+    void CloseCase();
+    bool ConnectCase(const std::string &fileName, bool isNew);
+    bool ConnectCaseExclusive(const std::string &fileName);
+    void ConnectCaseExclusiveRaw(const std::string &fileName);
+    bool IsCaseOpen() const { return m_conn.Connected(); }
+    std::string GetCaseName() const;
+    // The canonical path of the open file (stands in for the short 8.3 name).
+    std::string GetShortCaseFileName() const;
+    int CaseID() const { return m_caseID; }
+    const std::string &CaseFileName() const { return m_caseFileName; }
+    void SetCaseID(int caseID);
+    void PrepareQueries();
+
+    // Locking and sharing.
+    bool LockCase(TCaseLockKind kind);
+    void UnlockCase(TCaseLockKind kind);
+    TCaseLockData ReadCaseLock();
+    std::vector<TUserRosterData> GetUserRoster() const;
+    int GetConnectedUserCount() const;
+    bool IsComputerConnected(const std::string &computerName) const;
+    bool IsCaseOpenInOtherInstance() const;
+    // 999 when this instance has the case of that ID and path open; otherwise 0.
+    int AnswerCaseOpenQuery(int caseID, const std::string &shortFileName) const;
+    void IncrementChangeCounters(int flags);
+    void DeleteOwnCaseLocks();
+    bool SynchronizeCase(const std::string &fileName);
+
+    // Utilities.
+    TDatabase &Connection() { return m_conn; }
+    std::unique_ptr<TcvQuery> NewQuery();
+    std::unique_ptr<TcvQuery> NewReadOnlyQuery();
+    void ExecSQL(const std::string &sql);
+    void ExecSQLFmt(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+    int SelectInteger(const std::string &sql);
+    int NewRandomID();
+    bool ReloadLists();
+
+    TWordList &WordList() { return *m_wordList; }
+    TTranscriptList &TranscriptList() { return *m_transcriptList; }
+
+    // The synchroniser registered at start-up, and the version-1 converter.
+    using TSynchronizer = std::function<bool(TDataModule_Lintara &, const std::string &)>;
+    static void RegisterSynchronizer(TSynchronizer synchronizer);
+    using TVersion1Converter = std::function<bool(const std::string &fileName, int caseID)>;
+    static void RegisterVersion1Converter(TVersion1Converter converter);
+
+protected:
+    void HandleOpenError(const std::exception &e, bool isNew);
+    bool IsVersion1Case(int &caseID);
+    void InitCaseData();
+    void ReadCaseData();
+    bool InsertCaseLock(TCaseLockKind kind);
+    void DeleteCaseLock();
+    void TranscriptListChanged();
+    void AfterConnect();
+    void AfterCaseCreated();
+
+    TDatabase m_conn;
+    int m_caseID = 0;
+    std::string m_caseFileName;
+    std::unique_ptr<TWordList> m_wordList;
+    std::unique_ptr<TTranscriptList> m_transcriptList;
+    std::unique_ptr<TNotifyLinkClient> m_transcriptListClient;
+};
+
+// The program's one data module.
+extern TDataModule_Lintara *DataModule_Lintara;
+bool CreateDataModule();
+void DestroyDataModule();
+
+// Holds the case lock of a kind for a scope: unlocks (and so increments the
+// counters) however the scope is left.
+class TCaseLockGuard {
+public:
+    TCaseLockGuard(TDataModule_Lintara &dm, TCaseLockKind kind) : m_dm(dm), m_kind(kind), m_locked(dm.LockCase(kind)) {}
+    ~TCaseLockGuard() noexcept(false);
+    TCaseLockGuard(const TCaseLockGuard &) = delete;
+    TCaseLockGuard &operator=(const TCaseLockGuard &) = delete;
+    bool Locked() const { return m_locked; }
+
+private:
+    TDataModule_Lintara &m_dm;
+    TCaseLockKind m_kind;
+    bool m_locked;
+};
+
+} // namespace lintara
