@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,9 +19,14 @@ void RunCommand(const std::function<void()> &body);
 // Prints JSON on standard output.
 void PrintJson(const nlohmann::json &j);
 
-// Opens a case for a command: points the console interface's messages to
-// standard error, throws with the message when the case cannot be opened.
-class TDataModuleHolder;
+} // namespace lintara::cli
+namespace lintara {
+class TDataModule_Lintara;
+}
+namespace lintara::cli {
+
+// Opens a case for a command; throws with the message the open showed when it fails.
+std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
 void RegisterCaseCommands(CLI::App &app);   // create, info
 } // namespace lintara::cli

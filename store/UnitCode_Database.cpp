@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lintara {
 
@@ -67,9 +69,9 @@ void TDatabase::RaiseError(int code, const std::string &context)
     if (m_db)
         code = sqlite3_extended_errcode(m_db);
     m_lastError = MapEngineError(code, msg);
+    // The statement text stays out of the message: users read it.
+    (void)context;
     std::string text = FriendlyMessage(code, msg);
-    if (!context.empty())
-        text += " [" + context + "]";
     throw EDatabaseError(text, m_lastError, code);
 }
 
@@ -97,8 +99,14 @@ void TDatabase::Open(const std::string &fileName, TConnectMode mode)
     if (r == TCaseFileLock::TResult::Failed)
         m_lock.reset(); // a read-only folder: go on; the write check reports read-only
 
+    // A file marked read-only (no write permission bits) stays read-only even for
+    // a user whom the system would let write it.
+    struct stat st;
+    bool readOnly = access(fileName.c_str(), W_OK) != 0 ||
+                    (stat(fileName.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(fileName.c_str(), &db,
+                             (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         int ext = db ? sqlite3_extended_errcode(db) : rc;
