@@ -92,4 +92,21 @@ std::optional<std::string> TScriptedUserInterface::BrowseForFolder(const std::st
     return std::nullopt;
 }
 
+bool TScriptedUserInterface::ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria)
+{
+    m_searchesShown.push_back(criteria);
+    if (m_searches.empty())
+        return false;
+    TSearchAnswer answer = m_searches.front();
+    m_searches.pop_front();
+    if (!answer.Criteria)
+        return false;
+    if (setup.OnCriteriaChanged)
+        setup.OnCriteriaChanged(); // the user typed the criteria
+    if (answer.RunPreview && setup.OnPreview)
+        m_previewsShown.push_back(setup.OnPreview(*answer.Criteria));
+    criteria = *answer.Criteria;
+    return true;
+}
+
 } // namespace lintara

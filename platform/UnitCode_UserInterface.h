@@ -51,6 +51,37 @@ struct TFileDialogOptions {
     bool MultiSelect = false;
 };
 
+class TTranscriptList;
+class TWordList;
+
+// The five criteria lists of a search: word IDs (a phrase in reading order)
+// and the transcript IDs to search (empty = all).
+struct TSearchCriteria {
+    std::vector<int> AllWords;
+    std::vector<int> AnyWords;
+    std::vector<int> NotWords;
+    std::vector<int> PhraseWords;
+    std::vector<int> Transcripts;
+    bool operator==(const TSearchCriteria &) const = default;
+};
+
+// One row of the advanced search dialog's preview list.
+struct TSearchPreviewEntry {
+    std::string Name;
+    int HitCount = 0;
+};
+
+// What the search engine hands the advanced search dialog.
+struct TAdvancedSearchSetup {
+    // Called whenever the user changes the criteria.
+    std::function<void()> OnCriteriaChanged;
+    // Runs a preview of the criteria and returns its rows in name order; empty
+    // when the dialog offers no preview.
+    std::function<std::vector<TSearchPreviewEntry>(const TSearchCriteria &)> OnPreview;
+    TTranscriptList *TranscriptList = nullptr;
+    TWordList *WordList = nullptr;
+};
+
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
@@ -73,6 +104,14 @@ public:
     virtual void ProcessMessages() = 0;
     // The hour-glass cursor on or off (the nesting is kept by BeginWait/EndWait).
     virtual void SetWaitCursor(bool on) = 0;
+    // The advanced search dialog, shown modally with the criteria filled in;
+    // true (criteria replaced by the user's) when the user started a search.
+    virtual bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria)
+    {
+        (void)setup;
+        (void)criteria;
+        return false;
+    }
     virtual void RestoreAndBringToFront() {}
     virtual void CloseSplash(int milliseconds) { (void)milliseconds; }
 };

@@ -1,0 +1,502 @@
+#include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Search.h"
+#include "store/UnitCode_Database.h"
+#include "store/UnitCode_WordList.h"
+#include "tests/support/TestSupport.h"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace lintara;
+using namespace lintara::test;
+
+namespace {
+
+using TPages = std::vector<std::vector<std::string>>; // pages of line texts
+
+// A case built with SQL: transcripts, lines and a word index made the way the
+// indexer makes it (positions consecutive over indexed words, ignored words
+// have none, LinePos is the 1-based column).
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_file = m_dir.File("case.ln2");
+        CopyTemplate(m_file);
+        m_db.Open(m_file);
+        m_db.Execute("Insert Into CaseData (CaseID, VersionMajor, VersionMinor, VersionBuild) Values (7,2,0,8)");
+    }
+
+    // firstPage numbers the pages; each page's lines are numbered from 1.
+    void AddTranscript(int id, const std::string &name, const TPages &pages, int firstPage = 1)
+    {
+        TTransaction tr(m_db);
+        AddTranscriptRows(id, name, pages, firstPage);
+        tr.Commit();
+    }
+    void AddTranscriptRows(int id, const std::string &name, const TPages &pages, int firstPage)
+    {
+        TStatement t(m_db, "INSERT INTO Transcript (TranscriptID, Name, Signature) VALUES (:ID, :Name, '{0}')");
+        t.Bind("ID", id);
+        t.Bind("Name", name);
+        t.Execute();
+        TStatement line(m_db, "INSERT INTO TranscriptLine (TranscriptID, LineIndex, PageNum, LineNum, LineNumText, "
+                              "LineText) VALUES (:T, :I, :P, :N, :NT, :Text)");
+        TStatement posting(m_db, "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) "
+                                 "VALUES (:W, :L, :Pos, :Col)");
+        int lineIndex = 0, wordPos = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            for (size_t n = 0; n < pages[p].size(); ++n) {
+                const std::string &text = pages[p][n];
+                line.Bind("T", id);
+                line.Bind("I", lineIndex++);
+                line.Bind("P", firstPage + static_cast<int>(p));
+                line.Bind("N", static_cast<int>(n + 1));
+                line.Bind("NT", std::to_string(n + 1));
+                line.Bind("Text", text);
+                line.Execute();
+                const long long lineID = m_db.LastInsertRowId();
+                for (size_t i = 0; i < text.size();) {
+                    if (!isalpha(static_cast<unsigned char>(text[i]))) {
+                        ++i;
+                        continue;
+                    }
+                    size_t j = i;
+                    std::string word;
+                    while (j < text.size() && isalpha(static_cast<unsigned char>(text[j])))
+                        word += static_cast<char>(tolower(text[j++]));
+                    if (!m_ignored.count(word)) {
+                        posting.Bind("W", WordID(word, true));
+                        posting.Bind("L", lineID);
+                        posting.Bind("Pos", wordPos++);
+                        posting.Bind("Col", static_cast<int>(i + 1));
+                        posting.Execute();
+                    }
+                    i = j;
+                }
+            }
+        }
+    }
+
+    int WordID(const std::string &word, bool create = false)
+    {
+        auto it = m_wordIDs.find(word);
+        if (it != m_wordIDs.end())
+            return it->second;
+        EXPECT_TRUE(create) << "no word " << word;
+        TStatement q(m_db, "INSERT INTO WordList (WordText) VALUES (:W)");
+        q.Bind("W", word);
+        q.Execute();
+        return m_wordIDs[word] = static_cast<int>(m_db.LastInsertRowId());
+    }
+    std::vector<int> IDs(const std::vector<std::string> &words)
+    {
+        std::vector<int> out;
+        for (const auto &w : words)
+            out.push_back(WordID(w, true));
+        return out;
+    }
+
+    TIndexSearch &Search()
+    {
+        if (!m_search) {
+            m_transcripts.Load();
+            m_words.Load();
+            m_search = std::make_unique<TIndexSearch>(m_transcripts, m_words);
+        }
+        return *m_search;
+    }
+
+    void Run(const std::vector<std::string> &all, const std::vector<std::string> &any = {},
+             const std::vector<std::string> &phrase = {}, const std::vector<std::string> &without = {},
+             const std::vector<int> &transcripts = {})
+    {
+        Search().SetCriteria(IDs(all), IDs(any), transcripts, IDs(phrase), IDs(without));
+        Search().Search();
+    }
+
+    // "name: count" per preview entry.
+    std::map<int, int> PreviewCounts()
+    {
+        std::map<int, int> out;
+        for (const auto &c : Search().Preview().Counts())
+            out[c.TranscriptID] = c.HitCount;
+        return out;
+    }
+
+    // Every hit as "Transcript|page:line@pos word[+word...]" in result order.
+    std::vector<std::string> Hits()
+    {
+        std::vector<std::string> out;
+        auto &r = Search().Results();
+        for (int i = 0; i < r.Count(); ++i) {
+            int n = 0;
+            for (TSearchHit *h = r.Items(i)->FirstHit; h; h = h->NextHit, ++n) {
+                std::string s = r.Items(i)->Transcript->Text + "|" + std::to_string(h->PageNum) + ":" +
+                                std::to_string(h->LineNum) + "@" + std::to_string(h->LinePos) + " " + h->Word->Text;
+                for (TSearchHit *w = h->NextWord; w; w = w->NextWord)
+                    s += "+" + w->Word->Text + "(" + std::to_string(w->PageNum) + ":" + std::to_string(w->LineNum) +
+                         "@" + std::to_string(w->LinePos) + ")";
+                out.push_back(s);
+            }
+            EXPECT_EQ(n, r.Items(i)->HitCount);
+        }
+        return out;
+    }
+
+    TTempDir m_dir;
+    std::string m_file;
+    TDatabase m_db;
+    std::set<std::string> m_ignored{"the", "of", "a"};
+    std::map<std::string, int> m_wordIDs;
+    TTranscriptList m_transcripts{m_db};
+    TWordList m_words{m_db};
+    std::unique_ptr<TIndexSearch> m_search;
+};
+
+} // namespace
+
+TEST_F(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)
+{
+    // Names sort opposite to IDs: the results come in name order all the same.
+    AddTranscript(1, "Zeta hearing", {{"The court asked.", "The judge said"}, {"court adjourned"}});
+    AddTranscript(2, "Alpha deposition", {{"judge only here"}});
+    AddTranscript(3, "Beta trial", {{"a judge and a court"}});
+    Run({"court", "judge"});
+
+    EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 3}, {3, 2}}));
+    EXPECT_EQ(Search().State(), TSearchState::ssDone);
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"Beta trial|1:1@3 judge", "Beta trial|1:1@15 court",
+                                                "Zeta hearing|1:1@5 court", "Zeta hearing|1:2@5 judge",
+                                                "Zeta hearing|2:1@1 court"}));
+}
+
+TEST_F(SearchTest, PhraseRunsAcrossLineAndPageBreaksAndIgnoredWords)
+{
+    AddTranscript(1, "One", {{"before the court", "of the"}, {"Appeals ruled", "court clerk appeals"}});
+    AddTranscript(2, "Two", {{"very very good", "very good"}});
+    Run({}, {}, {"court", "appeals"});
+    EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 1}}));
+    // Only the first word is in the chain; the second hangs from it.
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@12 court+appeals(2:1@1)"}));
+    EXPECT_EQ(Search().GetDescription(), "\"court appeals\"");
+
+    // A three-word phrase with a repeated word.
+    Run({}, {}, {"very", "very", "good"});
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"Two|1:1@1 very+very(1:1@6)+good(1:1@11)"}));
+}
+
+TEST_F(SearchTest, OnePhraseWordActsAsOneMoreAllWordsWord)
+{
+    AddTranscript(1, "One", {{"court judge court"}});
+    AddTranscript(2, "Two", {{"court only"}});
+    Run({"court", "judge"});
+    const auto counts = PreviewCounts();
+    const auto hits = Hits();
+    Run({"court"}, {}, {"judge"});
+    EXPECT_EQ(PreviewCounts(), counts);
+    EXPECT_EQ(Hits(), hits);
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+TEST_F(SearchTest, WordsAndPhraseHitsAreSortedTogether)
+{
+    AddTranscript(1, "One", {{"judge spoke", "the court appeals judge", "court alone"}});
+    AddTranscript(2, "Two", {{"court appeals without the other word"}});
+    Run({"judge"}, {}, {"court", "appeals"});
+    EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 3}})); // one phrase + two judges
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@1 judge", "One|1:2@5 court+appeals(1:2@11)",
+                                                "One|1:2@19 judge"}));
+}
+
+TEST_F(SearchTest, TranscriptFilterNamesTheFewerSide)
+{
+    for (int id = 1; id <= 10; ++id)
+        AddTranscript(id, "T" + std::to_string(id), {{"court"}});
+    struct TCase {
+        std::vector<int> Selected;
+        std::string Clause;
+    };
+    const std::vector<TCase> cases = {
+        {{}, ""},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
+        {{4}, " AND A.TranscriptID = 4"},
+        {{2, 4, 6}, " AND A.TranscriptID IN (2,4,6)"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9}, " AND A.TranscriptID <> 10"},
+        {{1, 2, 4, 5, 7, 8, 10}, " AND A.TranscriptID NOT IN (3,6,9)"},
+    };
+    for (const auto &c : cases) {
+        Run({"court"}, {}, {}, {}, c.Selected);
+        EXPECT_EQ(Search().TranscriptFilterSQL(), c.Clause);
+        EXPECT_EQ(static_cast<size_t>(Search().Results().Count()), c.Selected.empty() ? 10 : c.Selected.size());
+    }
+}
+
+TEST_F(SearchTest, SearchesWithoutHitsEndDoneAndEmpty)
+{
+    AddTranscript(1, "One", {{"court judge"}});
+    AddTranscript(2, "Two", {{"court jury"}});
+    WordID("orphan", true); // in the word list, never in the index
+    struct TCase {
+        const char *Name;
+        std::vector<std::string> All, Phrase, Without;
+    };
+    const std::vector<TCase> cases = {
+        {"first criterion matches nothing", {"court"}, {}, {"court"}},
+        {"word without occurrences", {"orphan", "court"}, {}, {}},
+        {"phrase never adjacent", {}, {"judge", "court"}, {}},
+        {"only without words", {}, {}, {"jury"}},
+    };
+    for (const auto &c : cases) {
+        Run(c.All, {}, c.Phrase, c.Without);
+        EXPECT_EQ(Search().State(), TSearchState::ssDone) << c.Name;
+        EXPECT_TRUE(Search().IsEmpty()) << c.Name;
+        EXPECT_TRUE(Search().Preview().Counts().empty()) << c.Name;
+    }
+    // Without words do narrow a search that has words.
+    Run({"court"}, {}, {}, {"jury"});
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@1 court"}));
+}
+
+TEST_F(SearchTest, AnyWordsAndUnknownTranscripts)
+{
+    AddTranscript(1, "One", {{"court"}});
+    AddTranscript(2, "Two", {{"judge judge"}});
+    Search(); // lists loaded now
+    AddTranscript(3, "Three", {{"court"}}); // another user's import, not yet in our list
+    Run({}, {"court", "judge"});
+    EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}}));
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@1 court", "Two|1:1@1 judge", "Two|1:1@7 judge"}));
+}
+
+TEST_F(SearchTest, DescriptionGroupsCriteria)
+{
+    m_ignored.clear();
+    AddTranscript(1, "One", {{"a b c d e"}});
+    struct TCase {
+        std::vector<std::string> All, Any, Phrase, Without;
+        std::string Text;
+    };
+    const std::vector<TCase> cases = {
+        {{}, {}, {}, {}, "(Empty)"},
+        {{"b"}, {}, {}, {}, "b"},
+        {{"a", "b"}, {}, {}, {"c"}, "(a AND b) AND NOT c"},
+        {{}, {}, {"b", "c"}, {}, "\"b c\""},
+        {{"b"}, {"d", "e"}, {"c"}, {"d", "e"}, "b AND c AND (d OR e) AND (NOT d OR e)"},
+    };
+    for (const auto &c : cases) {
+        Search().SetCriteria(IDs(c.All), IDs(c.Any), {}, IDs(c.Phrase), IDs(c.Without));
+        EXPECT_EQ(Search().GetDescription(), c.Text);
+    }
+}
+
+TEST_F(SearchTest, ADictionaryChangeClearsTheSearch)
+{
+    AddTranscript(1, "One", {{"court judge"}});
+    Run({"court"});
+    ASSERT_FALSE(Search().IsEmpty());
+    int changed = 0;
+    TNotifyLinkClient listener([&](void *) { ++changed; });
+    Search().Results().OnChanged().AddClient(listener);
+
+    m_words.Load(); // the reload after an index rebuild
+    EXPECT_EQ(Search().State(), TSearchState::ssIdle);
+    EXPECT_TRUE(Search().IsEmpty());
+    EXPECT_TRUE(Search().AllWords().empty());
+    EXPECT_TRUE(Search().Preview().Counts().empty());
+    EXPECT_EQ(changed, 1);
+
+    Run({"court"});
+    m_transcripts.Clear();
+    EXPECT_TRUE(Search().IsEmpty());
+    EXPECT_TRUE(Search().AllWords().empty());
+}
+
+TEST_F(SearchTest, ChangingCriteriaInvalidatesAndResultsNotifyOncePerSearch)
+{
+    AddTranscript(1, "One", {{"court judge"}});
+    AddTranscript(2, "Two", {{"court"}});
+    int changing = 0, changed = 0;
+    TNotifyLinkClient a([&](void *) { ++changing; });
+    TNotifyLinkClient b([&](void *) { ++changed; });
+    Search().Results().OnChanging().AddClient(a);
+    Search().Results().OnChanged().AddClient(b);
+
+    Search().Results().Clear(); // empty: nothing to tell
+    EXPECT_EQ(changing + changed, 0);
+
+    Run({"court"});
+    EXPECT_EQ(Search().Results().Count(), 2);
+    EXPECT_EQ(changing, 1);
+    EXPECT_EQ(changed, 1);
+
+    Search().SetCriteria(IDs({"judge"}), {}, {}, {}, {});
+    EXPECT_EQ(Search().State(), TSearchState::ssIdle);
+    EXPECT_FALSE(Search().Preview().IsDone());
+    EXPECT_TRUE(Search().IsEmpty());
+    EXPECT_EQ(changing, 2); // the clear of a filled list: one each
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(SearchTest, ADatabaseErrorLeavesTheSearchIdle)
+{
+    AddTranscript(1, "One", {{"court"}});
+    Search();
+    m_db.Execute("DROP VIEW TranscriptWordPos; ALTER TABLE WordIndex RENAME TO WordIndexGone");
+    Search().SetCriteria(IDs({"court"}), {}, {}, {}, {});
+    int changed = 0;
+    TNotifyLinkClient listener([&](void *) { ++changed; });
+    Search().Results().OnChanged().AddClient(listener);
+    EXPECT_THROW(Search().Search(), EDatabaseError);
+    EXPECT_EQ(Search().State(), TSearchState::ssIdle);
+    EXPECT_EQ(Search().Results().UpdateCount(), 0);
+    EXPECT_EQ(changed, 1);
+}
+
+// The plans of every statement a search runs: each reads the postings of the
+// words asked through the primary key, never a scan of the index or the lines.
+TEST_F(SearchTest, NoQueryScansTheIndexOrTheLines)
+{
+    for (int id = 1; id <= 6; ++id)
+        AddTranscript(id, "T" + std::to_string(id), {{"court judge appeals", "jury court"}});
+    Search();
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        m_db.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *ctx, void *p, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p));
+            if (sql && std::string(sql).rfind("EXPLAIN", 0) != 0)
+                static_cast<std::vector<std::string> *>(ctx)->push_back(sql);
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    Run({"court", "judge"}, {"jury", "appeals"}, {"judge", "appeals"}, {"nothing"}, {1, 2, 3, 4});
+    Run({"court"}, {}, {}, {}, {2});
+    sqlite3_trace_v2(m_db.Handle(), 0, nullptr, nullptr);
+    ASSERT_GE(statements.size(), 6u);
+    for (const auto &sql : statements) {
+        TStatement plan(m_db, "EXPLAIN QUERY PLAN " + sql);
+        while (plan.Step()) {
+            const std::string detail = plan.Text(3);
+            // Allowed scans: the transcript table itself and the per-word subquery results.
+            const bool scan = detail.rfind("SCAN", 0) == 0;
+            EXPECT_TRUE(!scan || detail.rfind("SCAN Transcript USING", 0) == 0 ||
+                        std::regex_match(detail, std::regex("SCAN W[0-9]+")))
+                << detail << "\n in: " << sql;
+        }
+    }
+}
+
+TEST_F(SearchTest, ContextLinesLabelThePageOnItsFirstLine)
+{
+    AddTranscript(1, "One", {{"l0", "l1", "l2", "l3"}, {"l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11", "l12"}}, 12);
+    EXPECT_EQ(HitContextLines(m_db, 1, 4), "2\t12: 3\tl2\n3\t    4\tl3\n4\t13: 1\tl4\n5\t    2\tl5\n6\t    3\tl6");
+    struct TCase {
+        int Line;
+        std::string FirstAndLast;
+    };
+    for (TCase c : std::vector<TCase>{{0, "0-4"}, {1, "0-4"}, {10, "8-12"}, {12, "10-12"}}) {
+        std::vector<std::string> indexes;
+        for (const auto &line : SplitString(HitContextLines(m_db, 1, c.Line), '\n'))
+            indexes.push_back(line.substr(0, line.find('\t')));
+        EXPECT_EQ(indexes.front() + "-" + indexes.back(), c.FirstAndLast) << c.Line;
+    }
+    EXPECT_EQ(HitContextLines(m_db, 99, 0), "");
+}
+
+namespace {
+
+class TFakeWordItem : public IWordSearchItem {
+public:
+    const TDBItemData *Word = nullptr;
+    std::vector<std::pair<const TDBItemData *, std::vector<std::array<int, 4>>>> Transcripts;
+    const TDBItemData *WordData() const override { return Word; }
+    int TranscriptItemCount() const override { return static_cast<int>(Transcripts.size()); }
+    const TDBItemData *TranscriptItemData(int i) const override { return Transcripts[i].first; }
+    int HitItemCount(int t) const override { return static_cast<int>(Transcripts[t].second.size()); }
+    void HitItem(int t, int h, int &li, int &pn, int &ln, int &lp) const override
+    {
+        const auto &a = Transcripts[t].second[h];
+        li = a[0], pn = a[1], ln = a[2], lp = a[3];
+    }
+};
+
+class TFakeWordListBox : public IWordListBox {
+public:
+    TNotifyLinkServer Changed{this};
+    const IWordSearchItem *Active = nullptr;
+    TNotifyLinkServer &ActiveChanged() override { return Changed; }
+    const IWordSearchItem *ActiveWordItem() const override { return Active; }
+    void ClearActiveWordItem() override
+    {
+        Active = nullptr;
+        Changed.Notify();
+    }
+};
+
+} // namespace
+
+TEST_F(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
+{
+    AddTranscript(1, "One", {{"court"}});
+    AddTranscript(2, "Two", {{"court"}});
+    Search();
+    TFakeWordItem item;
+    int id = 0;
+    ASSERT_TRUE(m_words.FindText("court", id));
+    item.Word = m_words.Items(id);
+    // The pane's order is kept: no SQL and no re-sorting.
+    item.Transcripts = {{m_transcripts.FindByID(2), {{{0, 1, 1, 1}}}},
+                        {m_transcripts.FindByID(1), {{{5, 1, 6, 9}}, {{0, 1, 1, 1}}}}};
+    TFakeWordListBox box;
+    Search().SetWordListBox(&box);
+    box.Active = &item;
+    box.Changed.Notify();
+
+    EXPECT_EQ(box.Active, nullptr); // the search took the word and let go of it
+    EXPECT_EQ(Search().State(), TSearchState::ssDone);
+    EXPECT_EQ(Search().AllWords(), std::vector<int>{item.Word->ID});
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"Two|1:1@1 court", "One|1:6@9 court", "One|1:1@1 court"}));
+
+    Search().SetWordListBox(nullptr);
+    EXPECT_EQ(box.Changed.ClientCount(), 0);
+}
+
+TEST_F(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
+{
+    AddTranscript(1, "beta", {{"court judge"}});
+    AddTranscript(2, "Alpha", {{"court"}});
+    TScriptedUserInterface ui;
+    Run({"judge"});
+    const auto before = Hits();
+
+    ui.QueueAdvancedSearch(std::nullopt); // Cancel
+    EXPECT_FALSE(Search().EditSearch());
+    EXPECT_EQ(ui.AdvancedSearchesShown().back().AllWords, IDs({"judge"}));
+    EXPECT_EQ(Hits(), before);
+
+    TSearchCriteria court;
+    court.AllWords = IDs({"court"});
+    ui.QueueAdvancedSearch(court, true);
+    EXPECT_TRUE(Search().NewSearch());
+    EXPECT_TRUE(ui.AdvancedSearchesShown().back().AllWords.empty()); // a new search starts empty
+    ASSERT_EQ(ui.PreviewsShown().size(), 1u);
+    const auto &rows = ui.PreviewsShown()[0];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Name + "=" + std::to_string(rows[0].HitCount), "Alpha=1");
+    EXPECT_EQ(rows[1].Name + "=" + std::to_string(rows[1].HitCount), "beta=1");
+    EXPECT_EQ(Search().State(), TSearchState::ssDone);
+    EXPECT_EQ(Search().AllWords(), court.AllWords);
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"Alpha|1:1@1 court", "beta|1:1@1 court"}));
+    EXPECT_EQ(WaitCount(), 0);
+}
