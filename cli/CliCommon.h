@@ -29,4 +29,5 @@ namespace lintara::cli {
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
 void RegisterCaseCommands(CLI::App &app);   // create, info
+void RegisterSearchCommand(CLI::App &app);  // search
 } // namespace lintara::cli

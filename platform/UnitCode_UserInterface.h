@@ -69,6 +69,7 @@ struct TSearchCriteria {
 struct TSearchPreviewEntry {
     std::string Name;
     int HitCount = 0;
+    int TranscriptID = 0;
 };
 
 // What the search engine hands the advanced search dialog.
@@ -81,6 +82,8 @@ struct TAdvancedSearchSetup {
     TTranscriptList *TranscriptList = nullptr;
     TWordList *WordList = nullptr;
 };
+
+class TTranscriptImportText;
 
 class IUserInterface {
 public:
@@ -114,6 +117,23 @@ public:
     }
     virtual void RestoreAndBringToFront() {}
     virtual void CloseSplash(int milliseconds) { (void)milliseconds; }
+
+    // The import preview: true on OK. previewState is 0 (no more previews), 1 (each
+    // transcript, box ticked) or 2 (single transcript, box hidden); the dialog clears
+    // it to 0 when the user clears the box. Without a dialog every transcript is taken.
+    virtual bool ShowImportPreview(TTranscriptImportText &importer, int &previewState)
+    {
+        (void)importer;
+        (void)previewState;
+        return true;
+    }
+    // The clipboard dialog: the name and the pasted text; false on Cancel.
+    virtual bool ShowImportClipboard(std::string &name, std::string &text)
+    {
+        (void)name;
+        (void)text;
+        return false;
+    }
 };
 
 // The interface set at start-up. Without one, a console implementation answers.

@@ -333,10 +333,15 @@ std::vector<TSearchPreviewEntry> TIndexSearchPreview::RunPreview(const TSearchCr
 {
     LoadCriteria(dialog);
     Search();
+    return Entries();
+}
+
+std::vector<TSearchPreviewEntry> TIndexSearchPreview::Entries() const
+{
     std::vector<TSearchPreviewEntry> rows;
     for (const auto &c : m_counts)
         if (const TDBItemData *t = TranscriptList().FindByID(c.TranscriptID))
-            rows.push_back({t->Text, c.HitCount});
+            rows.push_back({t->Text, c.HitCount, t->ID});
     std::sort(rows.begin(), rows.end(), [](const TSearchPreviewEntry &a, const TSearchPreviewEntry &b) {
         return CompareTextAscii(a.Name, b.Name) < 0;
     });

@@ -114,6 +114,8 @@ public:
     // Loads the dialog's criteria, searches, and returns one row per known
     // transcript in Counts, in name order.
     std::vector<TSearchPreviewEntry> RunPreview(const TSearchCriteria &dialog);
+    // The rows of the last preview: known transcripts of Counts in name order.
+    std::vector<TSearchPreviewEntry> Entries() const;
 
 protected:
     void Execute() override;

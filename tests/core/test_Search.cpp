@@ -5,6 +5,7 @@
 #include "store/UnitCode_WordList.h"
 #include "tests/support/TestSupport.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -499,4 +500,27 @@ TEST_F(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
     EXPECT_EQ(Search().AllWords(), court.AllWords);
     EXPECT_EQ(Hits(), (std::vector<std::string>{"Alpha|1:1@1 court", "beta|1:1@1 court"}));
     EXPECT_EQ(WaitCount(), 0);
+}
+
+TEST_F(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
+{
+    UseBuildInstallDir();
+    AddTranscript(11, "Smith deposition", {{"The court said"}, {"court of appeals"}});
+    AddTranscript(12, "Adams hearing", {{"judge"}});
+    m_db.Close();
+    auto r = RunProgram(CliPath(), {"search", m_file, "--all", "Court", "--phrase", "court appeals", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    auto j = nlohmann::json::parse(r.Out);
+    EXPECT_EQ(j["description"], "court AND (\"court appeals\")");
+    EXPECT_EQ(j["preview"].dump(), R"([{"hitCount":3,"name":"Smith deposition","transcriptId":11}])");
+    ASSERT_EQ(j["hits"].size(), 3u);
+    EXPECT_EQ(j["hits"][2].dump(),
+              R"({"line":1,"lineIndex":1,"linePos":1,"page":2,"transcriptId":11,"words":["court","appeals"]})");
+
+    r = RunProgram(CliPath(), {"search", m_file, "--any", "judge", "zebra"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("The word \"zebra\" is not in the index word list for this case.\n\nPlease remove this "
+                         "word from the search."),
+              std::string::npos)
+        << r.Err;
 }

@@ -1,0 +1,144 @@
+// The search command: the criteria of the advanced search as options, the
+// preview per transcript, the hits and the description.
+#include "cli/CliCommon.h"
+
+#include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Search.h"
+#include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace lintara::cli {
+
+namespace {
+
+struct TSearchOptions {
+    std::string File;
+    std::vector<std::string> All, Any, Phrase, Not;
+    std::vector<int> Transcripts;
+    bool Json = false;
+};
+
+// The words of the options (an option may hold several, separated by blanks),
+// looked up in the word list as the advanced search dialog does.
+std::vector<int> WordIDs(TWordList &words, const std::vector<std::string> &args)
+{
+    std::vector<int> ids;
+    for (const auto &arg : args) {
+        for (const auto &part : SplitString(arg, ' ')) {
+            const std::string word = LowerCaseAscii(Trim(part));
+            if (word.empty())
+                continue;
+            int index = 0;
+            if (!words.FindText(word, index))
+                throw Exception(FormatStr(SWordNotInIndex, word.c_str()));
+            ids.push_back(words.IDs(index));
+        }
+    }
+    return ids;
+}
+
+void RunSearch(const TSearchOptions &o)
+{
+    auto dm = OpenCaseForCommand(o.File);
+    TTranscriptList &transcripts = dm->TranscriptList();
+    TWordList &words = dm->WordList();
+    if (transcripts.NeedsRefresh())
+        transcripts.Load();
+    if (words.NeedsRefresh())
+        words.Load();
+
+    if (transcripts.Count() == 0)
+        throw Exception("You do not have any transcripts loaded into this case.  Therefore you cannot perform a "
+                        "transcript search.");
+    for (int id : o.Transcripts)
+        if (!transcripts.FindByID(id))
+            throw Exception(FormatStr("There is no transcript with the ID %d in this case.", id));
+    if (words.Count() == 0)
+        throw Exception("You cannot perform a search because the transcripts in this case are not indexed.\n\nYou "
+                        "can rebuild the word index for this case by selecting \"Word Index\" on the Tools menu.");
+    TSearchCriteria c;
+    c.AllWords = WordIDs(words, o.All);
+    c.PhraseWords = WordIDs(words, o.Phrase);
+    c.AnyWords = WordIDs(words, o.Any);
+    c.NotWords = WordIDs(words, o.Not);
+    c.Transcripts = o.Transcripts;
+    if (c.AllWords.size() > 18)
+        throw Exception(FormatStr("The maximum number of words you can have in an \"all words\" search is 18.\n\n"
+                                  "Please remove %d word(s) from your \"all words\" search.",
+                                  static_cast<int>(c.AllWords.size()) - 18));
+    if (c.PhraseWords.size() > 4)
+        throw Exception(FormatStr("The maximum number of words you can have in an \"exact phrase\" search is 4.\n\n"
+                                  "Please remove %d word(s) from your \"exact phrase\" search.",
+                                  static_cast<int>(c.PhraseWords.size()) - 4));
+    if (c.AllWords.empty() && c.PhraseWords.empty() && c.AnyWords.empty())
+        throw Exception("You must enter at least one word in any of the top three search edits.");
+
+    TIndexSearch search(transcripts, words);
+    search.LoadCriteria(c);
+    search.Search();
+    const auto preview = search.Preview().Entries();
+    const std::string description = search.GetDescription();
+
+    nlohmann::json hits = nlohmann::json::array();
+    if (!o.Json) {
+        std::cout << "Search: " << description << "\n\nTranscript\tHits\n";
+        for (const auto &e : preview)
+            std::cout << e.Name << '\t' << e.HitCount << '\n';
+        if (preview.empty())
+            std::cout << "No Hits\n";
+        std::cout << "\nTranscript\tPage:Line\tPosition\tWords\n";
+    }
+    TSearchTranscriptList &results = search.Results();
+    for (int i = 0; i < results.Count(); ++i) {
+        const TSearchTranscript *t = results.Items(i);
+        for (const TSearchHit *h = t->FirstHit; h; h = h->NextHit) {
+            std::vector<std::string> hitWords;
+            for (const TSearchHit *w = h; w; w = w->NextWord)
+                hitWords.push_back(w->Word ? w->Word->Text : std::string());
+            if (o.Json) {
+                hits.push_back({{"transcriptId", t->Transcript->ID},
+                                {"lineIndex", h->LineIndex},
+                                {"page", h->PageNum},
+                                {"line", h->LineNum},
+                                {"linePos", h->LinePos},
+                                {"words", hitWords}});
+            } else {
+                std::string text;
+                for (const auto &w : hitWords)
+                    text += (text.empty() ? "" : " ") + w;
+                std::cout << t->Transcript->Text << '\t' << h->PageNum << ':' << h->LineNum << '\t' << h->LinePos
+                          << '\t' << text << '\n';
+            }
+        }
+    }
+    if (o.Json) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto &e : preview)
+            rows.push_back({{"transcriptId", e.TranscriptID}, {"name", e.Name}, {"hitCount", e.HitCount}});
+        PrintJson({{"description", description}, {"preview", rows}, {"hits", hits}});
+    }
+    dm->CloseCase();
+}
+
+} // namespace
+
+void RegisterSearchCommand(CLI::App &app)
+{
+    static TSearchOptions o;
+    auto *cmd = app.add_subcommand("search", "Search the word index of a case (all words, any words, exact phrase, "
+                                             "without words)");
+    cmd->add_option("CASE", o.File, "The case file")->required();
+    cmd->add_option("--all", o.All, "Words that must all occur in a transcript");
+    cmd->add_option("--any", o.Any, "Words of which at least one must occur");
+    cmd->add_option("--phrase", o.Phrase, "Words that must occur as an exact phrase, in this order");
+    cmd->add_option("--not", o.Not, "Words that must not occur in a transcript");
+    cmd->add_option("--transcripts", o.Transcripts, "The IDs of the transcripts to search (default: all)");
+    cmd->add_flag("--json", o.Json, "Print JSON");
+    cmd->callback([] { RunCommand([] { RunSearch(o); }); });
+}
+
+} // namespace lintara::cli
