@@ -112,12 +112,17 @@ std::string HitContextLines(TDatabase &connection, int transcriptID, int lineInd
             label.insert(0, 2 - label.size(), ' ');
         const std::string pagePrefix = std::to_string(page) + ":";
         if (first || page != lastPage)
-            label = pagePrefix + label;
+            label.insert(0, pagePrefix);
         else
-            label = std::string(pagePrefix.size(), ' ') + label;
+            label.insert(0, pagePrefix.size(), ' ');
         first = false;
         lastPage = page;
-        result += "\n" + std::to_string(q.Int(0)) + "\t" + label + "\t" + q.Text(3);
+        result += '\n';
+        result += std::to_string(q.Int(0));
+        result += '\t';
+        result += label;
+        result += '\t';
+        result += q.Text(3);
     }
     if (!result.empty())
         result.erase(0, 1);
