@@ -30,4 +30,5 @@ std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileN
 
 void RegisterCaseCommands(CLI::App &app);   // create, info
 void RegisterSearchCommand(CLI::App &app);  // search
+void RegisterImportCommand(CLI::App &app);  // import (--dry-run)
 } // namespace lintara::cli

@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     app.require_subcommand(1);
     lintara::cli::RegisterCaseCommands(app);
     lintara::cli::RegisterSearchCommand(app);
+    lintara::cli::RegisterImportCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

@@ -1,0 +1,187 @@
+// lintara-cli import: with --dry-run, parses transcript files without a case and
+// shows what the import would store.
+#include "cli/CliCommon.h"
+
+#include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_ImportTranscripts.h"
+#include "platform/UnitCode_ConsoleUserInterface.h"
+#include "platform/UnitCode_UserInterface.h"
+#include "store/UnitDataModule_Lintara.h"
+#include "platform/UnitCode_StringUtils.h"
+
+#include <iostream>
+
+namespace lintara::cli {
+
+namespace {
+
+struct TImportOptions {
+    std::vector<std::string> Files;
+    bool DryRun = false;
+    bool Json = false;
+    bool AllLines = false;
+    std::string Name;
+    std::string Duplicates = "skip";
+};
+
+constexpr int kShownLines = 50;
+
+nlohmann::json DescribeFile(const std::string &fileName, bool allLines)
+{
+    auto importer = CreateImporter(fileName);
+    importer->Execute();
+    const TTranscriptData &data = importer->Data();
+    nlohmann::json lines = nlohmann::json::array();
+    const std::vector<int> pageNums = data.PageNumbersOfLines();
+    const int shown = allLines ? data.LineCount() : std::min(data.LineCount(), kShownLines);
+    for (int l = 0; l < shown; ++l)
+        lines.push_back({{"index", l},
+                         {"page", pageNums[l]},
+                         {"lineNumText", data.LineNumText(l)},
+                         {"text", data.LineText(l)}});
+    return {{"file", fileName},
+            {"format", importer->GetFormatName()},
+            {"linesPerPage", importer->LinesPerPage()},
+            {"pageCount", importer->PageCount()},
+            {"firstPageNumber", importer->FirstPageNumber},
+            {"headerLines", importer->HeaderLines},
+            {"footerLines", importer->FooterLines},
+            {"signature", importer->Signature()},
+            {"lineCount", data.LineCount()},
+            {"lines", lines}};
+}
+
+void PrintEdgeLines(const char *label, const nlohmann::json &list)
+{
+    std::cout << label;
+    if (list.empty())
+        std::cout << "(none)\n";
+    else
+        std::cout << list.size() << "\n";
+    for (const auto &line : list)
+        std::cout << "    | " << line.get<std::string>() << "\n";
+}
+
+void PrintText(const nlohmann::json &j)
+{
+    std::cout << "File:              " << j["file"].get<std::string>() << "\n"
+              << "Format:            " << j["format"].get<std::string>() << "\n"
+              << "Lines per page:    " << j["linesPerPage"].get<int>() << "\n"
+              << "Page count:        " << j["pageCount"].get<int>() << "\n"
+              << "First page number: " << j["firstPageNumber"].get<int>() << "\n";
+    PrintEdgeLines("Header lines:      ", j["headerLines"]);
+    PrintEdgeLines("Footer lines:      ", j["footerLines"]);
+    std::cout << "Signature:         " << j["signature"].get<std::string>() << "\n"
+              << "Lines:             " << j["lineCount"].get<int>();
+    if (j["lines"].size() < j["lineCount"].get<size_t>())
+        std::cout << " (first " << j["lines"].size() << " shown)";
+    std::cout << "\n";
+    for (const auto &line : j["lines"])
+        std::cout << FormatStr("%6d:%-3s %s\n", line["page"].get<int>(), line["lineNumText"].get<std::string>().c_str(),
+                               line["text"].get<std::string>().c_str());
+}
+
+void RunDryRun(const TImportOptions &options)
+{
+    nlohmann::json all = nlohmann::json::array();
+    bool anyFailed = false;
+    for (size_t i = 0; i < options.Files.size(); ++i) {
+        const std::string &file = options.Files[i];
+        nlohmann::json j;
+        try {
+            j = DescribeFile(file, options.AllLines);
+        } catch (const std::exception &e) {
+            anyFailed = true;
+            j = {{"file", file}, {"error", e.what()}};
+        }
+        if (options.Json) {
+            all.push_back(std::move(j));
+            continue;
+        }
+        if (i > 0)
+            std::cout << "\n";
+        if (j.contains("error"))
+            std::cerr << j["error"].get<std::string>() << "\n";
+        else
+            PrintText(j);
+    }
+    if (options.Json)
+        std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    // Any refused file fails the command; the others are still reported.
+    if (anyFailed)
+        g_exitCode = 1;
+}
+
+// CASE FILE...: stores and indexes the files; the duplicate question is answered by --duplicates.
+void RunImportToCase(const TImportOptions &options)
+{
+    if (options.Files.size() < 2)
+        throw Exception("Usage: lintara-cli import CASE FILE... (or --dry-run FILE...)");
+    if (options.Duplicates != "skip" && options.Duplicates != "import")
+        throw Exception("--duplicates takes skip or import.");
+    auto &console = static_cast<TConsoleUserInterface &>(UI());
+    auto dm = OpenCaseForCommand(options.Files[0]);
+    std::vector<std::string> files(options.Files.begin() + 1, options.Files.end());
+    std::vector<std::string> names;
+    if (!options.Name.empty())
+        names.push_back(options.Name);
+    console.SetAnswerPolicy(options.Duplicates == "import" ? TConsoleUserInterface::TAnswerPolicy::Yes
+                                                           : TConsoleUserInterface::TAnswerPolicy::No);
+    console.SetShowProgress(!options.Json);
+    std::vector<TImportFileResult> results;
+    ImportTranscripts(*dm, files, names, &results);
+    nlohmann::json all = nlohmann::json::array();
+    bool anyFailed = false;
+    for (const auto &r : results) {
+        nlohmann::json j = {{"file", r.FileName}};
+        if (!r.Error.empty()) {
+            j["error"] = r.Error;
+            anyFailed = true;
+        } else if (r.TranscriptID > 0) {
+            j["id"] = r.TranscriptID;
+            j["name"] = r.Name;
+        } else {
+            j["error"] = "skipped: a transcript with the same signature is already in the case";
+            j["skipped"] = true;
+        }
+        all.push_back(j);
+        if (!options.Json) {
+            if (r.TranscriptID > 0)
+                std::cout << r.FileName << ": imported as \"" << r.Name << "\" (ID " << r.TranscriptID << ")\n";
+            else if (r.Error.empty())
+                std::cout << r.FileName << ": skipped (duplicate)\n";
+        }
+    }
+    if (options.Json)
+        std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    dm->CloseCase();
+    if (anyFailed)
+        g_exitCode = 1;
+}
+
+} // namespace
+
+void RegisterImportCommand(CLI::App &app)
+{
+    static TImportOptions options;
+    auto *cmd = app.add_subcommand("import", "Import transcript files; with --dry-run, show how each file is parsed "
+                                             "(layout, pages, line numbers, header, footer, signature) without a case");
+    cmd->add_option("FILES", options.Files, "Transcript text files")->required();
+    cmd->add_flag("--dry-run", options.DryRun, "Parse only; nothing is stored");
+    cmd->add_flag("--json", options.Json, "Print JSON: one object per file (\"error\" for a refused file)");
+    cmd->add_flag("--all-lines", options.AllLines, "Show every parsed line, not only the first 50");
+    cmd->add_option("--name", options.Name, "The transcript name (for the first file)");
+    cmd->add_option("--duplicates", options.Duplicates, "When a file looks like a stored transcript: skip or import")
+        ->default_val("skip");
+    cmd->callback([] {
+        RunCommand([] {
+            if (options.DryRun) {
+                RunDryRun(options);
+                return;
+            }
+            RunImportToCase(options);
+        });
+    });
+}
+
+} // namespace lintara::cli

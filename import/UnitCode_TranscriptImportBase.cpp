@@ -1,0 +1,1026 @@
+#include "import/UnitCode_TranscriptImportBase.h"
+
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
+#include "platform/UnitCode_UserInterface.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace lintara {
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+int RoundDiv(long long num, long long den)
+{
+    if (den <= 0)
+        return 0;
+    long long q = num / den;
+    const long long r2 = (num % den) * 2;
+    if (r2 > den || (r2 == den && (q & 1)))
+        ++q;
+    return static_cast<int>(q);
+}
+
+int LeadingSpaces(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return static_cast<int>(i);
+}
+
+namespace {
+
+bool IsPositiveInt(std::string_view trimmed, int &value)
+{
+    return TryStrToInt(trimmed, value) && value > 0;
+}
+
+// Splits chars (a line of `pre` blanks followed by text[off..]) for wrapping at
+// column w; see TTranscriptPage::SetTextColumn.
+struct TVirtualLine {
+    const std::u32string &Text;
+    size_t Pre;
+    size_t Off;
+    size_t Length() const { return Pre + (Text.size() - Off); }
+    char32_t At(size_t k) const { return k < Pre ? U' ' : Text[Off + k - Pre]; }
+};
+
+std::string Encode(const TVirtualLine &v, size_t from, size_t to)
+{
+    std::string out;
+    for (size_t k = from; k < to; ++k)
+        AppendUtf8(out, v.At(k));
+    return out;
+}
+
+std::u32string Decode(std::string_view s)
+{
+    std::u32string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    while (pos < s.size())
+        out += NextCodePoint(s, pos);
+    return out;
+}
+
+const char *BinaryKind(std::string_view b)
+{
+    auto starts = [&](std::string_view magic) { return b.substr(0, magic.size()) == magic; };
+    if (starts("%PDF-"))
+        return "a PDF document";
+    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || starts("{\\rtf") || starts("\xFF" "WPC"))
+        return "a word-processor document";
+    if (starts("PK\x03\x04"))
+        return "a word-processor document or a compressed archive";
+    return nullptr;
+}
+
+// UTF-16 with a byte-order mark, as some editors save "Unicode" text.
+bool DecodeUtf16(std::string_view b, std::string &out)
+{
+    bool little;
+    if (b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE')
+        little = true;
+    else if (b.size() >= 2 && b[0] == '\xFE' && b[1] == '\xFF')
+        little = false;
+    else
+        return false;
+    out.clear();
+    out.reserve(b.size() / 2);
+    auto unit = [&](size_t i) -> char32_t {
+        const unsigned char lo = static_cast<unsigned char>(b[little ? i : i + 1]);
+        const unsigned char hi = static_cast<unsigned char>(b[little ? i + 1 : i]);
+        return static_cast<char32_t>(hi) << 8 | lo;
+    };
+    for (size_t i = 2; i + 1 < b.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < b.size()) {
+            const char32_t c2 = unit(i + 2);
+            if (c2 >= 0xDC00 && c2 < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (c2 - 0xDC00);
+                i += 2;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return true;
+}
+
+std::string DecodeTranscriptBytes(std::string_view bytes)
+{
+    std::string text;
+    if (DecodeUtf16(bytes, text))
+        return text;
+    // A DOS end-of-file mark closes the text.
+    while (!bytes.empty() && bytes.back() == '\x1A')
+        bytes.remove_suffix(1);
+    return DecodeTextBytes(bytes);
+}
+
+} // namespace
+
+void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName)
+{
+    if (const char *kind = BinaryKind(bytes))
+        throw EImportError(FormatStr("The file \"%s\" is %s, not a text file. Save the transcript as plain "
+                                     "text and import that file.",
+                                     fileName.c_str(), kind));
+    std::string probe;
+    if (DecodeUtf16(bytes.substr(0, 1 << 16), probe))
+        return;
+    const std::string_view head = bytes.substr(0, 1 << 16);
+    size_t controls = 0;
+    bool nul = bytes.find('\0') != std::string_view::npos;
+    for (char ch : head) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A && c != 0x1B)
+            ++controls;
+    }
+    if (nul || controls * 10 > head.size())
+        throw EImportError(FormatStr("The file \"%s\" is not a text file and cannot be imported as a transcript.",
+                                     fileName.c_str()));
+}
+
+std::string ReadTranscriptFile(const std::string &fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EImportError(FormatStr("Cannot open the file \"%s\". %s.", fileName.c_str(), std::strerror(errno)));
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            bytes.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0 || errno == EPIPE)
+            break;
+        if (errno == EINTR)
+            continue;
+        const int err = errno;
+        ::close(fd);
+        throw EImportError(FormatStr("Cannot read the file \"%s\". %s.", fileName.c_str(), std::strerror(err)));
+    }
+    ::close(fd);
+    CheckTranscriptBytes(bytes, fileName);
+    return DecodeTranscriptBytes(bytes);
+}
+
+// ---------------------------------------------------------------------------
+// TTranscriptImportBase
+
+TTranscriptImportBase::TTranscriptImportBase() : m_data(std::make_unique<TTranscriptData>()) {}
+
+TTranscriptImportBase::~TTranscriptImportBase() = default;
+
+void TTranscriptImportBase::SetFileName(const std::string &fileName)
+{
+    m_fileName = fileName;
+    m_data->SetName(std::string(Utf8Mid(FileTitle(fileName), 0, 255)));
+}
+
+void TTranscriptImportBase::LoadFromFile(const std::string &fileName)
+{
+    SetFileName(fileName);
+}
+
+void TTranscriptImportBase::Execute()
+{
+    m_data->Lines.BeginUpdate();
+    m_data->Clear();
+    try {
+        Parse();
+    } catch (...) {
+        m_data->Lines.EndUpdate();
+        throw;
+    }
+    SetProgressPosition(m_progressMax);
+    m_data->Lines.EndUpdate();
+    m_data->ClearSignature();
+}
+
+std::unique_ptr<TTranscriptData> TTranscriptImportBase::ReleaseData()
+{
+    auto data = std::move(m_data);
+    m_data = std::make_unique<TTranscriptData>();
+    m_data->SetName(data->Name());
+    return data;
+}
+
+void TTranscriptImportBase::SetProgressMax(int max)
+{
+    m_progressMax = max;
+    if (m_statusForm)
+        m_statusForm->SetMax(max);
+}
+
+void TTranscriptImportBase::SetProgressPosition(int position)
+{
+    m_progressPosition = position;
+    if (m_statusForm)
+        m_statusForm->SetPosition(position);
+}
+
+// ---------------------------------------------------------------------------
+// TTranscriptPage
+
+void TTranscriptPage::Load(int first, int last)
+{
+    Lines.Clear();
+    LastLineNumber = 0;
+    MaxLength = 0;
+    int textColumn = 0; // 1-based; 0 while none was found
+    int gap = 0;
+    bool badPrefix = false;
+    const int indent = m_owner.Indent();
+    const int maxGap = MaxNumberGap();
+    Lines.Reserve(static_cast<size_t>(std::max(0, last - first + 1)));
+    for (int r = first; r <= last; ++r) {
+        std::string line(Utf8Mid(m_owner.RawLines[r], static_cast<size_t>(indent)));
+        int number = 0;
+        if (LastLineNumber >= 0) {
+            const std::string_view prefix = Utf8Mid(line, 0, 3);
+            const size_t prefixChars = Utf8Length(prefix);
+            const bool third = prefixChars < 3 || prefix.back() == ' ';
+            if (prefix.find_first_not_of(' ') == std::string_view::npos) {
+                ++gap;
+            } else if (third) {
+                int n = 0;
+                if (TryStrToInt(Trim(Utf8Mid(prefix, 0, 2)), n)) {
+                    if (n == LastLineNumber + 1 && (n <= 1 || gap <= maxGap) && !badPrefix) {
+                        number = n;
+                        LastLineNumber = n;
+                        gap = 0;
+                    } else {
+                        for (auto &item : Lines.Items())
+                            item.Number = 0;
+                        LastLineNumber = -1;
+                        textColumn = 1;
+                    }
+                } else {
+                    badPrefix = true;
+                }
+            } else {
+                badPrefix = true;
+            }
+        }
+        if (LastLineNumber >= 0 && (textColumn == 0 || textColumn > 4) && !badPrefix) {
+            const int limit = textColumn == 0 ? INT_MAX : textColumn - 1;
+            int col = 0;
+            for (size_t i = 0; i < line.size() && col < limit; ++i) {
+                const unsigned char b = static_cast<unsigned char>(line[i]);
+                if ((b & 0xC0) == 0x80)
+                    continue;
+                ++col;
+                if (col >= 4 && col <= limit && b != ' ') {
+                    textColumn = col;
+                    break;
+                }
+            }
+        }
+        MaxLength = std::max(MaxLength, static_cast<int>(Utf8Length(line)));
+        Lines.AddNumber(std::move(line), number);
+    }
+    TextColumn = textColumn == 0 ? 0 : std::max(0, textColumn - 3);
+}
+
+void TTranscriptPage::RemoveLineNumbers()
+{
+    for (auto &item : Lines.Items())
+        item.Number = 0;
+    LastLineNumber = -1;
+}
+
+void TTranscriptPage::UpdateMaxLength()
+{
+    MaxLength = 0;
+    for (const auto &item : Lines.Items())
+        MaxLength = std::max(MaxLength, static_cast<int>(Utf8Length(item.Text)));
+}
+
+void TTranscriptPage::TrimEmptyLines()
+{
+    auto &items = Lines.Items();
+    size_t e = items.size();
+    while (e > 0 && items[e - 1].Text.empty())
+        --e;
+    size_t b = 0;
+    while (b < e && items[b].Text.empty())
+        ++b;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(e), items.end());
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(b));
+}
+
+void TTranscriptPage::SetTextColumn(int a)
+{
+    const int L = MaxLength;
+    int C = TextColumn;
+    auto plainColumn = [&]() {
+        if (L <= 70)
+            return 1;
+        int m = INT_MAX;
+        for (const auto &item : Lines.Items())
+            if (!item.Text.empty())
+                m = std::min(m, LeadingSpaces(item.Text));
+        return 1 + (m == INT_MAX ? 0 : m);
+    };
+    if (a == 1) {
+        if (IsNumbered())
+            RemoveLineNumbers();
+        C = plainColumn();
+    } else if (IsNumbered()) {
+        if (L - a + 1 <= 70)
+            C = a;
+        else if (70 - (L - C + 1) > 0)
+            C = std::max(3, L - 69);
+    } else {
+        C = plainColumn();
+    }
+    TextColumn = C;
+    if (L - C + 1 <= 70)
+        return;
+
+    // Wrap every line but the last at column w; the right part of a split is
+    // indented to the text column and is examined in turn.
+    const size_t w = static_cast<size_t>(C + 69);
+    const size_t indent = static_cast<size_t>(std::max(0, C - 1));
+    auto &items = Lines.Items();
+    if (items.size() < 2)
+        return;
+    std::vector<TStringNumberList::TItem> out;
+    out.reserve(items.size());
+    const size_t lastIndex = items.size() - 1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i == lastIndex || Utf8Length(items[i].Text) <= w) {
+            out.push_back(std::move(items[i]));
+            continue;
+        }
+        const std::u32string chars = Decode(items[i].Text);
+        TVirtualLine v{chars, 0, 0};
+        int number = items[i].Number;
+        while (v.Length() > w) {
+            const size_t len = v.Length();
+            // Columns w+1 leftwards, (w+1)/2 + 2 of them, for a space.
+            const size_t span = (w + 1) / 2 + 2;
+            size_t split = w; // 0-based index of column w+1
+            for (size_t k = 0; k < span && k <= w; ++k) {
+                const size_t idx = w - k;
+                if (idx < len && v.At(idx) == U' ') {
+                    split = idx;
+                    break;
+                }
+            }
+            auto rightStart = [&](size_t s) {
+                while (s < len && v.At(s) == U' ')
+                    ++s;
+                return s;
+            };
+            size_t rs = rightStart(split);
+            // A split that leaves the rest as long as the line would never end.
+            if (indent + (len - rs) >= len) {
+                split = w;
+                rs = rightStart(split);
+            }
+            size_t le = split;
+            while (le > 0 && v.At(le - 1) == U' ')
+                --le;
+            out.push_back({Encode(v, 0, le), number});
+            number = 0;
+            const size_t newOff = rs >= v.Pre ? v.Off + (rs - v.Pre) : v.Off;
+            v.Pre = indent;
+            v.Off = newOff;
+        }
+        out.push_back({Encode(v, 0, v.Length()), number});
+    }
+    items = std::move(out);
+}
+
+// ---------------------------------------------------------------------------
+// TTranscriptImportText: loading
+
+TTranscriptImportText::TTranscriptImportText() = default;
+TTranscriptImportText::~TTranscriptImportText() = default;
+
+void TTranscriptImportText::LoadFromFile(const std::string &fileName)
+{
+    TTranscriptImportBase::LoadFromFile(fileName);
+    LoadFromString(ReadTranscriptFile(fileName));
+}
+
+void TTranscriptImportText::LoadFromBytes(const std::string &bytes, const std::string &name)
+{
+    CheckTranscriptBytes(bytes, name);
+    SetFileName(name);
+    LoadFromString(DecodeTranscriptBytes(bytes));
+}
+
+void TTranscriptImportText::AddRawLine(std::string line)
+{
+    if (!line.empty()) {
+        MinIndent = std::min(MinIndent, LeadingSpaces(line));
+    } else {
+        ++EmptyLineCount;
+        if (!RawLines.empty() && !RawLines.back().empty() && RawLines.back() != "\f")
+            ++BlankAfterTextCount;
+    }
+    MaxLineLength = std::max(MaxLineLength, static_cast<int>(Utf8Length(line)));
+    RawLines.push_back(std::move(line));
+}
+
+void TTranscriptImportText::AddPageBreak()
+{
+    if (RawLines.empty() || RawLines.back() == "\f")
+        return;
+    PageBreaks.push_back(static_cast<int>(RawLines.size()));
+    RawLines.push_back("\f");
+    MaxLineLength = std::max(MaxLineLength, 1);
+}
+
+void TTranscriptImportText::LoadFromString(std::string_view text)
+{
+    RawLines.clear();
+    PageBreaks.clear();
+    EmptyLineCount = 0;
+    BlankAfterTextCount = 0;
+    MinIndent = INT_MAX;
+    MaxLineLength = 0;
+
+    size_t pos = 0;
+    const size_t n = text.size();
+    while (pos < n) {
+        size_t e = pos;
+        while (e < n && text[e] != '\n' && text[e] != '\r')
+            ++e;
+        const std::string_view line = text.substr(pos, e - pos);
+        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
+            pos = e + 2;
+        else
+            pos = e + 1;
+
+        const size_t ff = line.find('\f');
+        if (ff == std::string_view::npos) {
+            AddRawLine(TrimRight(line));
+            continue;
+        }
+        std::string before = TrimRight(line.substr(0, ff));
+        if (!before.empty())
+            AddRawLine(std::move(before));
+        AddPageBreak();
+        std::string after = TrimRight(line.substr(ff + 1));
+        if (!after.empty())
+            AddRawLine(std::move(after));
+    }
+
+    // A form feed followed only by blank lines adds no page.
+    if (!PageBreaks.empty()) {
+        const size_t lastBreak = static_cast<size_t>(PageBreaks.back());
+        bool onlyEmpty = true;
+        for (size_t i = lastBreak + 1; i < RawLines.size() && onlyEmpty; ++i)
+            onlyEmpty = RawLines[i].empty();
+        if (onlyEmpty) {
+            EmptyLineCount -= static_cast<int>(RawLines.size() - lastBreak - 1);
+            RawLines.resize(lastBreak);
+            PageBreaks.pop_back();
+        }
+    }
+    if (MinIndent != INT_MAX)
+        MaxLineLength -= MinIndent;
+}
+
+void TTranscriptImportText::TakeProbe(TTranscriptImportText &probe)
+{
+    RawLines = std::move(probe.RawLines);
+    PageBreaks = std::move(probe.PageBreaks);
+    m_fileName = probe.m_fileName;
+    BlankAfterTextCount = probe.BlankAfterTextCount;
+    EmptyLineCount = probe.EmptyLineCount;
+    MinIndent = probe.MinIndent;
+    TextColumn = probe.TextColumn;
+    MaxLineLength = probe.MaxLineLength;
+    m_data->SetName(probe.Data().Name());
+}
+
+int TTranscriptImportText::BlankLinePercentage() const
+{
+    if (EmptyLineCount == 0 || RawLines.empty())
+        return 0;
+    return RoundDiv(static_cast<long long>(EmptyLineCount) * 100, static_cast<long long>(RawLines.size()));
+}
+
+int TTranscriptImportText::LinesPerSegment() const
+{
+    if (RawLines.empty())
+        return 0;
+    return static_cast<int>(RawLines.size() / (PageBreaks.size() + 1));
+}
+
+void TTranscriptImportText::RebuildPageBreaks()
+{
+    PageBreaks.clear();
+    for (size_t i = 0; i < RawLines.size(); ++i)
+        if (RawLines[i] == "\f")
+            PageBreaks.push_back(static_cast<int>(i));
+}
+
+void TTranscriptImportText::RemovePageBreakLines()
+{
+    RawLines.erase(std::remove(RawLines.begin(), RawLines.end(), std::string("\f")), RawLines.end());
+    PageBreaks.clear();
+}
+
+void TTranscriptImportText::InsertPageBreaksBefore(const std::vector<int> &positions)
+{
+    if (positions.empty())
+        return;
+    std::vector<std::string> out;
+    out.reserve(RawLines.size() + positions.size());
+    size_t next = 0;
+    for (size_t i = 0; i < RawLines.size(); ++i) {
+        while (next < positions.size() && positions[next] <= static_cast<int>(i)) {
+            if (out.empty() || out.back() != "\f")
+                out.push_back("\f");
+            ++next;
+        }
+        out.push_back(std::move(RawLines[i]));
+    }
+    RawLines = std::move(out);
+    RebuildPageBreaks();
+}
+
+// ---------------------------------------------------------------------------
+// TTranscriptImportText: the generic parse
+
+bool TTranscriptImportText::CanImport(const TTranscriptImportText &) const
+{
+    return true;
+}
+
+std::unique_ptr<TTranscriptPage> TTranscriptImportText::NewPage() const
+{
+    return std::make_unique<TTranscriptPage>(*this);
+}
+
+void TTranscriptImportText::SetDefaultLinesPerPage()
+{
+    m_data->LinesPerPage = 25;
+}
+
+bool TTranscriptImportText::IsPageTooLong(int lineCount, int lastLineNumber, int typicalLength) const
+{
+    if (lineCount <= typicalLength)
+        return false;
+    const int lpp = m_data->LinesPerPage;
+    if (lastLineNumber <= 0 || lpp <= 0)
+        return true;
+    return static_cast<long long>(lastLineNumber) * 100 / lpp - 100 > 30;
+}
+
+void TTranscriptImportText::SplitPages()
+{
+    Pages.clear();
+    int first = 0;
+    const int count = RawLineCount();
+    for (int i = 0; i <= count; ++i) {
+        if (i < count && RawLines[i] != "\f")
+            continue;
+        auto page = NewPage();
+        page->Load(first, i - 1);
+        Pages.push_back(std::move(page));
+        first = i + 1;
+        SetProgressPosition(i);
+    }
+}
+
+void TTranscriptImportText::Parse()
+{
+    SetProgressMax(RawLineCount() * 2 + 1);
+    HeaderLines.clear();
+    FooterLines.clear();
+    SplitPages();
+    FindLinesPerPageAndTextColumn();
+    SplitLongPages();
+    FindHeaderAndFooter();
+    FindPageNumbers();
+    // Removing the page-number lines can bring a repeated line to the edge.
+    FindHeaderAndFooter();
+    if (m_data->LinesPerPage <= 0)
+        SetDefaultLinesPerPage();
+    if (m_data->LinesPerPage <= 0)
+        m_data->LinesPerPage = 25;
+    NumberPagesWithoutLineNumbers();
+    EmitTranscript();
+}
+
+namespace {
+
+// The value held by the most pages; ties go to the larger value.
+int MostFrequent(const std::map<int, int> &counts, int skip, bool useSkip, int &frequency)
+{
+    int best = 0;
+    frequency = -1;
+    for (const auto &[value, count] : counts) {
+        if (useSkip && value == skip)
+            continue;
+        if (count >= frequency) {
+            best = value;
+            frequency = count;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void TTranscriptImportText::FindLinesPerPageAndTextColumn()
+{
+    std::map<int, int> counts;
+    for (const auto &page : Pages)
+        ++counts[page->LastLineNumber];
+    int most = 0;
+    int lpp = MostFrequent(counts, 0, false, most);
+    if (lpp <= 0 && counts.size() >= 2) {
+        int second = 0;
+        const int value = MostFrequent(counts, lpp, true, second);
+        if (second > 0 && most / second < 2)
+            lpp = value;
+    }
+    m_data->LinesPerPage = lpp;
+
+    // A numbered page without any text says nothing about the text column.
+    int m = INT_MAX;
+    for (const auto &page : Pages) {
+        const bool qualifies = lpp <= 0 || page->IsNumbered();
+        if (qualifies && !(page->IsNumbered() && page->TextColumn == 0))
+            m = std::min(m, page->TextColumn);
+    }
+    if (m == INT_MAX)
+        m = 0;
+    TextColumn = m > 0 ? m + 3 : 1;
+    for (auto &page : Pages)
+        page->SetTextColumn(TextColumn);
+}
+
+void TTranscriptImportText::SplitLongPages()
+{
+    TIntegerList lengths;
+    for (const auto &page : Pages)
+        lengths.Add(page->Lines.Count());
+    const int typical = lengths.TypicalValue();
+    TypicalPageLength = typical;
+    if (typical < 1)
+        return;
+
+    std::vector<std::unique_ptr<TTranscriptPage>> out;
+    out.reserve(Pages.size());
+    for (auto &page : Pages) {
+        const int n = page->Lines.Count();
+        const int last = page->LastLineNumber;
+        if (!IsPageTooLong(n, last, typical)) {
+            out.push_back(std::move(page));
+            continue;
+        }
+        auto &items = page->Lines.Items();
+        const bool numbered = last > 0;
+        // The largest number from each line on, for the pieces' LastLineNumber.
+        std::vector<int> suffixMax;
+        if (numbered) {
+            suffixMax.assign(static_cast<size_t>(n) + 1, 0);
+            for (int i = n - 1; i >= 0; --i)
+                suffixMax[i] = std::max(suffixMax[i + 1], items[i].Number);
+        }
+        auto makePiece = [&](int from, int to) {
+            auto piece = NewPage();
+            piece->TextColumn = page->TextColumn;
+            piece->Lines.Reserve(static_cast<size_t>(to - from));
+            int maxNumber = 0;
+            for (int i = from; i < to; ++i) {
+                maxNumber = std::max(maxNumber, items[i].Number);
+                piece->Lines.Items().push_back(std::move(items[i]));
+            }
+            piece->LastLineNumber = numbered ? maxNumber : last;
+            piece->UpdateMaxLength();
+            return piece;
+        };
+        int pos = 0;
+        do {
+            out.push_back(makePiece(pos, pos + typical));
+            pos += typical;
+        } while (IsPageTooLong(n - pos, numbered ? suffixMax[pos] : last, typical));
+        out.push_back(makePiece(pos, n));
+    }
+    Pages = std::move(out);
+}
+
+void TTranscriptImportText::FindHeaderAndFooter()
+{
+    if (HeaderLines.empty())
+        FindEdgeLines(true);
+    if (FooterLines.empty())
+        FindEdgeLines(false);
+}
+
+void TTranscriptImportText::FindEdgeLines(bool top)
+{
+    for (auto &page : Pages)
+        page->TrimEmptyLines();
+    const size_t pageCount = Pages.size();
+    // A line repeats only when two pages hold it; a single page would lose all
+    // of its unnumbered lines.
+    if (pageCount < 2)
+        return;
+
+    // Per page, the window of lines not yet taken: [begin, end).
+    std::vector<size_t> begin(pageCount, 0);
+    std::vector<size_t> end(pageCount);
+    for (size_t p = 0; p < pageCount; ++p)
+        end[p] = Pages[p]->Lines.Items().size();
+
+    // The edge line's index, or -1 when the page has none.
+    auto edgeOf = [&](size_t p) -> long {
+        const auto &items = Pages[p]->Lines.Items();
+        if (top) {
+            for (size_t i = begin[p]; i < end[p]; ++i)
+                if (!items[i].Text.empty())
+                    return items[i].Number == 0 ? static_cast<long>(i) : -1;
+        } else {
+            for (size_t i = end[p]; i > begin[p]; --i)
+                if (!items[i - 1].Text.empty())
+                    return items[i - 1].Number == 0 ? static_cast<long>(i - 1) : -1;
+        }
+        return -1;
+    };
+    auto take = [&](size_t p, long index) {
+        if (top)
+            begin[p] = static_cast<size_t>(index) + 1;
+        else
+            end[p] = static_cast<size_t>(index);
+    };
+    std::vector<std::string> found;
+
+    std::vector<size_t> group(pageCount);
+    for (size_t p = 0; p < pageCount; ++p)
+        group[p] = p;
+    size_t threshold = std::max<size_t>(2, static_cast<size_t>(RoundDiv(static_cast<long long>(pageCount) * 3, 4)));
+    for (;;) {
+        // Count the edge lines, folding a-z; ties go to the line met first.
+        std::unordered_map<std::string, size_t> index;
+        std::vector<std::pair<std::string, size_t>> keys; // exact text of first page, count
+        std::vector<long> edges(group.size(), -1);
+        for (size_t g = 0; g < group.size(); ++g) {
+            const long e = edgeOf(group[g]);
+            edges[g] = e;
+            if (e < 0)
+                continue;
+            const std::string &text = Pages[group[g]]->Lines.Items()[static_cast<size_t>(e)].Text;
+            auto [it, inserted] = index.emplace(LowerCaseAscii(text), keys.size());
+            if (inserted)
+                keys.push_back({text, 0});
+            ++keys[it->second].second;
+        }
+        size_t best = keys.size();
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (best == keys.size() || keys[k].second > keys[best].second)
+                best = k;
+        if (best == keys.size() || keys[best].second < threshold)
+            break;
+        const std::string line = keys[best].first;
+        found.push_back(line);
+        std::vector<size_t> next;
+        for (size_t g = 0; g < group.size(); ++g) {
+            if (edges[g] < 0)
+                continue;
+            if (Pages[group[g]]->Lines.Items()[static_cast<size_t>(edges[g])].Text == line) {
+                take(group[g], edges[g]);
+                next.push_back(group[g]);
+            }
+        }
+        group = std::move(next);
+        threshold = group.size();
+        if (group.size() < 2)
+            break;
+    }
+    if (found.empty())
+        return;
+    if (top)
+        HeaderLines.insert(HeaderLines.end(), found.begin(), found.end());
+    else
+        FooterLines.insert(FooterLines.begin(), found.rbegin(), found.rend());
+    for (size_t p = 0; p < pageCount; ++p) {
+        auto &items = Pages[p]->Lines.Items();
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(end[p]), items.end());
+        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(begin[p]));
+        Pages[p]->TrimEmptyLines();
+    }
+}
+
+void TTranscriptImportText::FindPageNumbers()
+{
+    auto test = [](const TTranscriptPage &page, bool top, int &number, int &line) {
+        const auto &items = page.Lines.Items();
+        long i = -1;
+        if (top) {
+            for (size_t k = 0; k < items.size(); ++k)
+                if (!items[k].Text.empty()) {
+                    i = static_cast<long>(k);
+                    break;
+                }
+        } else {
+            for (size_t k = items.size(); k > 0; --k)
+                if (!items[k - 1].Text.empty()) {
+                    i = static_cast<long>(k - 1);
+                    break;
+                }
+        }
+        int v = 0;
+        if (i < 0 || items[i].Number != 0 || !IsPositiveInt(Trim(items[i].Text), v))
+            return false;
+        number = v;
+        line = static_cast<int>(i);
+        return true;
+    };
+
+    int counts[3] = {0, 0, 0};
+    for (auto &page : Pages) {
+        page->PageNumber = -1;
+        page->PageNumberLine = -1;
+        page->PageNumberPosition = 0;
+        int number = 0;
+        int line = -1;
+        if (test(*page, true, number, line))
+            page->PageNumberPosition = 1;
+        else if (test(*page, false, number, line))
+            page->PageNumberPosition = 2;
+        if (page->PageNumberPosition) {
+            page->PageNumber = number;
+            page->PageNumberLine = line;
+        }
+        ++counts[page->PageNumberPosition];
+    }
+    int position = 0;
+    for (int k = 1; k < 3; ++k)
+        if (counts[k] > counts[position])
+            position = k;
+    if (counts[position] == 0 || static_cast<int>(Pages.size()) / counts[position] > 2)
+        position = 0;
+    PageNumberPosition = position;
+
+    for (auto &page : Pages) {
+        if (position == 0) {
+            page->PageNumber = -1;
+            page->PageNumberLine = -1;
+            page->PageNumberPosition = 0;
+        } else if (position == 2 && page->PageNumberPosition == 1) {
+            int number = 0;
+            int line = -1;
+            if (test(*page, false, number, line)) {
+                page->PageNumber = number;
+                page->PageNumberLine = line;
+                page->PageNumberPosition = 2;
+            } else {
+                page->PageNumber = -1;
+                page->PageNumberLine = -1;
+                page->PageNumberPosition = 0;
+            }
+        }
+        if (page->PageNumber > 0 && page->PageNumberLine >= 0)
+            page->Lines.Delete(page->PageNumberLine);
+    }
+
+    int first = 1;
+    for (size_t p = 0; p + 1 < Pages.size(); ++p) {
+        const int n = Pages[p]->PageNumber;
+        if (n > 0 && Pages[p + 1]->PageNumber == n + 1) {
+            first = n - static_cast<int>(p);
+            break;
+        }
+    }
+    if (first < 1)
+        first = 1;
+    SetFirstPageNumber(first);
+}
+
+void TTranscriptImportText::NumberPagesWithoutLineNumbers()
+{
+    const int n = m_data->LinesPerPage;
+    for (auto &page : Pages) {
+        if (page->LastLineNumber > 0)
+            continue;
+        auto &items = page->Lines.Items();
+        long c = static_cast<long>(items.size());
+        const long limit = 2L * n;
+        auto compact = [&](const std::vector<char> &remove) {
+            size_t k = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (remove[i])
+                    continue;
+                if (k != i)
+                    items[k] = std::move(items[i]);
+                ++k;
+            }
+            items.resize(k);
+        };
+        // Thin double blank lines, from the bottom, until the page fits twice over.
+        while (c > limit) {
+            std::vector<char> remove(items.size(), 0);
+            long removed = 0;
+            for (size_t i = items.size() - 1; i >= 1 && c > limit; --i) {
+                if (items[i].Text.empty() && items[i - 1].Text.empty()) {
+                    remove[i] = 1;
+                    ++removed;
+                    --c;
+                }
+            }
+            compact(remove);
+            if (removed == 0)
+                break;
+        }
+        if (c > limit) {
+            std::vector<char> remove(items.size(), 0);
+            for (size_t i = items.size() - 1; i >= 1 && c > limit; --i) {
+                if (items[i].Text.empty()) {
+                    remove[i] = 1;
+                    --c;
+                }
+            }
+            compact(remove);
+        }
+        const long d = std::min(c, 2 * (c - n));
+        int number = 0;
+        for (long i = 0; i < c; ++i) {
+            if (i < d && (i % 2) != 0) {
+                items[i].Number = 0;
+            } else {
+                items[i].Number = ++number;
+            }
+        }
+        page->LastLineNumber = number;
+    }
+    for (auto &page : Pages) {
+        for (int k = std::max(0, page->LastLineNumber) + 1; k <= n; ++k)
+            page->Lines.AddNumber("", k);
+        if (page->LastLineNumber < n)
+            page->LastLineNumber = n;
+    }
+}
+
+void TTranscriptImportText::EmitTranscript()
+{
+    TTranscriptData &data = *m_data;
+    size_t total = 0;
+    for (const auto &page : Pages)
+        total += page->Lines.Items().size();
+    data.Lines.Reserve(total);
+    data.LineNumTexts.Reserve(total);
+    int position = RawLineCount();
+    for (size_t i = 0; i < Pages.size(); ++i) {
+        const TTranscriptPage &page = *Pages[i];
+        const size_t from = page.TextColumn > 1 ? static_cast<size_t>(page.TextColumn - 1) : 0;
+        for (const auto &item : page.Lines.Items()) {
+            std::string text = from ? std::string(Utf8Mid(item.Text, from)) : item.Text;
+            if (item.Number == 0 && text.empty())
+                continue;
+            data.AddLine(std::move(text), item.Number ? std::to_string(item.Number) : std::string());
+        }
+        data.AddPage(data.LineCount() - 1, FirstPageNumber + static_cast<int>(i));
+        position += static_cast<int>(page.Lines.Items().size());
+        if ((i & 63) == 0)
+            SetProgressPosition(std::min(position, ProgressMax()));
+    }
+}
+
+void TTranscriptImportText::SetFirstPageNumber(int n)
+{
+    if (n < 1 || n == FirstPageNumber)
+        return;
+    FirstPageNumber = n;
+    for (size_t i = 0; i < Pages.size(); ++i)
+        Pages[i]->PageNumber = n + static_cast<int>(i);
+    for (int p = 0; p < m_data->PageCount(); ++p)
+        m_data->Pages.PutObject(p, n + p);
+    m_data->ClearSignature();
+}
+
+bool TTranscriptImportText::IsPageNumberOverflow() const
+{
+    return static_cast<long long>(FirstPageNumber) + m_data->PageCount() - 1 > TTranscriptData::MaxPageNum;
+}
+
+} // namespace lintara

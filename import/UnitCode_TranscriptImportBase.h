@@ -1,0 +1,187 @@
+// Turns a court reporter's text file into a TTranscriptData: loading gathers the
+// raw lines and statistics, parsing finds pages, line numbers, the text column,
+// page numbers and the repeated header and footer. The layout importers derive
+// from TTranscriptImportText and override single steps.
+#pragma once
+
+#include "platform/UnitCode_Exceptions.h"
+#include "store/UnitCode_TranscriptData.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara {
+
+class IStatusForm;
+class TTranscriptImportText;
+
+// A file that cannot be read, or that is not a text file.
+class EImportError : public Exception {
+public:
+    using Exception::Exception;
+    const char *ClassName() const override { return "EImportError"; }
+};
+
+// Reads a transcript file as UTF-8 text (Windows-1252 when it is not valid
+// UTF-8). Throws EImportError naming the file when it cannot be read or holds
+// binary data (a PDF, a word-processor document, NUL bytes, ...).
+std::string ReadTranscriptFile(const std::string &fileName);
+// The refusal of ReadTranscriptFile for bytes already in memory.
+void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName);
+
+class TTranscriptImportBase {
+public:
+    TTranscriptImportBase();
+    virtual ~TTranscriptImportBase();
+    TTranscriptImportBase(const TTranscriptImportBase &) = delete;
+    TTranscriptImportBase &operator=(const TTranscriptImportBase &) = delete;
+
+    virtual void Parse() = 0;
+    // Stores the file name and takes the transcript name from it.
+    virtual void LoadFromFile(const std::string &fileName);
+    virtual std::string GetFormatName() const { return {}; }
+
+    // Clears the result, parses, and forgets the signature.
+    void Execute();
+
+    TTranscriptData &Data() { return *m_data; }
+    const TTranscriptData &Data() const { return *m_data; }
+    // Hands the result to the caller; the importer keeps an empty one.
+    std::unique_ptr<TTranscriptData> ReleaseData();
+
+    const std::string &FileName() const { return m_fileName; }
+    int LinesPerPage() const { return m_data->LinesPerPage; }
+    int PageCount() const { return m_data->PageCount(); }
+    std::string Signature() const { return m_data->Signature(); }
+
+    void SetStatusForm(IStatusForm *form) { m_statusForm = form; }
+    int ProgressMax() const { return m_progressMax; }
+    void SetProgressMax(int max);
+    int ProgressPosition() const { return m_progressPosition; }
+    void SetProgressPosition(int position);
+
+protected:
+    void SetFileName(const std::string &fileName);
+
+    std::unique_ptr<TTranscriptData> m_data;
+    std::string m_fileName;
+
+private:
+    IStatusForm *m_statusForm = nullptr;
+    int m_progressMax = 0;
+    int m_progressPosition = 0;
+};
+
+// One page while parsing. Each line carries its line number, 0 for none.
+class TTranscriptPage {
+public:
+    explicit TTranscriptPage(const TTranscriptImportText &owner) : m_owner(owner) {}
+    virtual ~TTranscriptPage() = default;
+
+    // The most unnumbered lines that may stand between two numbered lines.
+    virtual int MaxNumberGap() const { return 1; }
+
+    // Loads raw lines first..last (inclusive) of the owner.
+    void Load(int first, int last);
+    // Applies the common text column a; TextColumn then is the 1-based column
+    // the page's lines are emitted from.
+    void SetTextColumn(int a);
+    void RemoveLineNumbers();
+    void TrimEmptyLines();
+    bool IsNumbered() const { return LastLineNumber > 0; }
+    void UpdateMaxLength();
+
+    TStringNumberList Lines;
+    int MaxLength = 0;
+    // 0: no numbers found; -1: numbering found inconsistent; else the last number.
+    int LastLineNumber = 0;
+    int PageNumber = -1;
+    int PageNumberLine = -1;
+    int PageNumberPosition = 0;
+    int TextColumn = 0;
+
+protected:
+    const TTranscriptImportText &m_owner;
+};
+
+class TTranscriptImportText : public TTranscriptImportBase {
+public:
+    TTranscriptImportText();
+    ~TTranscriptImportText() override;
+
+    void Parse() override;
+    void LoadFromFile(const std::string &fileName) override;
+    // Loads file bytes held in memory, refusing binary data like a file.
+    void LoadFromBytes(const std::string &bytes, const std::string &name);
+    // Loads text already decoded to UTF-8.
+    void LoadFromString(std::string_view text);
+
+    // Whether this layout takes the loaded probe.
+    virtual bool CanImport(const TTranscriptImportText &probe) const;
+    virtual void SplitPages();
+    // A page of lineCount lines whose LastLineNumber is lastLineNumber.
+    virtual bool IsPageTooLong(int lineCount, int lastLineNumber, int typicalLength) const;
+    virtual int Priority() const { return INT_MAX; }
+    virtual void SetDefaultLinesPerPage();
+    virtual std::unique_ptr<TTranscriptPage> NewPage() const;
+    virtual const char *ClassName() const { return "TTranscriptImportText"; }
+
+    // Takes over a loaded probe's lines and statistics.
+    void TakeProbe(TTranscriptImportText &probe);
+
+    int FirstPageNumber = 1;
+    // Does nothing for n below 1 or equal to the current first page number.
+    void SetFirstPageNumber(int n);
+    bool IsPageNumberOverflow() const;
+
+    // Probe statistics used by the layout detection.
+    int RawLineCount() const { return static_cast<int>(RawLines.size()); }
+    int BlankLinePercentage() const;
+    int LinesPerSegment() const;
+    // MinIndent, or 0 when no line holds text.
+    int Indent() const { return MinIndent == INT_MAX ? 0 : MinIndent; }
+
+    std::vector<std::string> RawLines; // a page break is a line holding a single form feed
+    std::vector<int> PageBreaks;
+    std::vector<std::unique_ptr<TTranscriptPage>> Pages;
+    std::vector<std::string> HeaderLines;
+    std::vector<std::string> FooterLines;
+    int EmptyLineCount = 0;
+    int BlankAfterTextCount = 0;
+    int MinIndent = INT_MAX;
+    int MaxLineLength = 0;
+    int PageNumberPosition = 0; // 0 none, 1 top, 2 bottom
+    int TextColumn = 0;
+
+protected:
+    // The steps of the generic parse, in order.
+    void FindLinesPerPageAndTextColumn();
+    void SplitLongPages();
+    void FindHeaderAndFooter();
+    void FindPageNumbers();
+    void NumberPagesWithoutLineNumbers();
+    void EmitTranscript();
+
+    // Page-break lines out of RawLines, or in before the given (ascending) indices.
+    void RemovePageBreakLines();
+    void InsertPageBreaksBefore(const std::vector<int> &positions);
+    void RebuildPageBreaks();
+
+    // The line count of the pages when long pages were split.
+    int TypicalPageLength = 0;
+
+private:
+    void AddRawLine(std::string line);
+    void AddPageBreak();
+    void FindEdgeLines(bool top);
+};
+
+// Rounds num / den (both at least 0) to the nearest integer, halves to even.
+int RoundDiv(long long num, long long den);
+// The count of leading blanks of a line.
+int LeadingSpaces(std::string_view s);
+
+} // namespace lintara
