@@ -1,0 +1,40 @@
+// The common base of the program's dialogs and windows: the system menu face
+// at 8 points as the default font, kept when the system fonts change, and no
+// F1 help (windows open help through their own commands).
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+
+namespace lintara
+{
+
+// The behaviour of TlnForm for windows that cannot derive from it (the main
+// window is a QMainWindow). Installs itself as an event filter of the window.
+class TlnFormBehaviour : public QObject
+{
+public:
+    explicit TlnFormBehaviour(QWidget *window);
+    // 8 points, no style, the face of the system menu font.
+    static QFont DefaultFont();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ApplyDefaultFont();
+    void CopyFaceToChildren();
+    QWidget *m_window;
+    bool m_applying = false;
+};
+
+class TlnForm : public QDialog
+{
+public:
+    explicit TlnForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+private:
+    TlnFormBehaviour *m_behaviour;
+};
+
+} // namespace lintara
