@@ -3,6 +3,7 @@
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <algorithm>
@@ -10,26 +11,10 @@
 
 namespace lintara {
 
-namespace {
-
-// Keeps the first n characters of UTF-8 text.
-std::string Utf8Prefix(const std::string &s, size_t n)
-{
-    size_t chars = 0, i = 0;
-    while (i < s.size() && chars < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        i += len;
-        ++chars;
-    }
-    return s.substr(0, std::min(i, s.size()));
-}
-
-} // namespace
 
 std::string NormalizeIgnoreWord(const std::string &text)
 {
-    std::string w = Utf8Prefix(Trim(LowerCaseAscii(text)), 30);
+    std::string w = std::string(Utf8Mid(Trim(LowerCaseAscii(text)), 0, 30));
     w.erase(std::remove_if(w.begin(), w.end(), [](char c) { return c == ' ' || c == '\''; }), w.end());
     return w;
 }

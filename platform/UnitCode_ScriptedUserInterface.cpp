@@ -109,4 +109,16 @@ bool TScriptedUserInterface::ShowAdvancedSearch(const TAdvancedSearchSetup &setu
     return true;
 }
 
+bool TScriptedUserInterface::ShowImportPreview(TTranscriptImportText &, int &previewState)
+{
+    m_previewStates.push_back(previewState);
+    if (m_previewAnswers.empty())
+        return true;
+    auto [ok, clearBox] = m_previewAnswers.front();
+    m_previewAnswers.pop_front();
+    if (clearBox && previewState == 1)
+        previewState = 0;
+    return ok;
+}
+
 } // namespace lintara

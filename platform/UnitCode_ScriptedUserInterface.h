@@ -57,6 +57,12 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string &title, const std::string &folder) override;
     bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria) override;
     void ProcessMessages() override { ++m_processMessages; }
+
+    // Import preview answers (OK or Cancel, and whether the user cleared the
+    // "preview each" box); when none is queued, OK. Records the states shown.
+    void QueuePreviewAnswer(bool ok, bool clearBox = false) { m_previewAnswers.push_back({ok, clearBox}); }
+    const std::vector<int> &PreviewStates() const { return m_previewStates; }
+    bool ShowImportPreview(TTranscriptImportText &importer, int &previewState) override;
     void SetWaitCursor(bool on) override { m_waitCursor = on; }
 
     void RecordStatusText(const std::string &text) { m_statusTexts.push_back(text); }
@@ -64,6 +70,8 @@ public:
 private:
     IUserInterface *m_previous;
     std::deque<TMsgResult> m_answers;
+    std::deque<std::pair<bool, bool>> m_previewAnswers;
+    std::vector<int> m_previewStates;
     std::deque<std::vector<std::string>> m_fileNames;
     std::deque<std::optional<std::string>> m_inputs;
     struct TSearchAnswer {

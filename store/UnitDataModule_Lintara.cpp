@@ -5,11 +5,17 @@
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_WordList.h"
+#include "store/UnitCode_TranscriptData.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
+#include "search/UnitCode_SearchResults.h"
 #include "index/UnitCode_IgnoreWords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -117,9 +123,11 @@ const char *LockDescriptionOf(TCaseLockKind kind)
 TDataModule_Lintara::TDataModule_Lintara()
 {
     m_wordList = std::make_unique<TWordList>(m_conn);
+    m_transcriptCache = std::make_unique<TTranscriptDataCache>();
     m_transcriptList = std::make_unique<TTranscriptList>(m_conn);
     m_transcriptListClient = std::make_unique<TNotifyLinkClient>([this](void *) { TranscriptListChanged(); });
     m_transcriptList->Notifier().AddClient(*m_transcriptListClient);
+    m_indexSearch = std::make_unique<TIndexSearch>(*m_transcriptList, *m_wordList);
 }
 
 TDataModule_Lintara::~TDataModule_Lintara()
@@ -129,8 +137,10 @@ TDataModule_Lintara::~TDataModule_Lintara()
             CloseCase();
     } catch (...) {
     }
+    m_indexSearch.reset();
     m_transcriptListClient.reset();
     m_transcriptList.reset();
+    m_transcriptCache.reset();
     m_wordList.reset();
 }
 
@@ -360,7 +370,10 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
 
 void TDataModule_Lintara::CloseCase()
 {
+    m_transcriptCache->Clear();
     m_wordList->Clear();
+    m_highlightList.clear();
+    m_highlightedLines.clear();
     m_transcriptList->Clear();
     DeleteOwnCaseLocks();
     m_conn.Close();
@@ -595,6 +608,337 @@ bool TDataModule_Lintara::ReloadLists()
         ErrorBox(e.what());
         return false;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Transcript and highlight records.
+
+bool TDataModule_Lintara::LoadTranscript(TTranscriptData &data)
+{
+    if (m_transcriptCache->Load(data))
+        return true;
+    TStatement st(m_conn, "Select TranscriptID, Name From Transcript\nWhere TranscriptID = :TranscriptID");
+    st.Bind("TranscriptID", data.TranscriptID());
+    if (!st.Step()) {
+        if (m_transcriptList->NeedsRefresh())
+            ReloadLists();
+        return false;
+    }
+    data.SetName(st.Text(1));
+    st.Reset();
+    ReadTranscriptLines(data);
+    if (data.LineCount() > 0)
+        m_transcriptCache->Add(data);
+    return true;
+}
+
+void TDataModule_Lintara::ReadTranscriptLines(TTranscriptData &data)
+{
+    data.Clear();
+    TStatement st(m_conn, "Select PageNum, LineNumText, LineText\nFrom TranscriptLine\n"
+                          "Where TranscriptID = :TranscriptID\nOrder By LineIndex");
+    st.Bind("TranscriptID", data.TranscriptID());
+    int index = -1;
+    int page = 0;
+    bool first = true;
+    while (st.Step()) {
+        int pageNum = st.Int(0);
+        if (!first && pageNum != page)
+            data.AddPage(index, page);
+        first = false;
+        page = pageNum;
+        data.AddLine(st.Text(2), st.Text(1));
+        ++index;
+    }
+    if (!first)
+        data.AddPage(index, page);
+}
+
+void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusForm *status)
+{
+    int count = data.LineCount();
+    if (status) {
+        status->SetMax(count);
+        status->SetPosition(0);
+    }
+    // Lines go in batches of transactions: one per row would take hours on a large
+    // import. A failure part-way still propagates, and the committed rows stay.
+    constexpr int kBatch = 5000;
+    TStatement st(m_conn, "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, LineText)"
+                          "\nValues (:TranscriptID, :LineIndex, :PageNum, :LineNum, :LineNumText, :LineText)");
+    std::vector<int> pageNums = data.PageNumbersOfLines();
+    for (int start = 0; start < count; start += kBatch) {
+        TTransaction tr(m_conn);
+        int end = std::min(count, start + kBatch);
+        for (int i = start; i < end; ++i) {
+            st.Bind("TranscriptID", data.TranscriptID());
+            st.Bind("LineIndex", i);
+            st.Bind("PageNum", pageNums[static_cast<size_t>(i)]);
+            st.Bind("LineNum", data.LineNumOf(i));
+            st.Bind("LineNumText", data.LineNumText(i));
+            st.Bind("LineText", data.LineText(i));
+            st.Execute();
+            if (status)
+                status->Step();
+        }
+        tr.Commit();
+    }
+}
+
+void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *status)
+{
+    data.CheckPageNumbers();
+    TStatement st(m_conn, "Insert Into Transcript (TranscriptID, Name, Signature) Values (:TranscriptID, :Name, :Signature)");
+    st.Bind("TranscriptID", data.TranscriptID());
+    st.Bind("Name", MakeUniqueTranscriptName(data.Name(), 0));
+    st.Bind("Signature", data.Signature());
+    st.Execute();
+    WriteTranscriptLines(data, status);
+}
+
+void TDataModule_Lintara::UpdateTranscriptRecord(TTranscriptData &data, IStatusForm *status)
+{
+    data.CheckPageNumbers();
+    TStatement st(m_conn, "Update Transcript Set Name = :Name, Signature = :Signature Where TranscriptID =:TranscriptID");
+    st.Bind("Name", MakeUniqueTranscriptName(data.Name(), data.TranscriptID()));
+    st.Bind("Signature", data.Signature());
+    st.Bind("TranscriptID", data.TranscriptID());
+    st.Execute();
+    WriteTranscriptLines(data, status);
+}
+
+void TDataModule_Lintara::DeleteTranscript(int transcriptID)
+{
+    TWaitCursor wait;
+    TCaseLockGuard guard(*this, TCaseLockKind::lkDeleteTranscripts);
+    if (!guard.Locked())
+        return;
+    try {
+        TStatement tomb(m_conn, "Insert Into TranscriptDeleted\nSelect TranscriptID, Signature From Transcript\n"
+                                "Where TranscriptID = :TranscriptID");
+        tomb.Bind("TranscriptID", transcriptID);
+        tomb.Execute();
+    } catch (const EDatabaseError &) {
+        // Deleted twice (two users): the tombstone is already there.
+    }
+    TStatement del(m_conn, "Delete From Transcript\nWhere TranscriptID = :TranscriptID");
+    del.Bind("TranscriptID", transcriptID);
+    del.Execute();
+    RemoveFromTranscriptCache(transcriptID);
+    DeleteOrphanWords(*this);
+    ReloadLists();
+}
+
+std::string TDataModule_Lintara::MakeUniqueTranscriptName(const std::string &name, int excludedID)
+{
+    TStatement st(m_conn, "Select Count(*) as CNT From Transcript\nWhere Name = :Name and TranscriptID <> :TranscriptID");
+    auto taken = [&](const std::string &candidate) {
+        st.Reset();
+        st.Bind("Name", candidate);
+        st.Bind("TranscriptID", excludedID);
+        bool used = st.Step() && st.Int(0) != 0;
+        st.Reset();
+        return used;
+    };
+    std::string candidate = name;
+    for (int n = 2; taken(candidate); ++n) {
+        std::string suffix = " (" + std::to_string(n) + ")";
+        candidate = std::string(Utf8Mid(name, 0, 255 - suffix.size())) + suffix;
+    }
+    return candidate;
+}
+
+bool TDataModule_Lintara::RenameTranscript(int transcriptID, const std::string &name)
+{
+    try {
+        TStatement st(m_conn, "Update Transcript\nSet Name = :Name\nWhere TranscriptID = :TranscriptID");
+        st.Bind("Name", name);
+        st.Bind("TranscriptID", transcriptID);
+        st.Execute();
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+    RemoveFromTranscriptCache(transcriptID);
+    ReloadLists();
+    IncrementChangeCounters(kCounterTranscripts);
+    NotifyTaskPanes(UM_CASEUPDATED);
+    return true;
+}
+
+bool TDataModule_Lintara::CheckTranscriptExists(int transcriptID)
+{
+    TStatement st(m_conn, "Select TranscriptID From Transcript Where TranscriptID = :TranscriptID");
+    st.Bind("TranscriptID", transcriptID);
+    if (st.Step())
+        return true;
+    WarningBox("The transcript you have selected has been deleted by another user.  This operation cannot continue.  "
+               "The transcript list will now be reloaded.");
+    RemoveFromTranscriptCache(transcriptID);
+    ReloadLists();
+    return false;
+}
+
+bool TDataModule_Lintara::IsTranscriptIDFree(int transcriptID)
+{
+    return SelectInteger(FormatStr("Select Count(*) From Transcript Where TranscriptID = %d", transcriptID)) == 0;
+}
+
+bool TDataModule_Lintara::TranscriptHasHighlights(int transcriptID)
+{
+    TStatement st(m_conn, "Select Count(*) as CNT From Highlight Where TranscriptID = :TranscriptID");
+    st.Bind("TranscriptID", transcriptID);
+    return st.Step() && st.Int(0) > 0;
+}
+
+std::vector<std::pair<std::string, int>> TDataModule_Lintara::FindTranscriptsBySignature(const std::string &signature)
+{
+    std::vector<std::pair<std::string, int>> found;
+    TStatement st(m_conn, "Select TranscriptID, Name\nFrom Transcript\nWhere Signature = :Signature\nOrder By TranscriptID");
+    st.Bind("Signature", signature);
+    while (st.Step())
+        found.emplace_back(st.Text(1), st.Int(0));
+    return found;
+}
+
+static std::vector<std::pair<std::string, int>> ReadSignatures(TDatabase &db, const char *sql)
+{
+    std::vector<std::pair<std::string, int>> list;
+    TStatement st(db, sql);
+    while (st.Step())
+        list.emplace_back(st.Text(1), st.Int(0));
+    return list;
+}
+
+std::vector<std::pair<std::string, int>> TDataModule_Lintara::GetTranscriptSignatures()
+{
+    return ReadSignatures(m_conn, "Select TranscriptID, Signature From Transcript");
+}
+
+std::vector<std::pair<std::string, int>> TDataModule_Lintara::GetDeletedTranscriptSignatures()
+{
+    return ReadSignatures(m_conn, "Select TranscriptID, Signature From TranscriptDeleted");
+}
+
+int TDataModule_Lintara::AddHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd)
+{
+    int id = NewRandomID();
+    TStatement st(m_conn, "Insert Into Highlight\n(HighlightID, TranscriptID, PageStart, LineStart, PageEnd, \n"
+                          "LineEnd, CreationTimeStamp) VALUES\n(:HighlightID, :TranscriptID, :PageStart, :LineStart, "
+                          ":PageEnd, \n:LineEnd, :CreationTimeStamp)");
+    st.Bind("HighlightID", id);
+    st.Bind("TranscriptID", transcriptID);
+    st.Bind("PageStart", pageStart);
+    st.Bind("LineStart", lineStart);
+    st.Bind("PageEnd", pageEnd);
+    st.Bind("LineEnd", lineEnd);
+    st.Bind("CreationTimeStamp", NowDateTimeText());
+    st.Execute();
+    return id;
+}
+
+void TDataModule_Lintara::DeleteHighlight(int highlightID)
+{
+    try {
+        TStatement tomb(m_conn, "Insert Into HighlightDeleted Select HighlightID, TranscriptID\n"
+                                "From Highlight Where HighlightID = :HighlightID");
+        tomb.Bind("HighlightID", highlightID);
+        tomb.Execute();
+    } catch (const EDatabaseError &) {
+        // A tombstone that is already there is fine.
+    }
+    TStatement st(m_conn, "Delete From Highlight\nWhere HighlightID = :HighlightID");
+    st.Bind("HighlightID", highlightID);
+    st.Execute();
+}
+
+void TDataModule_Lintara::DeleteTranscriptHighlights(int transcriptID)
+{
+    try {
+        TStatement tomb(m_conn, "Insert Into HighlightDeleted Select HighlightID, TranscriptID\n"
+                                "From Highlight Where TranscriptID = :TranscriptID");
+        tomb.Bind("TranscriptID", transcriptID);
+        tomb.Execute();
+    } catch (const EDatabaseError &) {
+    }
+    TStatement st(m_conn, "Delete From Highlight\nWhere TranscriptID = :TranscriptID");
+    st.Bind("TranscriptID", transcriptID);
+    st.Execute();
+}
+
+std::vector<TFactHighlight> TDataModule_Lintara::ReadHighlights(int transcriptID)
+{
+    std::vector<TFactHighlight> list;
+    TStatement st(m_conn, "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp\n"
+                          "From Highlight\nWhere TranscriptID = :TranscriptID");
+    st.Bind("TranscriptID", transcriptID);
+    while (st.Step()) {
+        TFactHighlight h;
+        h.HighlightID = st.Int(0);
+        h.TranscriptID = st.Int(1);
+        h.PageStart = st.Int(2);
+        h.LineStart = st.Int(3);
+        h.PageEnd = st.Int(4);
+        h.LineEnd = st.Int(5);
+        h.CreationTimeStamp = st.Text(6);
+        list.push_back(h);
+    }
+    return list;
+}
+
+void TDataModule_Lintara::LoadHighlights(int transcriptID, const std::function<void(TFactHighlight &)> &setLineIndexes)
+{
+    m_highlightList.clear();
+    m_highlightedLines.clear();
+    m_highlightList = ReadHighlights(transcriptID);
+    for (auto &h : m_highlightList)
+        if (setLineIndexes)
+            setLineIndexes(h);
+    for (const auto &h : m_highlightList)
+        for (int i = h.FirstLineIndex; i <= h.LastLineIndex; ++i)
+            m_highlightedLines.insert(i);
+}
+
+bool TDataModule_Lintara::IsLineHighlighted(int lineIndex) const
+{
+    return m_highlightedLines.count(lineIndex) != 0;
+}
+
+static std::vector<int> ReadIDs(TDatabase &db, const char *sql, int transcriptID)
+{
+    std::vector<int> ids;
+    TStatement st(db, sql);
+    st.Bind("TranscriptID", transcriptID);
+    while (st.Step())
+        ids.push_back(st.Int(0));
+    return ids;
+}
+
+std::vector<int> TDataModule_Lintara::GetHighlightIDs(int transcriptID)
+{
+    return ReadIDs(m_conn, "Select HighlightID From Highlight Where TranscriptID = :TranscriptID", transcriptID);
+}
+
+std::vector<int> TDataModule_Lintara::GetDeletedHighlightIDs(int transcriptID)
+{
+    return ReadIDs(m_conn, "Select HighlightID From HighlightDeleted Where TranscriptID = :TranscriptID", transcriptID);
+}
+
+int TDataModule_Lintara::OnWordSearchGetHitCount(int wordID)
+{
+    TStatement st(m_conn, "SELECT Count(*) AS HitCount\nFROM TranscriptLine INNER JOIN WordIndex ON "
+                          "TranscriptLine.TranscriptLineID=WordIndex.TranscriptLineID\nWHERE (((WordIndex.WordID)=:WordID))");
+    st.Bind("WordID", wordID);
+    return st.Step() ? st.Int(0) : 0;
+}
+
+void TDataModule_Lintara::RemoveFromTranscriptCache(int transcriptID)
+{
+    m_transcriptCache->Remove(transcriptID);
+}
+
+std::string TDataModule_Lintara::OnWordHitHint(int transcriptID, int lineIndex)
+{
+    return HitContextLines(m_conn, transcriptID, lineIndex);
 }
 
 void TDataModule_Lintara::TranscriptListChanged()

@@ -94,7 +94,43 @@ public:
     int NewRandomID();
     bool ReloadLists();
 
+    // Transcript records.
+    bool LoadTranscript(TTranscriptData &data);
+    void ReadTranscriptLines(TTranscriptData &data);
+    void WriteTranscriptLines(TTranscriptData &data, IStatusForm *status);
+    void InsertTranscript(TTranscriptData &data, IStatusForm *status);
+    void UpdateTranscriptRecord(TTranscriptData &data, IStatusForm *status);
+    void DeleteTranscript(int transcriptID);
+    std::string MakeUniqueTranscriptName(const std::string &name, int excludedID);
+    bool RenameTranscript(int transcriptID, const std::string &name);
+    bool CheckTranscriptExists(int transcriptID);
+    bool IsTranscriptIDFree(int transcriptID);
+    bool TranscriptHasHighlights(int transcriptID);
+    // (name, ID) pairs of the transcripts with that signature, by ID.
+    std::vector<std::pair<std::string, int>> FindTranscriptsBySignature(const std::string &signature);
+    // (signature, ID) pairs, for synchronisation.
+    std::vector<std::pair<std::string, int>> GetTranscriptSignatures();
+    std::vector<std::pair<std::string, int>> GetDeletedTranscriptSignatures();
+
+    // Highlight records.
+    int AddHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd);
+    void DeleteHighlight(int highlightID);
+    void DeleteTranscriptHighlights(int transcriptID);
+    std::vector<TFactHighlight> ReadHighlights(int transcriptID);
+    // Reads the transcript's highlights; the callback fills each one's first and last line index.
+    void LoadHighlights(int transcriptID, const std::function<void(TFactHighlight &)> &setLineIndexes);
+    bool IsLineHighlighted(int lineIndex) const;
+    const std::vector<TFactHighlight> &HighlightList() const { return m_highlightList; }
+    std::vector<int> GetHighlightIDs(int transcriptID);
+    std::vector<int> GetDeletedHighlightIDs(int transcriptID);
+
+    // The word-search pane's hit count of a word, and the context lines around a hit.
+    int OnWordSearchGetHitCount(int wordID);
+    std::string OnWordHitHint(int transcriptID, int lineIndex);
+
     TWordList &WordList() { return *m_wordList; }
+    TTranscriptDataCache &TranscriptCache() { return *m_transcriptCache; }
+    TIndexSearch &IndexSearch() { return *m_indexSearch; }
     TTranscriptList &TranscriptList() { return *m_transcriptList; }
 
     // The synchroniser registered at start-up, and the version-1 converter.
@@ -113,6 +149,7 @@ protected:
     void TranscriptListChanged();
     void AfterConnect();
     void AfterCaseCreated();
+    void RemoveFromTranscriptCache(int transcriptID);
 
     TDatabase m_conn;
     int m_caseID = 0;
@@ -120,6 +157,10 @@ protected:
     std::unique_ptr<TWordList> m_wordList;
     std::unique_ptr<TTranscriptList> m_transcriptList;
     std::unique_ptr<TNotifyLinkClient> m_transcriptListClient;
+    std::unique_ptr<TTranscriptDataCache> m_transcriptCache;
+    std::unique_ptr<TIndexSearch> m_indexSearch;
+    std::vector<TFactHighlight> m_highlightList;
+    std::set<int> m_highlightedLines;
 };
 
 // The program's one data module.

@@ -1,0 +1,236 @@
+#include "import/UnitCode_ImportTranscripts.h"
+
+#include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_TranscriptImportBase.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_TranscriptData.h"
+#include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace lintara {
+
+namespace {
+
+// Frees the progress window however the import ends.
+struct TStatusHolder {
+    std::unique_ptr<IStatusForm> Form;
+    explicit TStatusHolder(const std::string &caption) : Form(CreateStatusForm(caption, false)) { Form->Show(); }
+    ~TStatusHolder() { Form->Hide(); }
+};
+
+} // namespace
+
+void NormalizeIDArray(std::vector<int> &ids)
+{
+    size_t before = ids.size();
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [](int id) { return id <= 0; }), ids.end());
+    if (ids.size() != before)
+        std::sort(ids.begin(), ids.end());
+}
+
+std::string JoinTranscriptNames(const std::vector<std::string> &names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string &n = names[i];
+        if (i)
+            out += ",";
+        if (n.find_first_of(" ,\"") == std::string::npos) {
+            out += n;
+            continue;
+        }
+        out += '"';
+        for (char c : n) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    return out;
+}
+
+bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data)
+{
+    auto found = dm.FindTranscriptsBySignature(data.Signature());
+    if (found.empty())
+        return false;
+    if (found.size() == 1)
+        return !ConfirmYesNo(FormatStr(
+            "There is an existing transcript in this Lintara case that appears to be identical to the transcript you "
+            "are importing.\n\nImporting Transcript Name:  %s\n\nDuplicate Transcript Name:  %s\n\nDo you want to "
+            "continue importing this transcript?",
+            data.Name().c_str(), found[0].first.c_str()));
+    std::vector<std::string> names;
+    for (auto &f : found)
+        names.push_back(f.first);
+    return !ConfirmYesNo(FormatStr(
+        "There are %d existing transcripts in this Lintara case that appear to be identical to the transcript you are "
+        "importing.\n\nImporting Transcript Name:  %s\n\nDuplicate Transcript Names:  %s\n\nDo you want to continue "
+        "importing this transcript?",
+        static_cast<int>(found.size()), data.Name().c_str(), JoinTranscriptNames(names).c_str()));
+}
+
+int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &fileNames,
+                      const std::vector<std::string> &names, std::vector<TImportFileResult> *results)
+{
+    int previewState = fileNames.size() == 1 ? 2 : 1;
+    std::vector<int> ids(fileNames.size(), -1);
+    if (results) {
+        results->clear();
+        for (const auto &f : fileNames)
+            results->push_back({f, -1, {}, {}});
+    }
+    TCaseLockGuard lock(dm, TCaseLockKind::lkImportTranscripts);
+    if (!lock.Locked())
+        return -1;
+    TStatusHolder status("Transcript Import");
+    IStatusForm &form = *status.Form;
+
+    // Whatever was stored gets indexed, also when a later file fails to store.
+    auto indexStored = [&]() -> int {
+        std::vector<int> stored = ids;
+        NormalizeIDArray(stored);
+        if (stored.empty())
+            return -1;
+        IndexTranscripts(dm, stored, &form);
+        dm.ReloadLists();
+        return stored.front();
+    };
+
+    try {
+        for (size_t i = 0; i < fileNames.size(); ++i) {
+            const std::string &file = fileNames[i];
+            form.SetStatusText("Processing " + ExtractFileName(file));
+            std::unique_ptr<TTranscriptImportText> importer;
+            try {
+                importer = CreateImporter(file);
+                importer->SetStatusForm(&form);
+                if (i < names.size() && !Trim(names[i]).empty())
+                    importer->Data().SetName(Trim(names[i]));
+                importer->Execute();
+            } catch (const EImportError &e) {
+                // A refused file loses nothing: report it and go on with the next.
+                if (results)
+                    (*results)[i].Error = e.what();
+                ErrorBox(e.what());
+                continue;
+            }
+            TTranscriptData &data = importer->Data();
+            data.SetName(dm.MakeUniqueTranscriptName(data.Name(), 0));
+            bool ok = previewState == 0 || UI().ShowImportPreview(*importer, previewState);
+            if (ok) {
+                if (!ConfirmDuplicateImport(dm, data)) {
+                    data.SetTranscriptID(dm.NewRandomID());
+                    dm.InsertTranscript(data, &form);
+                    ids[i] = data.TranscriptID();
+                    if (results) {
+                        (*results)[i].TranscriptID = ids[i];
+                        (*results)[i].Name = dm.MakeUniqueTranscriptName(data.Name(), data.TranscriptID());
+                    }
+                }
+            } else if (i + 1 < fileNames.size()) {
+                int remaining = static_cast<int>(fileNames.size() - i - 1);
+                if (WarningBoxButtons(FormatStr("You have cancelled the import of one transcript.  There are %d "
+                                                "transcript(s) which Lintara has not yet processed.\n\nDo you want to "
+                                                "continue importing the remaining transcripts?",
+                                                remaining),
+                                      TMsgButtons::YesNo, 0) != TMsgResult::Yes)
+                    break;
+            }
+        }
+    } catch (...) {
+        try {
+            indexStored();
+        } catch (...) {
+        }
+        throw;
+    }
+    return indexStored();
+}
+
+int ImportTranscriptText(TDataModule_Lintara &dm, const std::string &fileName, const std::string &name)
+{
+    return ImportTranscripts(dm, {fileName}, {name});
+}
+
+bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::string &fileName)
+{
+    if (!dm.CheckTranscriptExists(transcriptID))
+        return false;
+    if (dm.TranscriptHasHighlights(transcriptID) &&
+        WarningBoxButtons("WARNING:  The transcript you are about to update contains one or more highlights.  The "
+                          "update process does not change the location of the current highlights.  The highlights "
+                          "will remain in their current page and line number locations.  If the updated transcript "
+                          "has changed significantly, the highlights will no longer reference their original "
+                          "selections.\n\nDo you want to continue with the update?",
+                          TMsgButtons::YesNo, 0) != TMsgResult::Yes)
+        return false;
+    TCaseLockGuard lock(dm, TCaseLockKind::lkImportTranscripts);
+    if (!lock.Locked())
+        return false;
+    TStatusHolder status("Transcript Update");
+    IStatusForm &form = *status.Form;
+    form.SetStatusText("Processing " + ExtractFileName(fileName));
+    auto importer = CreateImporter(fileName);
+    importer->SetStatusForm(&form);
+    importer->Data().SetTranscriptID(transcriptID);
+    importer->Data().SetName(dm.TranscriptList().TextOf(transcriptID));
+    importer->Execute();
+    int previewState = 2;
+    if (!UI().ShowImportPreview(*importer, previewState))
+        return false;
+    TTranscriptData &data = importer->Data();
+    data.SetTranscriptID(transcriptID);
+    dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);
+    dm.UpdateTranscriptRecord(data, &form);
+    dm.TranscriptCache().Remove(transcriptID);
+    dm.ReloadLists();
+    IndexTranscripts(dm, {transcriptID}, &form);
+    form.SetStatusText("Cleaning up word list");
+    DeleteOrphanWords(dm);
+    return true;
+}
+
+int ImportFromClipboard(TDataModule_Lintara &dm)
+{
+    std::string name = kClipboardNamePrompt;
+    std::string text;
+    for (;;) {
+        if (!UI().ShowImportClipboard(name, text))
+            return 0;
+        std::string trimmed = Trim(name);
+        if (trimmed.empty() || trimmed == kClipboardNamePrompt) {
+            ErrorBox("Please enter a name for this transcript.");
+            continue;
+        }
+        if (Trim(text).empty()) {
+            ErrorBox("The transcript does not have any text.");
+            continue;
+        }
+        break;
+    }
+    TWaitCursor wait;
+    std::string temp = GetTempFile();
+    struct TRemove {
+        std::string File;
+        ~TRemove() { std::remove(File.c_str()); }
+    } remover{temp};
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+            throw EOSError("Cannot write the temporary file \"" + temp + "\".");
+    }
+    int id = ImportTranscriptText(dm, temp, Trim(name));
+    return id > 0 ? id : 0;
+}
+
+} // namespace lintara

@@ -1,0 +1,42 @@
+// The path from files or pasted text to stored and indexed transcripts, and the
+// update that replaces a stored transcript's text with a new version of its file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lintara {
+
+class TDataModule_Lintara;
+class TTranscriptImportText;
+class TTranscriptData;
+
+// What became of one file of an import.
+struct TImportFileResult {
+    std::string FileName;
+    int TranscriptID = -1; // -1: not imported
+    std::string Name;      // the stored name
+    std::string Error;     // why the file was refused, when it was
+};
+
+// Imports the files (names[i], when given, names file i). Returns the first
+// file's ID when every file was imported, the smallest new ID otherwise, or -1.
+// A file that cannot be read or is not text is reported and skipped.
+int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &fileNames,
+                      const std::vector<std::string> &names = {}, std::vector<TImportFileResult> *results = nullptr);
+int ImportTranscriptText(TDataModule_Lintara &dm, const std::string &fileName, const std::string &name);
+// True when the transcript was replaced.
+bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::string &fileName);
+// True when the user chose not to import a transcript that looks like a stored one.
+bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data);
+// Keeps the IDs above 0; sorts the rest when any was dropped.
+void NormalizeIDArray(std::vector<int> &ids);
+// The new transcript's ID, 0 when cancelled.
+int ImportFromClipboard(TDataModule_Lintara &dm);
+// Names joined by commas; a name with a space, comma or double quote is quoted.
+std::string JoinTranscriptNames(const std::vector<std::string> &names);
+
+inline constexpr const char *kClipboardNamePrompt = "Enter Transcript Name Here";
+
+} // namespace lintara

@@ -1,0 +1,183 @@
+#include "import/UnitCode_ImportTranscripts.h"
+#include "platform/UnitCode_ScriptedUserInterface.h"
+#include "store/UnitCode_TranscriptData.h"
+#include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
+#include "tests/support/TestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace lintara;
+using namespace lintara::test;
+
+namespace {
+
+class ImportWorkflow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseBuildInstallDir();
+        ASSERT_TRUE(dm.CreateCase(dir.File("i.ln2")));
+    }
+    std::string Fixture(const std::string &name) { return FixturePath("import/" + name); }
+    int Count(const std::string &sql) { return dm.SelectInteger(sql); }
+
+    TTempDir dir;
+    TScriptedUserInterface ui;
+    TDataModule_Lintara dm;
+};
+
+} // namespace
+
+TEST_F(ImportWorkflow, ImportStoresIndexesAndUnlocks)
+{
+    int id = ImportTranscripts(dm, {Fixture("page_image.txt")});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ui.PreviewStates(), std::vector<int>{2}) << "one file: preview without the box";
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "page_image");
+    EXPECT_GT(Count("Select Count(*) From TranscriptLine"), 0);
+    EXPECT_GT(Count("Select Count(*) From WordIndex"), 0) << "an import ends indexed";
+    EXPECT_EQ(Count("Select Count(*) From CaseLock"), 0);
+    EXPECT_EQ(Count("Select TranscriptCtr From CaseData"), 1);
+    EXPECT_EQ(Count("Select WordListCtr From CaseData"), 1);
+}
+
+TEST_F(ImportWorkflow, SameFileTwiceAsksTheDuplicateQuestions)
+{
+    ASSERT_GT(ImportTranscripts(dm, {Fixture("amicus.txt")}), 0);
+    ui.ClearMessages();
+    int second = ImportTranscripts(dm, {Fixture("amicus.txt")});
+    ASSERT_GT(second, 0) << "Yes is the default answer";
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), "There is an existing transcript in this Lintara case that appears to be identical to "
+                                "the transcript you are importing.\n\nImporting Transcript Name:  amicus (2)\n\n"
+                                "Duplicate Transcript Name:  amicus\n\nDo you want to continue importing this "
+                                "transcript?");
+    ui.ClearMessages();
+    ui.QueueAnswer(TMsgResult::No);
+    EXPECT_EQ(ImportTranscripts(dm, {Fixture("amicus.txt")}), -1);
+    EXPECT_NE(ui.LastMessage().find("There are 2 existing transcripts"), std::string::npos);
+    // In ID order, and the IDs are random.
+    std::string names = ui.LastMessage();
+    EXPECT_TRUE(names.find("Duplicate Transcript Names:  amicus,\"amicus (2)\"") != std::string::npos ||
+                names.find("Duplicate Transcript Names:  \"amicus (2)\",amicus") != std::string::npos)
+        << names;
+    EXPECT_EQ(Count("Select Count(*) From Transcript"), 2);
+}
+
+TEST_F(ImportWorkflow, RefusedFileIsReportedAndTheOthersStillImport)
+{
+    std::string binary = dir.File("brief.pdf");
+    WriteFile(binary, std::string("%PDF-1.4\n\x00\x01\x02binary", 18));
+    std::vector<TImportFileResult> results;
+    ui.QueuePreviewAnswer(true, true); // clear "preview each" on the first file
+    int id = ImportTranscripts(dm, {Fixture("page_image.txt"), binary, Fixture("summation.txt")}, {}, &results);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ui.PreviewStates(), std::vector<int>{1}) << "no more previews once the box is cleared";
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_GT(results[0].TranscriptID, 0);
+    EXPECT_EQ(results[1].TranscriptID, -1);
+    EXPECT_NE(results[1].Error.find("brief.pdf"), std::string::npos);
+    EXPECT_NE(ui.LastMessage().find("brief.pdf"), std::string::npos);
+    EXPECT_GT(results[2].TranscriptID, 0);
+    // Not every file came in: the smallest new ID.
+    EXPECT_EQ(id, std::min(results[0].TranscriptID, results[2].TranscriptID));
+    EXPECT_EQ(Count("Select Count(*) From Transcript"), 2);
+}
+
+TEST_F(ImportWorkflow, CancellingAnEarlierPreviewAsksWhetherToGoOn)
+{
+    ui.QueuePreviewAnswer(true);
+    ui.QueuePreviewAnswer(false);
+    ui.QueueAnswer(TMsgResult::No);
+    int id = ImportTranscripts(dm, {Fixture("page_image.txt"), Fixture("amicus.txt"), Fixture("summation.txt")});
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(ui.LastMessage(), "You have cancelled the import of one transcript.  There are 1 transcript(s) which "
+                                "Lintara has not yet processed.\n\nDo you want to continue importing the remaining "
+                                "transcripts?");
+    EXPECT_EQ(Count("Select Count(*) From Transcript"), 1);
+    EXPECT_GT(Count("Select Count(*) From WordIndex"), 0) << "what was imported is still indexed";
+}
+
+TEST_F(ImportWorkflow, PageNumbersAreFittedBelow32768)
+{
+    TTranscriptData data;
+    int line = 0;
+    for (int page = 0; page < 3; ++page) {
+        for (int l = 1; l <= 2; ++l)
+            data.AddLine("text", std::to_string(l));
+        line += 2;
+        data.AddPage(line - 1, 32766 + page);
+    }
+    data.SetTranscriptID(77);
+    data.SetName("High pages");
+    dm.InsertTranscript(data, nullptr);
+    EXPECT_EQ(Count("Select Min(PageNum) From TranscriptLine Where TranscriptID = 77"), 32765);
+    EXPECT_EQ(Count("Select Max(PageNum) From TranscriptLine Where TranscriptID = 77"), 32767);
+}
+
+TEST_F(ImportWorkflow, UpdateAsksAboutHighlightsAndKeepsThem)
+{
+    int id = ImportTranscripts(dm, {Fixture("page_image.txt")});
+    ASSERT_GT(id, 0);
+    int h = dm.AddHighlight(id, 10, 2, 10, 4);
+    ui.ClearMessages();
+    ui.QueueAnswer(TMsgResult::No);
+    EXPECT_FALSE(UpdateTranscript(dm, id, Fixture("page_image_plain.txt")));
+    EXPECT_EQ(ui.LastMessage().rfind("WARNING:  The transcript you are about to update contains one or more highlights.", 0), 0u);
+
+    ui.QueueAnswer(TMsgResult::Yes);
+    EXPECT_TRUE(UpdateTranscript(dm, id, Fixture("page_image_plain.txt")));
+    auto highlights = dm.ReadHighlights(id);
+    ASSERT_EQ(highlights.size(), 1u);
+    EXPECT_EQ(highlights[0].HighlightID, h);
+    EXPECT_EQ(highlights[0].PageStart, 10);
+    EXPECT_EQ(highlights[0].LineStart, 2);
+    EXPECT_EQ(highlights[0].LineEnd, 4);
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "page_image") << "an update keeps the name";
+    EXPECT_EQ(Count("Select Count(*) From WordIndex Where TranscriptLineID Not In (Select TranscriptLineID From TranscriptLine)"), 0);
+}
+
+TEST_F(ImportWorkflow, DeletingTwiceDoesNotFailAndLeavesATombstone)
+{
+    int id = ImportTranscripts(dm, {Fixture("page_image.txt")});
+    ASSERT_GT(id, 0);
+    dm.DeleteTranscript(id);
+    dm.DeleteTranscript(id);
+    EXPECT_EQ(Count("Select Count(*) From Transcript"), 0);
+    EXPECT_EQ(Count("Select Count(*) From TranscriptLine"), 0);
+    EXPECT_EQ(Count("Select Count(*) From WordIndex"), 0);
+    EXPECT_EQ(Count("Select Count(*) From WordList"), 0) << "orphan words go";
+    EXPECT_EQ(Count("Select Count(*) From TranscriptDeleted"), 1);
+}
+
+TEST_F(ImportWorkflow, IDArraysAreNormalised)
+{
+    std::vector<int> all{5, 3, 9};
+    NormalizeIDArray(all);
+    EXPECT_EQ(all, (std::vector<int>{5, 3, 9}));
+    std::vector<int> some{-1, 9, -1, 3};
+    NormalizeIDArray(some);
+    EXPECT_EQ(some, (std::vector<int>{3, 9}));
+    EXPECT_EQ(JoinTranscriptNames({"a", "b c", "say \"x\""}), "a,\"b c\",\"say \"\"x\"\"\"");
+}
+
+TEST_F(ImportWorkflow, CliImportReportsEachFile)
+{
+    std::string file = dir.File("cli.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"create", file}).ExitCode, 0);
+    std::string binary = dir.File("scan.doc");
+    WriteFile(binary, std::string("\xD0\xCF\x11\xE0\x00\x00word", 10));
+    auto r = RunProgram(CliPath(), {"import", file, Fixture("amicus.txt"), binary, "--json"});
+    EXPECT_EQ(r.ExitCode, 1) << "a refused file fails the command";
+    auto j = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_TRUE(j[0].contains("id"));
+    EXPECT_EQ(j[0]["name"], "amicus");
+    EXPECT_TRUE(j[1].contains("error"));
+    auto again = RunProgram(CliPath(), {"import", file, Fixture("amicus.txt"), "--json"});
+    EXPECT_EQ(again.ExitCode, 0);
+    EXPECT_TRUE(nlohmann::json::parse(again.Out)[0].value("skipped", false));
+}
