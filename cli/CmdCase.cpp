@@ -4,6 +4,8 @@
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_TranscriptData.h"
+#include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <iostream>
@@ -35,8 +37,74 @@ std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileN
     return dm;
 }
 
+namespace {
+
+// A transcript named by its ID or by its name (names ignore case).
+int FindTranscript(TDataModule_Lintara &dm, const std::string &key)
+{
+    TStatement st(dm.Connection(), "Select TranscriptID From Transcript Where TranscriptID = :ID Or Name = :Name");
+    char *end = nullptr;
+    long id = std::strtol(key.c_str(), &end, 10);
+    st.Bind("ID", end && *end == '\0' && !key.empty() ? static_cast<int>(id) : 0);
+    st.Bind("Name", key);
+    if (!st.Step())
+        throw Exception("There is no transcript \"" + key + "\" in this case.");
+    return st.Int(0);
+}
+
+} // namespace
+
 void RegisterCaseCommands(CLI::App &app)
 {
+    auto *list = app.add_subcommand("list", "List the transcripts stored in a case");
+    static std::string listFile;
+    static bool listJson = false;
+    list->add_option("CASE", listFile, "The case file")->required();
+    list->add_flag("--json", listJson, "Print JSON");
+    list->callback([] {
+        RunCommand([] {
+            auto dm = OpenCaseForCommand(listFile);
+            TStatement st(dm->Connection(),
+                          "Select T.TranscriptID, T.Name, T.Signature, Count(L.TranscriptLineID), "
+                          "Count(Distinct L.PageNum), Min(L.PageNum) From Transcript T Left Join TranscriptLine L "
+                          "On L.TranscriptID = T.TranscriptID Group By T.TranscriptID Order By T.Name");
+            nlohmann::json all = nlohmann::json::array();
+            while (st.Step()) {
+                nlohmann::json j = {{"id", st.Int(0)},        {"name", st.Text(1)},
+                                    {"pageCount", st.Int(4)}, {"lineCount", st.Int(3)},
+                                    {"firstPageNumber", st.Int(5)}, {"signature", st.Text(2)}};
+                if (listJson)
+                    all.push_back(j);
+                else
+                    std::cout << st.Int(0) << "\t" << st.Text(1) << "\t" << st.Int(4) << " pages\t" << st.Int(3)
+                              << " lines\tfirst page " << st.Int(5) << "\t" << st.Text(2) << "\n";
+            }
+            if (listJson)
+                PrintJson(all);
+            dm->CloseCase();
+        });
+    });
+
+    auto *exp = app.add_subcommand("export", "Export a stored transcript to a text file in a fixed-width layout");
+    static std::string expCase, expTranscript, expFile, expFormat = "pageimage";
+    exp->add_option("CASE", expCase, "The case file")->required();
+    exp->add_option("TRANSCRIPT", expTranscript, "The transcript's ID or name")->required();
+    exp->add_option("FILE", expFile, "The file to write")->required();
+    exp->add_option("--format", expFormat, "amicus, pageimage or summation")
+        ->check(CLI::IsMember({"amicus", "pageimage", "summation"}));
+    exp->callback([] {
+        RunCommand([] {
+            auto dm = OpenCaseForCommand(expCase);
+            TTranscriptData data;
+            data.SetTranscriptID(FindTranscript(*dm, expTranscript));
+            if (!dm->LoadTranscript(data))
+                throw Exception("The transcript could not be loaded.");
+            int format = expFormat == "amicus" ? tefAmicus : expFormat == "summation" ? tefSummation : tefPageImage;
+            data.ExportToFile(expFile, format);
+            dm->CloseCase();
+        });
+    });
+
     auto *create = app.add_subcommand("create", "Create a new case file from the template, with the default ignore list");
     static std::string createFile;
     create->add_option("FILE", createFile, "The new case file (.ln2)")->required();

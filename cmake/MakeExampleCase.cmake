@@ -1,0 +1,18 @@
+# Builds the example case from the example transcripts: a new case, every file
+# imported and indexed, and its spare copy.
+file(GLOB transcripts "${EXAMPLES}/*.txt")
+list(SORT transcripts)
+set(dir "${OUT}/Lintara Data/Examples")
+file(MAKE_DIRECTORY "${dir}/Spare Copies")
+set(tmp "${dir}/Tillbrook.ln2.new")
+file(REMOVE "${tmp}")
+execute_process(COMMAND "${CLI}" create "${tmp}" RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lintara-cli create failed")
+endif()
+execute_process(COMMAND "${CLI}" import "${tmp}" ${transcripts} --json RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lintara-cli import of the example transcripts failed")
+endif()
+file(RENAME "${tmp}" "${dir}/Tillbrook.ln2")
+file(COPY_FILE "${dir}/Tillbrook.ln2" "${dir}/Spare Copies/Tillbrook.ln2")
