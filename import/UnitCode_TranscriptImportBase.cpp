@@ -45,32 +45,69 @@ bool IsPositiveInt(std::string_view trimmed, int &value)
     return TryStrToInt(trimmed, value) && value > 0;
 }
 
-// Splits chars (a line of `pre` blanks followed by text[off..]) for wrapping at
-// column w; see TTranscriptPage::SetTextColumn.
-struct TVirtualLine {
-    const std::u32string &Text;
-    size_t Pre;
-    size_t Off;
+// A line being wrapped: `Pre` blanks followed by Text[Off..]. Text is the
+// line's bytes when it is ASCII, else its characters.
+template <class CharT> struct TVirtualLine {
+    std::basic_string_view<CharT> Text;
+    size_t Pre = 0;
+    size_t Off = 0;
     size_t Length() const { return Pre + (Text.size() - Off); }
-    char32_t At(size_t k) const { return k < Pre ? U' ' : Text[Off + k - Pre]; }
+    CharT At(size_t k) const { return k < Pre ? CharT(' ') : Text[Off + k - Pre]; }
+    std::string Encode(size_t from, size_t to) const
+    {
+        std::string out;
+        if constexpr (sizeof(CharT) == 1) {
+            const size_t blanks = from < Pre ? std::min(to, Pre) - from : 0;
+            out.assign(blanks, ' ');
+            if (to > Pre)
+                out.append(Text.substr(Off + std::max(from, Pre) - Pre, to - std::max(from, Pre)));
+        } else {
+            for (size_t k = from; k < to; ++k)
+                AppendUtf8(out, At(k));
+        }
+        return out;
+    }
 };
 
-std::string Encode(const TVirtualLine &v, size_t from, size_t to)
+// Wraps one line at column w (see TTranscriptPage::SetTextColumn), appending
+// the pieces; the first keeps the line's number.
+template <class CharT>
+void WrapLine(std::basic_string_view<CharT> text, int number, size_t w, size_t indent,
+              std::vector<TStringNumberList::TItem> &out)
 {
-    std::string out;
-    for (size_t k = from; k < to; ++k)
-        AppendUtf8(out, v.At(k));
-    return out;
-}
-
-std::u32string Decode(std::string_view s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    size_t pos = 0;
-    while (pos < s.size())
-        out += NextCodePoint(s, pos);
-    return out;
+    TVirtualLine<CharT> v{text, 0, 0};
+    while (v.Length() > w) {
+        const size_t len = v.Length();
+        // Columns w+1 leftwards, (w+1)/2 + 2 of them, for a space.
+        const size_t span = (w + 1) / 2 + 2;
+        size_t split = w; // 0-based index of column w+1
+        for (size_t k = 0; k < span && k <= w; ++k) {
+            if (v.At(w - k) == CharT(' ')) {
+                split = w - k;
+                break;
+            }
+        }
+        auto rightStart = [&](size_t s) {
+            while (s < len && v.At(s) == CharT(' '))
+                ++s;
+            return s;
+        };
+        size_t rs = rightStart(split);
+        // A split that leaves the rest as long as the line would never end.
+        if (indent + (len - rs) >= len) {
+            split = w;
+            rs = rightStart(split);
+        }
+        size_t le = split;
+        while (le > 0 && v.At(le - 1) == CharT(' '))
+            --le;
+        out.push_back({v.Encode(0, le), number});
+        number = 0;
+        const size_t newOff = rs >= v.Pre ? v.Off + (rs - v.Pre) : v.Off;
+        v.Pre = indent;
+        v.Off = newOff;
+    }
+    out.push_back({v.Encode(0, v.Length()), number});
 }
 
 const char *BinaryKind(std::string_view b)
@@ -373,42 +410,12 @@ void TTranscriptPage::SetTextColumn(int a)
             out.push_back(std::move(items[i]));
             continue;
         }
-        const std::u32string chars = Decode(items[i].Text);
-        TVirtualLine v{chars, 0, 0};
-        int number = items[i].Number;
-        while (v.Length() > w) {
-            const size_t len = v.Length();
-            // Columns w+1 leftwards, (w+1)/2 + 2 of them, for a space.
-            const size_t span = (w + 1) / 2 + 2;
-            size_t split = w; // 0-based index of column w+1
-            for (size_t k = 0; k < span && k <= w; ++k) {
-                const size_t idx = w - k;
-                if (idx < len && v.At(idx) == U' ') {
-                    split = idx;
-                    break;
-                }
-            }
-            auto rightStart = [&](size_t s) {
-                while (s < len && v.At(s) == U' ')
-                    ++s;
-                return s;
-            };
-            size_t rs = rightStart(split);
-            // A split that leaves the rest as long as the line would never end.
-            if (indent + (len - rs) >= len) {
-                split = w;
-                rs = rightStart(split);
-            }
-            size_t le = split;
-            while (le > 0 && v.At(le - 1) == U' ')
-                --le;
-            out.push_back({Encode(v, 0, le), number});
-            number = 0;
-            const size_t newOff = rs >= v.Pre ? v.Off + (rs - v.Pre) : v.Off;
-            v.Pre = indent;
-            v.Off = newOff;
+        if (IsAscii(items[i].Text)) {
+            WrapLine<char>(items[i].Text, items[i].Number, w, indent, out);
+        } else {
+            const std::u32string chars = DecodeUtf8(items[i].Text);
+            WrapLine<char32_t>(chars, items[i].Number, w, indent, out);
         }
-        out.push_back({Encode(v, 0, v.Length()), number});
     }
     items = std::move(out);
 }

@@ -36,16 +36,6 @@ std::string RemovePageWord(const std::string &s)
     return out;
 }
 
-std::u32string Decode(std::string_view s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    size_t pos = 0;
-    while (pos < s.size())
-        out += NextCodePoint(s, pos);
-    return out;
-}
-
 std::string Encode(std::u32string_view s)
 {
     std::string out;
@@ -63,7 +53,7 @@ void WrapLine(const std::string &text, size_t w, size_t limit, std::vector<TOldL
         out.push_back({text});
         return;
     }
-    const std::u32string chars = Decode(text);
+    const std::u32string chars = DecodeUtf8(text);
     size_t pre = 0; // blanks standing before chars[off]
     size_t off = 0;
     auto at = [&](size_t k) { return k < pre ? U' ' : chars[off + k - pre]; };

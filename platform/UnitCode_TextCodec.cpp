@@ -135,16 +135,38 @@ char32_t NextCodePoint(std::string_view s, size_t &pos)
     return c;
 }
 
+std::u32string DecodeUtf8(std::string_view s)
+{
+    std::u32string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    while (pos < s.size())
+        out += NextCodePoint(s, pos);
+    return out;
+}
+
+bool IsAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 void AppendUtf8ToCp1252(std::string &out, std::string_view s)
 {
     size_t i = 0;
     while (i < s.size()) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
+        // Runs of ASCII are copied as they are.
+        size_t e = i;
+        while (e < s.size() && static_cast<unsigned char>(s[e]) < 0x80)
+            ++e;
+        if (e > i) {
+            out.append(s.data() + i, e - i);
+            i = e;
             continue;
         }
+        const unsigned char b = static_cast<unsigned char>(s[i]);
         const size_t n = ValidSequenceLength(s, i);
         if (n == 0) {
             out += static_cast<char>(b);

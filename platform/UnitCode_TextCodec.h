@@ -31,6 +31,9 @@ char32_t Cp1252ToUnicode(unsigned char b);
 // sequence is returned as U+FFFD and skipped alone.
 char32_t NextCodePoint(std::string_view s, size_t &pos);
 void AppendUtf8(std::string &out, char32_t c);
+// All characters of s, decoded.
+std::u32string DecodeUtf8(std::string_view s);
+bool IsAscii(std::string_view s);
 
 // Lengths and positions counted in characters (code points).
 size_t Utf8Length(std::string_view s);

@@ -163,19 +163,15 @@ int TTranscriptData::LineNumOf(int lineIndex) const
     if (lineIndex < 0 || lineIndex >= LineCount())
         return 0;
     const int pageFirst = FirstLineOfPage(PageIndexOfLine(lineIndex));
+    const auto &nums = LineNumTexts.Items();
     int i = lineIndex;
-    std::string text = LineNumTexts.Items()[i].Text;
-    while (text.empty()) {
-        if (i == 0 || i == pageFirst) {
-            text = "1";
-        } else {
-            --i;
-            text = LineNumTexts.Items()[i].Text;
-        }
-    }
+    // An unnumbered line carries the number above it on its page, or 1.
+    while (nums[i].Text.empty() && i != 0 && i != pageFirst)
+        --i;
+    const std::string_view text = nums[i].Text.empty() ? std::string_view("1") : std::string_view(nums[i].Text);
     int n = 0;
     if (!TryStrToInt(text, n))
-        throw Exception(FormatStr("'%s' is not a valid integer value", text.c_str()));
+        throw Exception(FormatStr("'%s' is not a valid integer value", std::string(text).c_str()));
     return n;
 }
 
@@ -436,27 +432,22 @@ void TTranscriptDataCache::Add(const TTranscriptData &data)
     Remove(data.TranscriptID());
     std::string out;
     PutText(out, data.Name());
-    out += kListStart;
-    for (const auto &item : data.Lines.Items()) {
-        out += kPair;
-        PutText(out, item.Text);
-        PutInt(out, item.Number);
-    }
-    out += kListEnd;
-    out += kListStart;
-    for (const auto &item : data.LineNumTexts.Items()) {
-        out += kPair;
-        PutText(out, item.Text);
-        PutInt(out, item.Number);
-    }
-    out += kListEnd;
-    out += kListStart;
-    for (const auto &page : data.Pages.Items()) {
-        out += kPair;
-        PutText(out, std::to_string(page.Value));
-        PutInt(out, page.Object);
-    }
-    out += kListEnd;
+    auto putList = [&out](const auto &items, auto text, auto number) {
+        out += kListStart;
+        for (const auto &item : items) {
+            out += kPair;
+            PutText(out, text(item));
+            PutInt(out, number(item));
+        }
+        out += kListEnd;
+    };
+    auto itemText = [](const TStringNumberList::TItem &i) -> const std::string & { return i.Text; };
+    auto itemNumber = [](const TStringNumberList::TItem &i) { return i.Number; };
+    putList(data.Lines.Items(), itemText, itemNumber);
+    putList(data.LineNumTexts.Items(), itemText, itemNumber);
+    putList(
+        data.Pages.Items(), [](const TIntegerStringList::TItem &p) { return std::to_string(p.Value); },
+        [](const TIntegerStringList::TItem &p) { return p.Object; });
 
     const std::string fileName = GetTempFile("txc");
     if (fileName.empty())

@@ -2,6 +2,7 @@
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_TranscriptImportPageImage.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
@@ -225,6 +226,33 @@ TEST(ImportParse, LongUnnumberedPagesAreThinned)
         EXPECT_EQ(d.LineNumText(first + 28), "25");
         EXPECT_EQ(d.LineNumOf(last), 25);
         EXPECT_EQ(d.LineText(last), FormatStr("Page %d, line 30 of the text", p + 1));
+    }
+}
+
+TEST(ImportParse, LongLinesWrapAtTheTextColumn)
+{
+    for (const std::string word : {"word", "w\xC3\xA9rd"}) {
+        SCOPED_TRACE(word);
+        std::string longText;
+        for (int i = 0; i < 30; ++i)
+            longText += (i ? " " : "") + word + std::to_string(i);
+        std::string page = Numbered(1, 25);
+        page.replace(0, page.find('\n'), " 1   " + longText);
+        auto imp = ParseGeneric(page + "\f" + page);
+        const TTranscriptData &d = imp->Data();
+        ASSERT_EQ(d.PageCount(), 2);
+        // The numbered line keeps its number; its rest follows as continuation
+        // lines, none longer than 70 characters, and no text is lost.
+        EXPECT_EQ(d.LineNumText(0), "1");
+        std::string joined;
+        int l = 0;
+        for (; l == 0 || d.LineNumText(l).empty(); ++l) {
+            EXPECT_LE(Utf8Length(d.LineText(l)), 70u) << d.LineText(l);
+            joined += (l ? " " : "") + Trim(d.LineText(l));
+        }
+        EXPECT_GT(l, 1);
+        EXPECT_EQ(joined, longText);
+        EXPECT_EQ(d.LineNumText(l), "2");
     }
 }
 
