@@ -307,6 +307,49 @@ TEST(ImportParse, HostileShapesParseQuickly)
     EXPECT_GE(Parse(big)->PageCount(), 2000);
 }
 
+TEST(ImportParse, RandomTranscriptShapesKeepTheInvariants)
+{
+    // Pieces of transcript layouts thrown together: whatever the layout chosen,
+    // the result has pages, one line-number text per line, ascending page
+    // entries, and every layout's parse ends.
+    const std::vector<std::string> pieces = {
+        " 1   Q. text", "12   A. more text", "  7", "0001", "00012", "\f", "\n", "\n\n\n\n\n\n", "\r",
+        "   ", "PAGE 4", "                              17", "x", "\xE9t\xE9", "\xC3\xA9", "\t", "-3 ",
+        std::string(150, 'w'), " 25  " + std::string(90, 'y'), "\x1A"};
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>(state >> 33);
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const size_t count = next() % 400;
+        for (size_t k = 0; k < count; ++k) {
+            text += pieces[next() % pieces.size()];
+            if (next() % 3 == 0)
+                text += '\n';
+        }
+        SCOPED_TRACE(round);
+        auto probe = Probe(text);
+        for (const auto &layout : ImportDetectionOrder()) {
+            auto importer = layout.Create();
+            importer->CanImport(*probe);
+            TTranscriptImportText copy;
+            copy.LoadFromString(std::string_view(text));
+            importer->TakeProbe(copy);
+            importer->Execute();
+            const TTranscriptData &d = importer->Data();
+            ASSERT_GE(d.PageCount(), 1) << layout.ClassName;
+            ASSERT_EQ(d.Lines.Count(), d.LineNumTexts.Count()) << layout.ClassName;
+            for (int p = 1; p < d.PageCount(); ++p)
+                ASSERT_LE(d.LastLineOfPage(p - 1), d.LastLineOfPage(p)) << layout.ClassName;
+            ASSERT_EQ(d.LastLineOfPage(d.PageCount() - 1), d.LineCount() - 1) << layout.ClassName;
+            ASSERT_EQ(d.LastPageNum() - d.FirstPageNum() + 1, d.PageCount()) << layout.ClassName;
+            ASSERT_EQ(d.Signature().size(), 38u);
+        }
+    }
+}
+
 TEST(ImportCli, DryRunReportsEachFileAndRefusals)
 {
     test::TTempDir dir;
