@@ -32,14 +32,14 @@ private:
 
 } // namespace
 
-TScriptedUserInterface::TScriptedUserInterface() : m_previous(&UI())
+TScriptedUserInterface::TScriptedUserInterface() : m_previous(CurrentUserInterface())
 {
     SetUserInterface(this);
 }
 
 TScriptedUserInterface::~TScriptedUserInterface()
 {
-    SetUserInterface(nullptr);
+    SetUserInterface(m_previous);
 }
 
 TMsgResult TScriptedUserInterface::ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons,

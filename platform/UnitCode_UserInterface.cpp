@@ -43,6 +43,11 @@ void SetUserInterface(IUserInterface *ui)
     g_ui = ui;
 }
 
+IUserInterface *CurrentUserInterface()
+{
+    return g_ui;
+}
+
 void ErrorBox(const std::string &text)
 {
     UI().ShowMessageBox(text, TMsgIcon::Error, TMsgButtons::Ok, 0);

@@ -139,6 +139,8 @@ public:
 // The interface set at start-up. Without one, a console implementation answers.
 IUserInterface &UI();
 void SetUserInterface(IUserInterface *ui);
+// The interface set, or null when none was.
+IUserInterface *CurrentUserInterface();
 
 // Named message boxes.
 void ErrorBox(const std::string &text);
