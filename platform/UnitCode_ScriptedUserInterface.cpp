@@ -121,4 +121,17 @@ bool TScriptedUserInterface::ShowImportPreview(TTranscriptImportText &, int &pre
     return ok;
 }
 
+bool TScriptedUserInterface::ShowImportClipboard(std::string &name, std::string &text)
+{
+    if (m_clipboard.empty() || !m_clipboard.front()) {
+        if (!m_clipboard.empty())
+            m_clipboard.pop_front();
+        return false;
+    }
+    name = m_clipboard.front()->first;
+    text = m_clipboard.front()->second;
+    m_clipboard.pop_front();
+    return true;
+}
+
 } // namespace lintara

@@ -63,6 +63,9 @@ public:
     void QueuePreviewAnswer(bool ok, bool clearBox = false) { m_previewAnswers.push_back({ok, clearBox}); }
     const std::vector<int> &PreviewStates() const { return m_previewStates; }
     bool ShowImportPreview(TTranscriptImportText &importer, int &previewState) override;
+    // Clipboard dialog answers: the name and text the user leaves in it, or Cancel.
+    void QueueClipboard(std::optional<std::pair<std::string, std::string>> answer) { m_clipboard.push_back(answer); }
+    bool ShowImportClipboard(std::string &name, std::string &text) override;
     void SetWaitCursor(bool on) override { m_waitCursor = on; }
 
     void RecordStatusText(const std::string &text) { m_statusTexts.push_back(text); }
@@ -72,6 +75,7 @@ private:
     std::deque<TMsgResult> m_answers;
     std::deque<std::pair<bool, bool>> m_previewAnswers;
     std::vector<int> m_previewStates;
+    std::deque<std::optional<std::pair<std::string, std::string>>> m_clipboard;
     std::deque<std::vector<std::string>> m_fileNames;
     std::deque<std::optional<std::string>> m_inputs;
     struct TSearchAnswer {

@@ -181,3 +181,34 @@ TEST_F(ImportWorkflow, CliImportReportsEachFile)
     EXPECT_EQ(again.ExitCode, 0);
     EXPECT_TRUE(nlohmann::json::parse(again.Out)[0].value("skipped", false));
 }
+
+TEST_F(ImportWorkflow, ClipboardDialogNeedsANameAndText)
+{
+    std::string pasted = ReadFile(Fixture("page_image.txt"));
+    ui.QueueClipboard(std::make_pair(std::string(kClipboardNamePrompt), pasted));
+    ui.QueueClipboard(std::make_pair(std::string("Pasted testimony"), std::string("  \r\n ")));
+    ui.QueueClipboard(std::make_pair(std::string("  Pasted testimony "), pasted));
+    int id = ImportFromClipboard(dm);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[0].Text, "Please enter a name for this transcript.");
+    EXPECT_EQ(ui.Messages()[1].Text, "The transcript does not have any text.");
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "Pasted testimony");
+
+    ui.QueueClipboard(std::nullopt);
+    EXPECT_EQ(ImportFromClipboard(dm), 0);
+}
+
+TEST_F(ImportWorkflow, CliExportWritesTheStoredTranscript)
+{
+    std::string file = dir.File("exp.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"create", file}).ExitCode, 0);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", file, Fixture("amicus.txt"), "--name", "Exhibit Day"}).ExitCode, 0);
+    std::string out = dir.File("out.txt");
+    auto r = RunProgram(CliPath(), {"export", file, "Exhibit Day", out, "--format", "pageimage"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::string text = ReadFile(out);
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    EXPECT_NE(text.find('\f'), std::string::npos) << "pages end with form feeds";
+    EXPECT_NE(RunProgram(CliPath(), {"export", file, "No Such", out}).ExitCode, 0);
+}
