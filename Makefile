@@ -13,8 +13,11 @@ all: deps configure
 deps:
 	@scripts/install-deps
 
+# Ninja for a new tree; an existing tree keeps the generator it was made with.
+GEN = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
+
 configure:
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(BUILD_DIR) $(call GEN,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 run: all
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
@@ -25,7 +28,7 @@ run: all
 	fi
 
 test: deps
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
