@@ -553,6 +553,24 @@ def sworn(t, witness, counsel):
     t.by(counsel)
 
 
+def opening(t, marks, witness, when, place, examinations, exhibits, counsel, extra_appearances,
+            name, introduction, before):
+    """Caption, appearances, index, oath and the usual admonitions, ending with
+    the question how the witness prepared."""
+    caption(t, "DEPOSITION OF " + witness, "", when, place)
+    appearances(t, extra_appearances)
+    index_page(t, witness, examinations, exhibits, marks)
+    t.mark("x1")
+    sworn(t, witness, counsel)
+    admonitions(t, name, introduction, before)
+
+
+def closing(t, witness, date_taken):
+    t.new_page()
+    witness_signature(t, witness, date_taken)
+    reporter_certificate(t, "deposition of " + witness.upper(), date_taken)
+
+
 def witness_signature(t, witness, date_taken):
     t.center("WITNESS CERTIFICATE")
     t.line()
@@ -594,20 +612,16 @@ def reporter_certificate(t, what, date_taken, signature_reserved=True):
 
 def depo_tillbrook(marks):
     t = Transcript("Tillbrook, Marguerite - Deposition 2022-05-10", "amicus")
-    caption(t, "DEPOSITION OF MARGUERITE ANN TILLBROOK", "", "Tuesday, May 10, 2022, 9:04 a.m.", ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400",
-                          "Kessler Falls, Washington"])
-    appearances(t, ["", "Also Present:  Renata Solis-Whitaker"])
-    index_page(t, "MARGUERITE ANN TILLBROOK",
-               [("Examination by Ms. Marchbanks", "x1"), ("Examination by Mr. Greer", "x2"),
-                ("Further Examination by Ms. Marchbanks", "x3")],
-               [1, 2, 10, 11, 15, 16, 21], marks)
-    t.mark("x1")
-    sworn(t, "MARGUERITE ANN TILLBROOK", MARCHBANKS)
-    admonitions(t, "Marguerite Ann Tillbrook.",
-                "My name is Celia Marchbanks.  I represent Harlan Freight Lines in this "
-                "lawsuit, and I'll be asking you questions this morning.",
-                "Once, about twelve years ago, in a dispute over a water right.  It "
-                "settled before trial.")
+    opening(t, marks, "MARGUERITE ANN TILLBROOK", "Tuesday, May 10, 2022, 9:04 a.m.",
+            ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400", "Kessler Falls, Washington"],
+            [("Examination by Ms. Marchbanks", "x1"), ("Examination by Mr. Greer", "x2"),
+             ("Further Examination by Ms. Marchbanks", "x3")],
+            [1, 2, 10, 11, 15, 16, 21], MARCHBANKS, ["", "Also Present:  Renata Solis-Whitaker"],
+            "Marguerite Ann Tillbrook.",
+            "My name is Celia Marchbanks.  I represent Harlan Freight Lines in this "
+            "lawsuit, and I'll be asking you questions this morning.",
+            "Once, about twelve years ago, in a dispute over a water right.  It "
+            "settled before trial.")
     t.script("""
 A I met with Mr. Greer on two occasions, last Thursday and yesterday
   afternoon, and I looked through some of the documents.
@@ -1003,9 +1017,7 @@ Q Did anyone at Harlan ever agree to be responsible for Tillbrook's lost
 :MR. GREER: We'll read and sign.
 (The deposition was concluded at 11:38 a.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Marguerite Ann Tillbrook", "May 10, 2022")
-    reporter_certificate(t, "deposition of MARGUERITE ANN TILLBROOK", "May 10, 2022")
+    closing(t, "Marguerite Ann Tillbrook", "May 10, 2022")
     return t
 
 
@@ -1044,18 +1056,14 @@ def ledger_walkthrough(t):
 
 def depo_castellane(marks):
     t = Transcript("Castellane, Owen - Deposition 2022-05-11", "page-image")
-    caption(t, "DEPOSITION OF OWEN PATRICK CASTELLANE", "", "Wednesday, May 11, 2022, 9:02 a.m.",
-            ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400", "Kessler Falls, Washington"])
-    appearances(t)
-    index_page(t, "OWEN PATRICK CASTELLANE",
-               [("Examination by Ms. Marchbanks", "x1"), ("Examination by Mr. Greer", "x2")],
-               [3, 12, 22], marks)
-    t.mark("x1")
-    sworn(t, "OWEN PATRICK CASTELLANE", MARCHBANKS)
-    admonitions(t, "Owen Patrick Castellane.",
-                "Mr. Castellane, my name is Celia Marchbanks, and I represent Harlan Freight "
+    opening(t, marks, "OWEN PATRICK CASTELLANE", "Wednesday, May 11, 2022, 9:02 a.m.",
+            ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400", "Kessler Falls, Washington"],
+            [("Examination by Ms. Marchbanks", "x1"), ("Examination by Mr. Greer", "x2")],
+            [3, 12, 22], MARCHBANKS, (),
+            "Owen Patrick Castellane.",
+            "Mr. Castellane, my name is Celia Marchbanks, and I represent Harlan Freight "
                 "Lines.  We met briefly yesterday.",
-                "No, this is my first time.")
+            "No, this is my first time.")
     t.script("""
 A I met with Mr. Greer for about an hour on Monday.  I read through my
   loading log again and the e-mails I sent to Harlan.
@@ -1309,9 +1317,7 @@ A No.  Just his name, the date and 6:20 p.m.
 :MR. GREER: We'll read and sign.
 (The deposition was concluded at 11:06 a.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Owen Patrick Castellane", "May 11, 2022")
-    reporter_certificate(t, "deposition of OWEN PATRICK CASTELLANE", "May 11, 2022")
+    closing(t, "Owen Patrick Castellane", "May 11, 2022")
     return t
 
 
@@ -1359,19 +1365,15 @@ def pallet_walkthrough(t):
 
 def depo_pruitt(marks):
     t = Transcript("Pruitt, Dale - Deposition 2022-06-14", "summation")
-    caption(t, "DEPOSITION OF DALE EVERETT PRUITT", "", "Tuesday, June 14, 2022, 9:30 a.m.",
-            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"])
-    appearances(t, ["", "Also Present:  Marguerite Tillbrook"])
-    index_page(t, "DALE EVERETT PRUITT",
-               [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2"),
-                ("Further Examination by Mr. Greer", "x3")],
-               [4, 5, 6, 14], marks)
-    t.mark("x1")
-    sworn(t, "DALE EVERETT PRUITT", GREER)
-    admonitions(t, "Dale Everett Pruitt.",
-                "Mr. Pruitt, my name is Nathaniel Greer.  I represent Tillbrook Orchards, "
+    opening(t, marks, "DALE EVERETT PRUITT", "Tuesday, June 14, 2022, 9:30 a.m.",
+            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2"),
+             ("Further Examination by Mr. Greer", "x3")],
+            [4, 5, 6, 14], GREER, ["", "Also Present:  Marguerite Tillbrook"],
+            "Dale Everett Pruitt.",
+            "Mr. Pruitt, my name is Nathaniel Greer.  I represent Tillbrook Orchards, "
                 "the plaintiff in this case.",
-                "One time, in a car accident case.  I was a witness.  That was maybe 2015.")
+            "One time, in a car accident case.  I was a witness.  That was maybe 2015.")
     t.script("""
 A I met with Ms. Marchbanks twice, and I looked at my logs and the download
   from the reefer.
@@ -1696,9 +1698,7 @@ A I don't remember.
 :MS. MARCHBANKS: We'll read and sign.
 (The deposition was concluded at 12:21 p.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Dale Everett Pruitt", "June 14, 2022")
-    reporter_certificate(t, "deposition of DALE EVERETT PRUITT", "June 14, 2022")
+    closing(t, "Dale Everett Pruitt", "June 14, 2022")
     return t
 
 
@@ -1718,7 +1718,7 @@ def model_walkthrough(t):
         if i in (14, 21):
             t.q("Why is the difference larger for the pears at the rear?")
             t.a("The rear pallets see the most air movement and the most heat through "
-                "the doors, and the model treats the door area only approximately.  "
+            "the doors, and the model treats the door area only approximately.  "
                 "Even so, the difference is within two degrees.")
 
 
@@ -1859,18 +1859,14 @@ def reefer_walkthrough(t, who):
 
 def depo_solis(marks):
     t = Transcript("Solis-Whitaker, Renata - Deposition 2022-06-15", "ascii-compressed")
-    caption(t, "DEPOSITION OF RENATA SOLIS-WHITAKER", "", "Wednesday, June 15, 2022, 9:15 a.m.",
-            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"])
-    appearances(t)
-    index_page(t, "RENATA SOLIS-WHITAKER",
-               [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2")],
-               [20, 17], marks)
-    t.mark("x1")
-    sworn(t, "RENATA SOLIS-WHITAKER", GREER)
-    admonitions(t, "Renata Maria Solis-Whitaker.",
-                "Ms. Solis-Whitaker, I'm Nathaniel Greer, and I represent Tillbrook Orchards.  "
+    opening(t, marks, "RENATA SOLIS-WHITAKER", "Wednesday, June 15, 2022, 9:15 a.m.",
+            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2")],
+            [20, 17], GREER, (),
+            "Renata Maria Solis-Whitaker.",
+            "Ms. Solis-Whitaker, I'm Nathaniel Greer, and I represent Tillbrook Orchards.  "
                 "You sat in on Ms. Tillbrook's deposition, so some of this will be familiar.",
-                "Twice, both times in cargo claims, for Harlan.")
+            "Twice, both times in cargo claims, for Harlan.")
     t.script("""
 A I met with Ms. Marchbanks, and I reviewed the load file, the alarm e-mails,
   the fuel report and the declination letter.
@@ -2118,9 +2114,7 @@ A No.  It was our standard rate for that lane.
 :MR. GREER: Nothing further.
 (The deposition was concluded at 11:49 a.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Renata Maria Solis-Whitaker", "June 15, 2022")
-    reporter_certificate(t, "deposition of RENATA SOLIS-WHITAKER", "June 15, 2022")
+    closing(t, "Renata Maria Solis-Whitaker", "June 15, 2022")
     return t
 
 
@@ -2144,18 +2138,14 @@ def fuel_walkthrough(t):
 
 def depo_feeney(marks):
     t = Transcript("Feeney, Gordon - Deposition 2022-07-07", "summation-pf")
-    caption(t, "DEPOSITION OF GORDON ALLAN FEENEY", "", "Thursday, July 7, 2022, 10:00 a.m.",
-            ["Harbor Suites Conference Center", "41 Wharfside Drive", "Port Selden, California"])
-    appearances(t)
-    index_page(t, "GORDON ALLAN FEENEY",
-               [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2")],
-               [7, 8, 9], marks)
-    t.mark("x1")
-    sworn(t, "GORDON ALLAN FEENEY", GREER)
-    admonitions(t, "Gordon Allan Feeney.",
-                "Mr. Feeney, my name is Nathaniel Greer.  I represent Tillbrook Orchards.  "
+    opening(t, marks, "GORDON ALLAN FEENEY", "Thursday, July 7, 2022, 10:00 a.m.",
+            ["Harbor Suites Conference Center", "41 Wharfside Drive", "Port Selden, California"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2")],
+            [7, 8, 9], GREER, (),
+            "Gordon Allan Feeney.",
+            "Mr. Feeney, my name is Nathaniel Greer.  I represent Tillbrook Orchards.  "
                 "Thank you for making yourself available; I understand you're here under "
-                "subpoena and not as a party.",
+            "subpoena and not as a party.",
                 "No.")
     t.script("""
 A I looked at our receiving report and the inspection certificate.  I didn't
@@ -2323,9 +2313,7 @@ A People in the break room.  Buyers talk.
 :MR. GREER: Nothing further.  Thank you.
 (The deposition was concluded at 11:31 a.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Gordon Allan Feeney", "July 7, 2022")
-    reporter_certificate(t, "deposition of GORDON ALLAN FEENEY", "July 7, 2022")
+    closing(t, "Gordon Allan Feeney", "July 7, 2022")
     return t
 
 
@@ -2355,18 +2343,14 @@ def delivery_walkthrough(t):
 
 def depo_brandvold(marks):
     t = Transcript("Brandvold, Ilse - Deposition 2022-08-23", "compress-formatted")
-    caption(t, "DEPOSITION OF ILSE K. BRANDVOLD, Ph.D.", "", "Tuesday, August 23, 2022, 9:00 a.m.",
-            ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400", "Kessler Falls, Washington"])
-    appearances(t)
-    index_page(t, "ILSE K. BRANDVOLD, Ph.D.",
-               [("Examination by Ms. Marchbanks", "x1"), ("Examination by Mr. Greer", "x2")],
-               [13, 18], marks)
-    t.mark("x1")
-    sworn(t, "ILSE K. BRANDVOLD, Ph.D.", MARCHBANKS)
-    admonitions(t, "Ilse Katarina Brandvold.",
-                "Dr. Brandvold, my name is Celia Marchbanks, and I represent Harlan Freight "
+    opening(t, marks, "ILSE K. BRANDVOLD, Ph.D.", "Tuesday, August 23, 2022, 9:00 a.m.",
+            ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400", "Kessler Falls, Washington"],
+            [("Examination by Ms. Marchbanks", "x1"), ("Examination by Mr. Greer", "x2")],
+            [13, 18], MARCHBANKS, (),
+            "Ilse Katarina Brandvold.",
+            "Dr. Brandvold, my name is Celia Marchbanks, and I represent Harlan Freight "
                 "Lines.  You've been designated as an expert witness by the plaintiff.",
-                "Yes, many times.  I would estimate thirty depositions over twenty years.")
+            "Yes, many times.  I would estimate thirty depositions over twenty years.")
     t.script("""
 A I reread my report and the documents listed in it, and I met with Mr. Greer
   for about two hours last week.
@@ -2588,9 +2572,7 @@ Q Would monitoring of the alarm e-mails have made a difference here?
 :MS. MARCHBANKS: Nothing further.
 (The deposition was concluded at 12:10 p.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Ilse Katarina Brandvold", "August 23, 2022")
-    reporter_certificate(t, "deposition of ILSE K. BRANDVOLD, Ph.D.", "August 23, 2022")
+    closing(t, "Ilse Katarina Brandvold", "August 23, 2022")
     return t
 
 
@@ -2861,18 +2843,14 @@ def hearing(marks):
 
 def depo_abernathy(marks):
     t = Transcript("Abernathy, Wendell - Deposition 2022-09-08", "amicus")
-    caption(t, "DEPOSITION OF WENDELL ROY ABERNATHY", "", "Thursday, September 8, 2022, 1:00 p.m.",
-            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"])
-    appearances(t)
-    index_page(t, "WENDELL ROY ABERNATHY",
-               [("Examination by Mr. Greer", "x1"), ("Examination by Mr. Lusk", "x2")],
-               [19], marks)
-    t.mark("x1")
-    sworn(t, "WENDELL ROY ABERNATHY", GREER)
-    admonitions(t, "Wendell Roy Abernathy.",
-                "Mr. Abernathy, I'm Nathaniel Greer, and I represent Tillbrook Orchards in this "
+    opening(t, marks, "WENDELL ROY ABERNATHY", "Thursday, September 8, 2022, 1:00 p.m.",
+            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Mr. Lusk", "x2")],
+            [19], GREER, (),
+            "Wendell Roy Abernathy.",
+            "Mr. Abernathy, I'm Nathaniel Greer, and I represent Tillbrook Orchards in this "
                 "case.",
-                "No, sir.")
+            "No, sir.")
     t.script("""
 A I met with Mr. Lusk for about an hour and went over the service records for
   trailer 5318 and the download.
@@ -3014,9 +2992,7 @@ A No.  That's not my area.
 :MR. GREER: Nothing further.
 (The deposition was concluded at 2:47 p.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Wendell Roy Abernathy", "September 8, 2022")
-    reporter_certificate(t, "deposition of WENDELL ROY ABERNATHY", "September 8, 2022")
+    closing(t, "Wendell Roy Abernathy", "September 8, 2022")
     return t
 
 
@@ -3038,20 +3014,16 @@ def service_walkthrough(t):
 
 def depo_benedetti(marks):
     t = Transcript("Benedetti-Shaw, Carla - Deposition 2022-11-03", "page-image")
-    caption(t, "DEPOSITION OF CARLA BENEDETTI-SHAW", "", "Thursday, November 3, 2022, 9:30 a.m.",
-            ["Harbor Suites Conference Center", "41 Wharfside Drive", "Port Selden, California"])
-    appearances(t, ["", "For the Witness and Non-Party Bayline Produce",
+    opening(t, marks, "CARLA BENEDETTI-SHAW", "Thursday, November 3, 2022, 9:30 a.m.",
+            ["Harbor Suites Conference Center", "41 Wharfside Drive", "Port Selden, California"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2")],
+            [], GREER, ["", "For the Witness and Non-Party Bayline Produce",
                     "Distributors, Inc.:",
-                    "     ARLO PENHALLOW, ESQ., in-house counsel"])
-    index_page(t, "CARLA BENEDETTI-SHAW",
-               [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2")],
-               [], marks)
-    t.mark("x1")
-    sworn(t, "CARLA BENEDETTI-SHAW", GREER)
-    admonitions(t, "Carla Renee Benedetti-Shaw.",
-                "Ms. Benedetti-Shaw, I'm Nathaniel Greer, and I represent Tillbrook Orchards.  "
+                    "     ARLO PENHALLOW, ESQ., in-house counsel"],
+            "Carla Renee Benedetti-Shaw.",
+            "Ms. Benedetti-Shaw, I'm Nathaniel Greer, and I represent Tillbrook Orchards.  "
                 "You're here under subpoena, and your company's counsel is with you.",
-                "Once, in 2016, in a dispute between Bayline and a trucking company.")
+            "Once, in 2016, in a dispute between Bayline and a trucking company.")
     t.script("""
 A I met with Mr. Penhallow and looked at the purchase orders and my e-mails
   from October of last year.
@@ -3176,9 +3148,7 @@ A Never for a single rejected load.  But I'd never had a single load cost us
   chargeback and pricing as confidential under the protective order.
 (The deposition was concluded at 11:12 a.m.)
 """)
-    t.new_page()
-    witness_signature(t, "Carla Renee Benedetti-Shaw", "November 3, 2022")
-    reporter_certificate(t, "deposition of CARLA BENEDETTI-SHAW", "November 3, 2022")
+    closing(t, "Carla Renee Benedetti-Shaw", "November 3, 2022")
     return t
 
 
