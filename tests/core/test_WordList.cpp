@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         m_file = m_dir.File("case.ln2");
-        CopyTemplate(m_file);
-        m_db.Open(m_file);
-        m_db.Execute("Insert Into CaseData (CaseID, VersionMajor, VersionMinor, VersionBuild) Values (7,2,0,8)");
+        MakeCaseFile(m_file, m_db);
     }
     void AddWords(const std::vector<std::string> &words)
     {

@@ -13,9 +13,7 @@ class CvQuery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CopyTemplate(dir.File("q.ln2"));
-        db.Open(dir.File("q.ln2"));
-        db.Execute("Insert Into CaseData (CaseID, VersionMajor, VersionMinor, VersionBuild) Values (1, 2, 0, 8)");
+        MakeCaseFile(dir.File("q.ln2"), db, 1);
     }
     TTempDir dir;
     TDatabase db;

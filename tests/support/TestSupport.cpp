@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/UnitCode_Globals.h"
+#include "store/UnitCode_Database.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -70,6 +71,14 @@ void UseBuildInstallDir()
 void CopyTemplate(const std::string &dest)
 {
     fs::copy_file(TemplatePath(), dest);
+}
+
+void MakeCaseFile(const std::string &dest, TDatabase &db, int caseID)
+{
+    CopyTemplate(dest);
+    db.Open(dest);
+    db.Execute("Insert Into CaseData (CaseID, VersionMajor, VersionMinor, VersionBuild) Values (" +
+               std::to_string(caseID) + ",2,0,8)");
 }
 
 std::string ReadFile(const std::string &path)

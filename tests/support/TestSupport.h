@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace lintara {
+class TDatabase;
+}
+
 namespace lintara::test {
 
 // A fresh folder removed at the end of the test.
@@ -33,6 +37,8 @@ void UseBuildInstallDir();
 
 // Copies the template to a new file (no case data yet).
 void CopyTemplate(const std::string &dest);
+// A case file from the template with its CaseData row, opened on db.
+void MakeCaseFile(const std::string &dest, lintara::TDatabase &db, int caseID = 7);
 
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);
