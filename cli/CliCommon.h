@@ -29,6 +29,7 @@ namespace lintara::cli {
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
 void RegisterCaseCommands(CLI::App &app);   // create, info
+void RegisterIndexCommands(CLI::App &app);  // words, reindex, ignore
 void RegisterSearchCommand(CLI::App &app);  // search
 void RegisterImportCommand(CLI::App &app);  // import (--dry-run)
 } // namespace lintara::cli

@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     CLI::App app{"lintara-cli: the batch companion of Lintara 2"};
     app.require_subcommand(1);
     lintara::cli::RegisterCaseCommands(app);
+    lintara::cli::RegisterIndexCommands(app);
     lintara::cli::RegisterSearchCommand(app);
     lintara::cli::RegisterImportCommand(app);
     try {

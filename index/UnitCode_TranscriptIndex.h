@@ -1,0 +1,156 @@
+// The case's word index: every word of every transcript line except the ignored
+// ones, in WordList (one row per distinct word) and WordIndex (one row per
+// occurrence). Indexing collects all occurrences in memory, sorts them, then
+// writes new words and occurrences in two passes of batched transactions.
+#pragma once
+
+#include "index/UnitCode_WordParser.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lintara {
+
+class TDataModule_Lintara;
+class TDatabase;
+class IStatusForm;
+
+// Longest word the index stores; longer words are cut.
+inline constexpr int kMaxWordLength = 30;
+
+// A string hash that also finds std::string keys by std::string_view.
+struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// One occurrence. Kept to 16 bytes: a large case has tens of millions of them
+// in memory at once, so the word is a number into the list's word table.
+// LinePos is the 1-based column of the word's first character in the line,
+// counted in characters, at most 255.
+struct TWordData {
+    std::uint32_t WordNo = 0;
+    std::int32_t TranscriptLineID = 0;
+    std::int32_t WordPos = 0;
+    std::uint8_t LinePos = 0;
+};
+static_assert(sizeof(TWordData) == 16);
+
+// The occurrences with their word table. Each distinct word text has one word
+// number and one WordID (-1 until the word-list pass sets it).
+class TWordDataList {
+public:
+    int Count() const { return static_cast<int>(m_items.size()); }
+    const TWordData &Items(int index) const { return m_items[static_cast<size_t>(index)]; }
+    const std::vector<TWordData> &ItemVector() const { return m_items; }
+
+    // The word number of a text, made when the text is new.
+    std::uint32_t WordNoOf(std::string_view wordText);
+    void Add(std::uint32_t wordNo, int transcriptLineID, int wordPos, int linePos);
+    void Add(std::string_view wordText, int transcriptLineID, int wordPos, int linePos)
+    {
+        Add(WordNoOf(wordText), transcriptLineID, wordPos, linePos);
+    }
+
+    int WordCount() const { return static_cast<int>(m_words.size()); }
+    const std::string &Words(std::uint32_t wordNo) const { return m_words[wordNo]; }
+    const std::string &WordText(int index) const { return m_words[Items(index).WordNo]; }
+    int WordIDs(std::uint32_t wordNo) const { return m_wordIDs[wordNo]; }
+    void SetWordID(std::uint32_t wordNo, int wordID) { m_wordIDs[wordNo] = wordID; }
+    int WordID(int index) const { return m_wordIDs[Items(index).WordNo]; }
+
+    // Orders the occurrences by word (a-z folded), then TranscriptLineID
+    // descending, then WordPos descending; word numbers then follow the same
+    // word order.
+    void Sort();
+    bool Sorted() const { return m_sorted; }
+    // Changes whenever word numbers are given anew (Sort, Clear).
+    int Numbering() const { return m_numbering; }
+    void Clear();
+    void Reserve(size_t occurrences) { m_items.reserve(occurrences); }
+
+private:
+    std::vector<TWordData> m_items;
+    std::vector<std::string> m_words;
+    std::vector<int> m_wordIDs;
+    std::unordered_map<std::string, std::uint32_t, TTextHash, std::equal_to<>> m_wordNos;
+    bool m_sorted = true;
+    int m_numbering = 0;
+};
+
+// Cuts the words from lines into a word-data list, leaving out ignored words.
+class TTranscriptIndexer {
+public:
+    TTranscriptIndexer() = default;
+    TTranscriptIndexer(const TTranscriptIndexer &) = delete;
+    TTranscriptIndexer &operator=(const TTranscriptIndexer &) = delete;
+
+    // The ignore list; compared in lower case.
+    void SetIgnoreWords(const std::vector<std::string> &words);
+    const std::vector<std::string> &IgnoreWords() const { return m_ignoreWords; }
+    // On the list as it is, or once its apostrophes are removed.
+    bool IsIgnoredWord(const std::string &word) const;
+
+    // Appends each word of the line that is not ignored, cut to 30 characters,
+    // with wordCounter as its WordPos, and raises the counter once for each.
+    void ExtractWords(std::string_view lineText, int transcriptLineID, int &wordCounter);
+
+    TWordDataList &WordDataList() { return m_list; }
+
+private:
+    static constexpr std::uint32_t kIgnored = 0xFFFFFFFFu;
+    TWordDataList m_list;
+    TWordParser m_parser;
+    std::string m_word;
+    std::vector<std::string> m_ignoreWords;
+    // Each distinct word as the parser gives it, checked and cut once: its word number or kIgnored.
+    std::unordered_map<std::string, std::uint32_t, TTextHash, std::equal_to<>> m_seen;
+    int m_seenNumbering = 0;
+};
+
+// "" for no IDs, "WHERE TranscriptID = n" for one, "WHERE TranscriptID In (a, b)" for several.
+std::string BuildTranscriptFilter(const std::vector<int> &transcriptIDs);
+
+// Indexes the lines of the transcripts (all when the list is empty), which must
+// have no index rows yet. Without a status form one is made ("Indexing
+// Transcripts", no Cancel). A cancel raises EAbort; rows committed by then stay.
+void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcriptIDs, IStatusForm *status);
+
+// Writes the occurrences: new words into WordList, then every occurrence into
+// WordIndex. WordList's change notifications are held until it ends.
+void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &status);
+
+// Builds WordIndex's keys that the schema defines and the file lacks (an
+// index build of an empty WordIndex drops them until it ends; a crash meanwhile
+// leaves them out).
+void RestoreWordIndexKeys(TDatabase &db);
+
+// Empties the index and indexes every transcript again.
+void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status);
+// Empties WordList and with it WordIndex.
+void DeleteWordList(TDataModule_Lintara &dm);
+// Removes words that no longer occur.
+void DeleteOrphanWords(TDataModule_Lintara &dm);
+
+// The "Delete Word Index" question, then DeleteWordList under the case lock.
+// True when the index was deleted.
+bool DeleteWordIndex(TDataModule_Lintara &dm);
+// The whole "Delete Word Index" command: DeleteWordIndex, then the case
+// optimizer when this is the only user of the case, else a warning.
+void DeleteWordIndexCommand(TDataModule_Lintara &dm);
+// The application registers how the "Case Optimizer..." command runs.
+void RegisterCaseOptimizerCommand(std::function<void()> command);
+
+// The application registers a test of the Shift+Ctrl+D keys; while they are
+// held when the index is sorted, the user is offered the word list as a file.
+void RegisterWordListExportGesture(std::function<bool()> isHeld);
+// Each distinct word of the sorted list, one per line.
+void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list);
+// Asks whether to save the word list, then where; writes it on Yes.
+void OfferWordListExport(const TWordDataList &list);
+
+} // namespace lintara
