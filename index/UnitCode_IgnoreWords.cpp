@@ -1,5 +1,7 @@
 #include "index/UnitCode_IgnoreWords.h"
 
+#include "index/UnitCode_WordParser.h"
+
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -14,7 +16,7 @@ namespace lintara {
 
 std::string NormalizeIgnoreWord(const std::string &text)
 {
-    std::string w = std::string(Utf8Mid(Trim(LowerCaseAscii(text)), 0, 30));
+    std::string w = std::string(Utf8Mid(Trim(LowerCaseWord(text)), 0, 30));
     w.erase(std::remove_if(w.begin(), w.end(), [](char c) { return c == ' ' || c == '\''; }), w.end());
     return w;
 }

@@ -267,10 +267,16 @@ bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
         m_conn.Close();
         m_conn.Open(fileName, TConnectMode::Shared);
         AfterConnect();
-        if (isNew)
+        if (isNew) {
             InitCaseData();
-        else
+        } else {
             ReadCaseData();
+            // A bulk index build that crashed may have left its dropped keys behind.
+            try {
+                RestoreWordIndexKeys(m_conn);
+            } catch (const EDatabaseError &) {
+            }
+        }
         ReloadLists();
     } catch (const std::exception &e) {
         HandleOpenError(e, isNew);

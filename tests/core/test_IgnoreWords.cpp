@@ -1,0 +1,57 @@
+#include "index/UnitCode_IgnoreWords.h"
+#include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_ScriptedUserInterface.h"
+#include "store/UnitDataModule_Lintara.h"
+#include "tests/support/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace lintara;
+using namespace lintara::test;
+
+TEST(IgnoreWords, NormalisingLowersTrimsCutsAndDropsSpacesAndApostrophes)
+{
+    struct {
+        const char *in;
+        const char *out;
+    } table[] = {
+        {"  The ", "the"},
+        {"Don't", "dont"},
+        {"NEW YORK", "newyork"},
+        {"\xC3\x9C" "ber", "\xC3\xBC" "ber"}, // accented capitals too
+        {"abcdefghijklmnopqrstuvwxyzabcdefgh", "abcdefghijklmnopqrstuvwxyzabcd"},
+        {" ' ", ""},
+    };
+    for (auto &t : table)
+        EXPECT_EQ(NormalizeIgnoreWord(t.in), t.out) << t.in;
+}
+
+TEST(IgnoreWords, CaseListAddsOnceAndDefaultListFillsNewCases)
+{
+    UseBuildInstallDir();
+    TTempDir dir;
+    TScriptedUserInterface ui;
+    WriteFile(dir.File("words.txt"), "Zebra\r\nthe\n\nThe\r\napple\n");
+    EXPECT_EQ(LoadWordListFile(dir.File("words.txt")), (std::vector<std::string>{"apple", "the", "zebra"}));
+    EXPECT_THROW(LoadWordListFile(dir.File("missing.txt")), Exception);
+
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.CreateCase(dir.File("c.ln2")));
+    auto before = LoadIgnoreWords(dm);
+    AddIgnoreWords(dm, {"the", "zebra"}); // "the" is already there
+    auto after = LoadIgnoreWords(dm);
+    EXPECT_EQ(after.size(), before.size() + 1);
+    DeleteIgnoreWords(dm, {"zebra", "never-there"});
+    EXPECT_EQ(LoadIgnoreWords(dm), before);
+    dm.CloseCase();
+
+    // Without Bin/ignore.txt a new case keeps the template's empty list, silently.
+    std::filesystem::create_directories(dir.Path() / "inst" / "Bin");
+    std::filesystem::copy_file(TemplatePath(), dir.Path() / "inst" / "Bin" / "template.dtx");
+    setenv("LINTARA_INSTALL_DIR", (dir.Path() / "inst").c_str(), 1);
+    ResolveInstallDir();
+    ASSERT_TRUE(dm.CreateCase(dir.File("bare.ln2")));
+    EXPECT_TRUE(LoadIgnoreWords(dm).empty());
+    EXPECT_TRUE(ui.Messages().empty());
+}
