@@ -35,15 +35,7 @@ void ListWords(const std::string &fileName, const std::string &prefixText, bool 
     TWordList &words = dm->WordList();
     words.Load();
     const std::string prefix = LowerCaseWord(prefixText);
-    TStatement hits(dm->Connection(), "SELECT Count(*) AS HitCount FROM TranscriptLine INNER JOIN WordIndex ON "
-                                      "TranscriptLine.TranscriptLineID=WordIndex.TranscriptLineID WHERE "
-                                      "WordIndex.WordID=:WordID");
-    auto hitCount = [&](int wordID) {
-        hits.Bind("WordID", wordID);
-        int n = hits.Step() ? hits.Int(0) : 0;
-        hits.Reset();
-        return n;
-    };
+    auto hitCount = [&](int wordID) { return dm->OnWordSearchGetHitCount(wordID); };
     nlohmann::json out = nlohmann::json::array();
     for (int i = 0; i < words.Count(); ++i) {
         const std::string &text = words.Texts(i);

@@ -538,7 +538,19 @@ void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status)
 
 void DeleteWordList(TDataModule_Lintara &dm)
 {
-    dm.ExecSQL("Delete From WordList");
+    // The cascade removes the occurrences one by one (85 s for 7 million). With the
+    // key checks off the engine drops both tables whole (2 s); removing every
+    // occurrence before every word cannot break a key.
+    TDatabase &db = dm.Connection();
+    db.Execute("PRAGMA foreign_keys = OFF");
+    try {
+        dm.ExecSQL("Delete From WordIndex");
+        dm.ExecSQL("Delete From WordList");
+    } catch (...) {
+        db.Execute("PRAGMA foreign_keys = ON");
+        throw;
+    }
+    db.Execute("PRAGMA foreign_keys = ON");
     NotifyTaskPanes(UM_WORDLISTCHANGED);
     dm.WordList().Clear();
 }

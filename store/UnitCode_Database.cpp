@@ -118,6 +118,9 @@ void TDatabase::Open(const std::string &fileName, TConnectMode mode)
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
+    // Bulk writes (lines, the word index) touch many pages; with the default 2 MB
+    // cache they spill to the file mid-transaction and journal every page twice.
+    sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     char *err = nullptr;
     if (sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, &err) != SQLITE_OK) {
         sqlite3_free(err);

@@ -264,6 +264,7 @@ bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
 {
     try {
         m_caseFileName = fileName;
+        m_queryWordHitCount.reset();
         m_conn.Close();
         m_conn.Open(fileName, TConnectMode::Shared);
         AfterConnect();
@@ -376,6 +377,7 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
 
 void TDataModule_Lintara::CloseCase()
 {
+    m_queryWordHitCount.reset();
     m_transcriptCache->Clear();
     m_wordList->Clear();
     m_highlightList.clear();
@@ -931,10 +933,17 @@ std::vector<int> TDataModule_Lintara::GetDeletedHighlightIDs(int transcriptID)
 
 int TDataModule_Lintara::OnWordSearchGetHitCount(int wordID)
 {
-    TStatement st(m_conn, "SELECT Count(*) AS HitCount\nFROM TranscriptLine INNER JOIN WordIndex ON "
-                          "TranscriptLine.TranscriptLineID=WordIndex.TranscriptLineID\nWHERE (((WordIndex.WordID)=:WordID))");
+    // Every occurrence has its line (the keys cascade), so the postings alone give
+    // the count; joining each one to its line cost 10 s for a 2-million-line word list.
+    if (!m_queryWordHitCount)
+        m_queryWordHitCount = std::make_unique<TStatement>(m_conn, "SELECT Count(*) AS HitCount\nFROM WordIndex\n"
+                                                                     "WHERE WordIndex.WordID = :WordID");
+    TStatement &st = *m_queryWordHitCount;
+    st.Reset();
     st.Bind("WordID", wordID);
-    return st.Step() ? st.Int(0) : 0;
+    int n = st.Step() ? st.Int(0) : 0;
+    st.Reset();
+    return n;
 }
 
 void TDataModule_Lintara::RemoveFromTranscriptCache(int transcriptID)

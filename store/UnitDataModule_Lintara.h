@@ -159,6 +159,7 @@ protected:
     std::unique_ptr<TNotifyLinkClient> m_transcriptListClient;
     std::unique_ptr<TTranscriptDataCache> m_transcriptCache;
     std::unique_ptr<TIndexSearch> m_indexSearch;
+    std::unique_ptr<TStatement> m_queryWordHitCount;
     std::vector<TFactHighlight> m_highlightList;
     std::set<int> m_highlightedLines;
 };
