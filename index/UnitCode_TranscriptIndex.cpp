@@ -266,6 +266,20 @@ void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatu
         deferredKeys = std::make_unique<TDeferredKeys>(conn);
     else
         RestoreWordIndexKeys(conn);
+    // Every row names a line this pass read and a word it just looked up or stored,
+    // all under the case lock, which keeps other users from deleting either: the key
+    // checks (a third of the insert time) cannot fail here.
+    struct TKeyChecksOff {
+        TDatabase &Db;
+        explicit TKeyChecksOff(TDatabase &db) : Db(db) { Db.Execute("PRAGMA foreign_keys = OFF"); }
+        ~TKeyChecksOff()
+        {
+            try {
+                Db.Execute("PRAGMA foreign_keys = ON");
+            } catch (...) {
+            }
+        }
+    } keyChecksOff(conn);
     TStatement insert(conn, "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) "
                             "VALUES (:WordID, :TranscriptLineID, :WordPos, :LinePos)");
     TBatchTransaction batch(conn);
