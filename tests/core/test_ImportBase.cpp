@@ -248,7 +248,7 @@ TEST(ImportParse, LongLinesWrapAtTheTextColumn)
         int l = 0;
         for (; l == 0 || d.LineNumText(l).empty(); ++l) {
             EXPECT_LE(Utf8Length(d.LineText(l)), 70u) << d.LineText(l);
-            joined += (l ? " " : "") + Trim(d.LineText(l));
+            joined += std::string(l ? " " : "") + Trim(d.LineText(l));
         }
         EXPECT_GT(l, 1);
         EXPECT_EQ(joined, longText);
@@ -293,7 +293,7 @@ TEST(ImportParse, HostileShapesParseQuickly)
     // Thousands of form feeds: on lines of their own, and all in one line.
     auto c = Parse(Repeat("text\n\f", 5000));
     EXPECT_EQ(c->PageCount(), 5000);
-    auto d = Parse("a" + std::string(10000, '\f') + "b\n" + Repeat("a\fb\f", 2000));
+    auto d = Parse(std::string("a") + std::string(10000, '\f') + "b\n" + Repeat("a\fb\f", 2000));
     EXPECT_GE(d->PageCount(), 1);
 
     // Nothing but blank lines, and blank lines with page breaks.

@@ -153,7 +153,7 @@ TEST(ImportLayouts, FormattedDetectionRejectsGapsJumpsAndLongPages)
     auto longPage = [](const char *pageLine, bool leadingBlank, bool formFeed) {
         std::string s;
         for (int page = 1; page <= 2; ++page) {
-            s += (formFeed && page > 1 ? "\f" : "") + FormatStr(pageLine, page) + "\n";
+            s += std::string(formFeed && page > 1 ? "\f" : "") + FormatStr(pageLine, page) + "\n";
             for (int l = 1; l <= 95; ++l)
                 s += FormatStr("%s%2d   %s\n", leadingBlank ? " " : "", l, Sentence(page, l).c_str());
         }

@@ -220,7 +220,7 @@ TEST_F(SearchTest, WordsAndPhraseHitsAreSortedTogether)
 TEST_F(SearchTest, TranscriptFilterNamesTheFewerSide)
 {
     for (int id = 1; id <= 10; ++id)
-        AddTranscript(id, "T" + std::to_string(id), {{"court"}});
+        AddTranscript(id, std::string("T") + std::to_string(id), {{"court"}});
     struct TCase {
         std::vector<int> Selected;
         std::string Clause;

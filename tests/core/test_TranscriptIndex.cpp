@@ -202,7 +202,11 @@ TEST_F(TranscriptIndex, BulkLoadIntoAnEmptyIndexKeepsTheLineKey)
     for (int i = 0; i < 10000; ++i) {
         std::string line;
         for (int k = 0; k < 10; ++k)
-            line += "w" + std::to_string((i * 7 + k * 13) % 997) + " ";
+        {
+            line += 'w';
+            line += std::to_string((i * 7 + k * 13) % 997);
+            line += ' ';
+        }
         lines.push_back(line);
     }
     {
