@@ -89,8 +89,9 @@ void Serve(int client)
             std::string rest = line.substr(6);
             auto sp = rest.find(' ');
             if (sp != std::string::npos) {
+                const std::string idText = rest.substr(0, sp);
                 char *end = nullptr;
-                long id = std::strtol(rest.substr(0, sp).c_str(), &end, 10);
+                long id = std::strtol(idText.c_str(), &end, 10);
                 if (end && *end == '\0')
                     answer = TInstanceChannel::Answer(static_cast<int>(id), rest.substr(sp + 1));
             }
