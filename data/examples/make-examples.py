@@ -271,6 +271,14 @@ EXHIBITS = {
     20: "Solis-Whitaker Phone Records",
     21: "Tillbrook Lost Profits Schedule",
     22: "Tunnel Cooling Sheets, 9/27/21",
+    23: "Night Dispatch Call Log, 9/28-9/29/21",
+    24: "Reefer-Alerts Mailbox Access Report",
+    25: "Night Turnover Sheet, 9/29/21",
+    26: "Harlan After-Hours Procedures, 2019",
+    27: "Report of Anselm D. Verrault, P.E.",
+    28: "Verrault Engagement Letter, Invoices",
+    29: "Polar-Line PL-7500 Capacity Data",
+    30: "Hourly Weather Records, 9/28-9/30/21",
 }
 
 # Exhibit 22: the forced-air tunnel record of the lots on the load.
@@ -429,6 +437,108 @@ SERVICE = [
     ("October 4, 2021", "sensor calibration, return and discharge air", "both within half a degree"),
     ("November 18, 2021", "defrost damper", "none"),
 ]
+
+# Exhibit 23: calls on the night dispatch line, 8:00 p.m. on 9/28 to 8:00 a.m.
+# on 9/29 (time, direction, truck, caller, minutes, the dispatcher's note).
+NIGHT_LOG = [
+    ("8:02 p.m.", "incoming", "288", "Luis Echeverria", 4, "empty at Calder, asking for a reload"),
+    ("8:15 p.m.", "outgoing", "288", "Luis Echeverria", 2, "reload assigned for the 29th"),
+    ("8:41 p.m.", "incoming", "356", "Mitch Varga", 3, "still at the shipper in Yardley"),
+    ("9:20 p.m.", "incoming", "301", "Gail Pomeroy", 2, "checking her hours for the next day"),
+    ("9:58 p.m.", "incoming", "", "Orchard Point Packing", 3, "shipper asking for an ETA"),
+    ("10:36 p.m.", "incoming", "412", "Travis Moberly", 9, "air line down on Dunmore Pass"),
+    ("10:44 p.m.", "outgoing", "", "Pass Country Road Service", 7, "road service called for 412"),
+    ("11:10 p.m.", "outgoing", "412", "Travis Moberly", 3, "gave him the road service ETA"),
+    ("11:52 p.m.", "incoming", "356", "Mitch Varga", 2, "loaded and rolling"),
+    ("12:31 a.m.", "incoming", "377", "Annika Strand", 6, "steer tire failed near Calder"),
+    ("12:40 a.m.", "outgoing", "", "Calder Tire & Truck", 5, "tire service called for 377"),
+    ("1:18 a.m.", "incoming", "412", "Travis Moberly", 4, "road service not there yet"),
+    ("1:26 a.m.", "outgoing", "", "Pass Country Road Service", 6, "second call, new ETA"),
+    ("2:07 a.m.", "incoming", "", "Calder Tire & Truck", 2, "tire truck on scene for 377"),
+    ("2:38 a.m.", "incoming", "412", "Travis Moberly", 5, "cab heater failing"),
+    ("2:44 a.m.", "outgoing", "", "Pass Country Road Service", 14, "third call, asked for a supervisor"),
+    ("3:05 a.m.", "outgoing", "", "Harold Dunmore", 1, "voicemail about 412"),
+    ("3:31 a.m.", "incoming", "", "Harold Dunmore", 8, "returned the call"),
+    ("3:40 a.m.", "incoming", "377", "Annika Strand", 3, "tire replaced, rolling"),
+    ("4:12 a.m.", "incoming", "412", "Travis Moberly", 4, "road service on scene"),
+    ("5:26 a.m.", "incoming", "412", "Travis Moberly", 5, "repaired and rolling"),
+    ("5:50 a.m.", "incoming", "233", "Deshawn Ruddock", 1, "starting his day"),
+    ("6:35 a.m.", "incoming", "", "Orchard Point Packing", 2, "asking about the 9:00 pickup"),
+    ("7:15 a.m.", "incoming", "319", "Priya Nandakumar", 2, "running late to Grandview"),
+    ("7:58 a.m.", "outgoing", "", "Renata Solis-Whitaker", 6, "shift handoff"),
+]
+
+# Exhibit 24: sign-ins to the reefer-alerts mailbox, 9/28 to 9/30.
+MAILBOX_LOG = [("9/28", _c, _u) for _c, _u in (
+    ("8:12 a.m.", "T. Galloway"), ("9:05 a.m.", "M. Achterberg"), ("10:31 a.m.", "T. Galloway"),
+    ("11:48 a.m.", "M. Achterberg"), ("1:15 p.m.", "T. Galloway"), ("2:36 p.m.", "M. Achterberg"),
+    ("3:50 p.m.", "T. Galloway"), ("5:02 p.m.", "M. Achterberg"), ("6:27 p.m.", "T. Galloway"),
+    ("7:36 p.m.", "R. Solis-Whitaker"))]
+MAILBOX_LOG += [("9/29", _c, _u) for _c, _u in (
+    ("10:46 a.m.", "R. Solis-Whitaker"), ("11:03 a.m.", "W. Abernathy"), ("12:20 p.m.", "M. Achterberg"),
+    ("2:05 p.m.", "T. Galloway"), ("3:41 p.m.", "M. Achterberg"), ("5:14 p.m.", "T. Galloway"),
+    ("6:48 p.m.", "R. Solis-Whitaker"))]
+for _i, _m in enumerate((5, 2, 4, 1, 6, 3, 0, 4, 2, 5, 1, 3)):
+    _h = (20 + _i) % 24
+    MAILBOX_LOG.append(("9/29" if _h >= 20 else "9/30",
+                        "%d:%02d %s" % ((_h % 12) or 12, _m, "p.m." if _h >= 12 else "a.m."), "C. Fenwick"))
+
+# The second page of Exhibit 24: messages delivered to the mailbox in each
+# hour of the night shift of 9/28-9/29.
+MESSAGES_BY_HOUR = list(zip(["8:00 p.m.", "9:00 p.m.", "10:00 p.m.", "11:00 p.m.", "midnight", "1:00 a.m.",
+                             "2:00 a.m.", "3:00 a.m.", "4:00 a.m.", "5:00 a.m.", "6:00 a.m.", "7:00 a.m."],
+                            [6, 5, 4, 7, 3, 5, 8, 6, 4, 5, 7, 6]))
+
+# Exhibit 17, as far as trailer 5318 goes: the alarm e-mails of 9/29.
+ALARMS_5318 = [("2:51 a.m.", "alarm 66, low fuel level"), ("3:52 a.m.", "alarm 63, engine stopped, shutdown")]
+ALARMS_5318 += [("%d:52 a.m." % _h, "alarm 63 still active, unit not running") for _h in range(4, 10)]
+ALARMS_5318 += [("10:18 a.m.", "alarm 63 cleared, unit running")]
+
+# Exhibit 25: the night turnover sheet of 9/29 (the line it is on, the entry).
+TURNOVER = [
+    ("412", "Moberly.  Air line, Dunmore Pass summit.  Road service on scene 4:10, repaired 5:20, "
+            "rolling.  About three hours late to Calder, call the consignee at 8."),
+    ("377", "Strand.  Steer tire replaced at the Calder exit 3:35.  Calder Tire invoice to the shop."),
+    ("356", "Varga.  Four hours detention at Yardley, bill the shipper."),
+    ("288", "Echeverria.  Reload set for 10:00 a.m. at Calder Cold Storage."),
+    ("319", "Nandakumar.  Late to Grandview, shipper told 8:30."),
+    ("Orchard Point", "Wants to move the 9:00 pickup to 11:00, call them back."),
+]
+
+# Exhibit 29: net cooling capacity of the PL-7500 in continuous high speed
+# (box temperature, ambient, BTU per hour).
+PL7500 = [(35, 60, 41800), (35, 70, 38900), (35, 85, 34600), (35, 100, 30200),
+          (50, 60, 52300), (50, 70, 49100), (50, 85, 44400), (50, 100, 39600),
+          (0, 85, 19800), (0, 100, 17100)]
+
+# Exhibit 30: hourly air temperature at the stations nearest the route,
+# 5:00 p.m. on 9/28 to 11:00 a.m. on 9/29 (degrees F).
+WEATHER = []
+for _i, _temp in enumerate([68, 66, 62, 59, 57, 55, 54, 53, 52, 51, 50, 49, 49, 48, 51, 56, 62, 67, 70]):
+    _h = (17 + _i) % 24
+    WEATHER.append(("%d:00 %s" % ((_h % 12) or 12, "p.m." if _h >= 12 else "a.m."),
+                    "9/28" if _i < 7 else "9/29", "Kessler Falls" if _i < 5 else "Millbrook", _temp,
+                    "clear" if _i < 14 else "sunny"))
+
+# Mr. Verrault's Table 4: the return air on the evening of 9/28 as recorded
+# and as his model predicts it for fruit loaded cold and loaded warm.
+PULLDOWN_COLD = [38.6, 35.8, 34.5, 34.0, 33.8, 33.7, 33.6, 33.6, 33.5, 33.5, 33.5]
+PULLDOWN_WARM = [38.6, 38.3, 37.2, 36.1, 35.3, 34.8, 34.4, 34.2, 34.0, 33.9, 33.8]
+
+# His Table 5: the top tier of cartons, hour by hour while the unit was off
+# (4:00 to 10:00 a.m. on 9/29), for each case.
+SHUTDOWN_COLD = [34.6, 35.3, 36.1, 36.8, 37.9, 39.2, 40.6]
+SHUTDOWN_WARM = [41.2, 42.0, 42.9, 43.7, 44.8, 46.1, 47.5]
+
+# His Table 7: the reefer fuel burned from the yard to the shutdown (period,
+# what the unit was doing, hours, gallons an hour).
+FUEL_BURN = [
+    ("12:40 to 4:20 p.m.", "precooling the empty trailer on the way to Tillbrook", 3.7, 0.80),
+    ("4:20 to 6:15 p.m.", "loading, with the doors open", 1.9, 0.90),
+    ("6:15 p.m. to midnight", "pulling the load down", 5.75, 0.75),
+    ("midnight to 3:52 a.m.", "holding near set point", 3.9, 0.60),
+]
+FUEL_FILL_CAPACITY = 42
 
 
 def money(x):
@@ -3169,9 +3279,1763 @@ def po_walkthrough(t):
 
 
 # --------------------------------------------------------------------------
+# Deposition of Curtis Fenwick, Harlan's night dispatcher (Summation layout
+# with form feeds).
+
+def depo_fenwick(marks):
+    t = Transcript("Fenwick, Curtis - Deposition 2022-11-17", "summation-pf")
+    opening(t, marks, "CURTIS WADE FENWICK", "Thursday, November 17, 2022, 9:30 a.m.",
+            ["Offices of Doyle Marchbanks PLLC", "1800 Ferris Street, Tenth Floor", "Ridgeford, Washington"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Mr. Lusk", "x2"),
+             ("Further Examination by Mr. Greer", "x3")],
+            [23, 24, 25, 26], GREER, ["", "Also Present:  Renata Solis-Whitaker"],
+            "Curtis Wade Fenwick.",
+            "Mr. Fenwick, my name is Nathaniel Greer.  I represent Tillbrook Orchards, the "
+                "plaintiff in this lawsuit.",
+            "No.")
+    t.script("""
+A I met with Mr. Lusk twice, once last week for about two hours and again this
+  morning for about forty-five minutes.  I looked at my call log from that
+  night, the turnover sheet and the alarm e-mails.
+Q Did you talk to anyone else about your deposition?
+A Renata told me it would probably take most of the morning.  And I told my
+  wife.
+Q Have you talked to Mr. Pruitt about this case?
+A No.  I haven't talked to Dale about it at all, only dispatched him.
+Q Where do you live, Mr. Fenwick?
+A 518 Larch Court, Ridgeford.
+Q How old are you?
+A Thirty-four.
+Q Tell me about your education.
+A High school here in Ridgeford, and about a year and a half at the community
+  college.  I took the logistics classes.  I didn't finish the certificate.
+Q Where did you work before Harlan?
+A Five years at a parcel hub out by the airport, on the night sort, the last
+  two as a shift lead.  Then two years driving a local route for a beverage
+  distributor.  I had a Class B.
+Q When did you start at Harlan?
+A March of 2018, as an assistant to the driver managers, on days.  I moved to
+  night dispatch in July of 2019.
+Q And you're still on night dispatch?
+A Yes.
+Q What was your schedule in September of 2021?
+A Four nights on, Sunday night through Wednesday night, eight p.m. to eight
+  a.m.
+Q So you were on duty from 8:00 p.m. on Tuesday, September 28th, to 8:00 a.m.
+  on Wednesday the 29th?
+A Yes.  And the next night too, Wednesday into Thursday.
+Q How many dispatchers work the night shift?
+A Normally two.  That week it was just me.  Lorna Pettibone, the other night
+  dispatcher, was out on medical leave from the middle of September until
+  November.
+Q Did anyone cover for her?
+A On the weekend nights one of the day dispatchers covered.  On weeknights it
+  was me, and the on-call manager by phone.
+Q Who was the on-call manager that week?
+A Mr. Dunmore.
+Q Had you asked for help?
+A I mentioned it to Renata.  She said they were trying to find somebody.  It's
+  hard to get people for nights.
+Q How many trucks were you responsible for on a weeknight?
+A Everything that's moving or sitting loaded.  On a weeknight in the fall,
+  ninety to a hundred and ten trucks.
+Q What does the night dispatcher do?
+A Answer the after-hours line, take check calls, handle breakdowns and road
+  service, reroute trucks if there's a closure, help drivers with
+  appointments, and update the board for the day shift.
+Q The board?
+A The dispatch board.  The computer system where the loads and the trucks are.
+Q Any duties concerning reefer units?
+A Watch the reefer-alerts mailbox and respond to the critical alarms.
+Q What does it mean to watch the mailbox?
+A Open it and look at what's come in.
+Q How often were you expected to do that in September of 2021?
+A As often as I could.  There was no set time.
+Q On an ordinary night, how often did you?
+A Every hour or two on a quiet night.  Less on a busy one.
+Q How many e-mails came into the mailbox on an ordinary night?
+A Forty to eighty.  Most of them are nothing.  A door open at a delivery, a
+  defrost cycle, a pre-trip reminder, a unit switching modes.
+Q Could you sort or filter them?
+A Not in 2021.  They all came in the same way, the unit number, the alarm
+  number and a few words, in the subject line.
+Q Did you know the alarm codes?
+A The common ones.  There's a card taped to my monitor.
+Q What's on the card?
+A The critical alarms at the top.  63, engine stopped.  17, engine failed to
+  start.  10, high discharge pressure.  And a few others.  Then the advisory
+  ones underneath.
+Q Where is alarm 66 on the card?
+A With the advisory ones.  Low fuel level.
+Q What training did you get on the mailbox?
+A When I moved to nights, Lorna sat with me for a couple of weeks and showed me.
+  And there's the after-hours procedures.
+""")
+    exhibit(t, 26)
+    t.script("""
+@ MR. GREER
+Q Mr. Fenwick, Exhibit 26 is headed "Harlan Freight Lines, After-Hours
+  Dispatch Procedures," revised June 2019.  Is that the document you're
+  talking about?
+A Yes.
+Q Was it in effect in September of 2021?
+A Yes.  It's been revised since.
+Q Would you read section 3.2 into the record?
+A "Night dispatch shall monitor the reefer-alerts mailbox throughout the shift
+  and shall respond to critical alarms as set out in section 3.3."
+Q What did you understand "throughout the shift" to mean?
+A That you check it during the shift, more than once.  It doesn't say how
+  often.
+Q Please read section 3.3.
+A "Critical alarms on loaded units, including alarm 63, engine stopped, and
+  alarm 17, engine failed to start:  contact the driver immediately by phone.
+  If the driver does not answer, call again after fifteen minutes, and notify
+  the on-call manager if the driver cannot be reached within thirty minutes."
+Q And section 3.4?
+A "Advisory alarms, including alarm 66, low fuel level, and alarm 20, door
+  open:  note for the driver at the next check call, or on the turnover sheet
+  for day dispatch."
+Q So under Harlan's procedures, if you had seen alarm 63 on trailer 5318 at
+  3:52 a.m. on September 29th, what were you supposed to do?
+:MR. LUSK: Objection.  Form.  The document speaks for itself.
+:THE WITNESS: Call Dale right away.
+@ MR. GREER
+Q And if he didn't answer?
+A Call again in fifteen minutes, and then Mr. Dunmore.
+Q And the alarm 66 at 2:51?
+A Note it for the driver at his next check call, or put it on the turnover
+  sheet.
+Q Could you have called the driver on an alarm 66?
+A Sure.  Nothing stops you.  Some dispatchers do, if they know the load is
+  important.
+Q Did Harlan's drivers have check calls at night?
+A Not set ones.  A driver on his ten-hour break isn't supposed to be bothered
+  unless it's necessary.  That's hours of service.
+Q Is a reefer about to run out of fuel on a loaded produce trailer a reason to
+  wake a driver?
+:MR. LUSK: Objection.  Incomplete hypothetical.  Calls for speculation.
+:THE WITNESS: I'd say yes, if I'd seen it.  I didn't see it.
+@ MR. GREER
+Q Section 3.5 is headed "Turnover."  What does it say?
+A "At the end of the shift the night dispatcher shall complete the turnover
+  sheet, including the times the reefer-alerts mailbox was reviewed and any
+  critical alarms and the action taken, and shall brief the day supervisor by
+  phone before leaving."
+Q So the turnover sheet has a place for the times you reviewed the mailbox?
+A Yes.  There's a line for it.
+Q We'll come to that.  Does the procedure say anything about what the night
+  dispatcher should do if he's alone on the shift?
+A Not that I remember.
+Q Section 1.4?
+A "If the volume of calls prevents the night dispatcher from performing the
+  duties in this procedure, the night dispatcher shall notify the on-call
+  manager."
+Q Did you notify Mr. Dunmore, on the night of the 28th, that the volume of
+  calls was keeping you from checking the mailbox?
+A No.  I called him about truck 412.  I didn't say anything about the mailbox.
+""")
+    exhibit(t, 23)
+    t.script("""
+@ MR. GREER
+Q Exhibit 23 is headed "Night Dispatch Call Log, 9/28/21 - 9/29/21."  What is
+  it?
+A The calls on the night dispatch line.  The phone system keeps the times and
+  the numbers, and I type a note for each call on the board.  This printout puts
+  the two together.
+Q Who printed it?
+A I think Renata did, for Mr. Lusk.
+:MR. LUSK: For the record, it was produced on November 4th, Bates numbers HFL
+  1288 through 1290.
+@ MR. GREER
+Q Does the log include calls you made or took on a cell phone?
+A I don't use my cell phone for work at night.  Everything goes through the
+  dispatch line, so it's recorded.
+Q Let's go through it, Mr. Fenwick.  For each call, the time, whether it came
+  in or went out, the truck, the caller, how long it lasted, and your note.
+A All right.
+""")
+    night_log_walkthrough(t)
+    t.script("""
+Q Mr. Fenwick, from 10:36 p.m. on, how much of your night was taken up with
+  truck 412?
+A Most of it.  Until 5:26, when Travis was rolling again.
+Q How many calls in all on the log?
+A Twenty-five, counting the handoff.
+Q Over twelve hours?
+A Yes.  It doesn't sound like a lot, but the breakdowns are the work.  Between
+  the calls you're on the computer finding road service, checking what the
+  shop has authorized, getting the load information, writing it all up.
+Q Between 2:44 a.m. and 2:58 a.m. you were on the phone with the road service?
+A Yes.  I was on hold most of that time waiting for their night supervisor.
+Q The low-fuel alarm on trailer 5318 was sent at 2:51.  You were on that call?
+A Yes.
+Q And at 3:52, when the shutdown alarm was sent, what were you doing?
+A There's no call at 3:52.  Annika called at 3:40, and Travis at 4:12.  In
+  between I was writing up the two breakdowns for the shop and the day people.
+Q So for about half an hour, from 3:43 to 4:12, you had no calls?
+A That's right.
+Q Did you open the reefer-alerts mailbox during that half hour?
+A No.
+Q Why not?
+A I didn't think of it.  I'd been on Travis since 10:30.  I had two breakdowns
+  to write up, and 412 still wasn't fixed.
+Q How about between 4:16 and 5:26?
+A No.
+Q Between 5:31 and 7:58?
+A No.  I didn't open the mailbox that night.  I've said that from the
+  beginning.
+Q Did you open the dispatch board entry for Mr. Pruitt's load at any time
+  that night?
+A No.  There was no reason to.  He was in his sleeper.
+Q If you had opened it, what would you have seen?
+A The load, the pickup and delivery, the trailer number, and the special
+  instructions from the rate confirmation.
+""")
+    exhibit(t, 1, previously=True)
+    t.script("""
+@ MR. GREER
+Q The special instructions on Exhibit 1 include the words "Bayline program
+  load, must deliver 9/30 a.m."  Would those words appear on the board?
+A Yes.  The special instructions carry over.
+Q Do the words "program load" mean anything to you as a dispatcher?
+A That it's a regular customer load and the customer wants it handled right.
+  We flag some loads that way.
+Q Is there anything on the board that would have told you that the load on
+  trailer 5318 was fruit?
+A The commodity field.  It would say apples and pears.
+Q Did Mr. Pruitt call the night dispatch line at any time on the night of the
+  28th?
+A No.  He's not on the log.
+Q Did he ever tell you that the fruit was warm when he loaded it?
+A No.  I never talked to him about the fruit on the 28th or the 29th.
+Q Did you talk to him on the night of the 29th?
+A Yes.  He called in on the morning of the 30th, a little after four, when he
+  came off his break at Calder.
+Q What did he say?
+A That he was rolling to Bayline, that the unit was running fine, return air
+  about 41 and coming down.  And that the pears might be soft.
+Q Did he say why the pears might be soft?
+A He said because the unit had been off the morning before.
+Q Did he say anything about the fruit having been warm at Tillbrook?
+A No.
+Q Did you make a note of that call?
+A On the board.  "5318 rolling to Bayline, RA 41, says pears may be soft."
+""")
+    exhibit(t, 24)
+    t.script("""
+@ MR. GREER
+Q Exhibit 24 is a report headed "Mailbox Access Report, reefer-alerts,
+  9/28/2021 - 9/30/2021."  Have you seen it before?
+A Mr. Lusk showed it to me last week.
+:MR. LUSK: For the record, that report was produced on November 2nd, with a
+  declaration from the mail service vendor, under the Court's order of October
+  14th.
+@ MR. GREER
+Q Do you know how the report was made?
+A Only that the mail service keeps a record of every sign-in to the mailbox,
+  who and when.
+Q Each dispatcher signs in under his own name?
+A Yes.  We each have our own log-in.  It's the same mailbox.
+Q Let's go through it.
+A Okay.
+""")
+    t.mark("mailbox")
+    mailbox_walkthrough(t)
+    t.script("""
+Q The second page of Exhibit 24 is headed "Messages delivered by hour."  What
+  is that?
+A The number of e-mails that came into the mailbox in each hour.  The vendor
+  put that on at Mr. Lusk's request, I think.
+Q Let's go through the hours of your shift on the night of the 28th.
+A All right.
+""")
+    message_count_walkthrough(t)
+    t.q("So over the twelve hours of your shift, %d messages came into the mailbox, and six of "
+        "them were about trailer 5318?" % sum(n for _, n in MESSAGES_BY_HOUR))
+    t.a("That's what it shows.")
+    t.q("And none of them was opened until 10:46 the next morning?")
+    t.a("No.")
+    t.script("""
+Q So on the night of the 29th you opened the mailbox twelve times, about once an
+  hour.  Why?
+A Renata left me a note to watch 5318 and to call her if anything came in on
+  it.
+Q Did anything come in on 5318 that night?
+A Nothing until the door opened at Bayline the next morning.
+Q How long does it take to open the mailbox and look at what's come in?
+A A minute or two.  Longer if there's something to deal with.
+Q So it was possible, on the night of the 29th, to look at the mailbox once an
+  hour?
+A That night was quiet.  I had eleven calls, I think, and no breakdowns.
+Q And on the night of the 28th, in the half hour between 3:43 and 4:12, you
+  could have taken a minute or two to look?
+:MR. LUSK: Objection.  Argumentative.  Asked and answered.
+:THE WITNESS: I could have, if I'd thought of it.  I didn't think of it.
+@ MR. GREER
+Q Do you know why nobody on the day shift opened the mailbox between 8:00
+  a.m. and 10:46 a.m. on the 29th?
+A No.  You'd have to ask them.  The mornings are busy.
+Q Who was on days that morning?
+A Terry Galloway and Marisol Achterberg, and Renata.
+Q When did you first see the alarm e-mails for trailer 5318?
+A When I came in on the night of the 29th and read Renata's note.  I went back
+  through the mailbox and found them.
+""")
+    exhibit(t, 17, previously=True)
+    t.script("""
+@ MR. GREER
+Q Exhibit 17 is the set of alarm e-mails for trailer 5318.  Are these the
+  e-mails you found?
+A Yes.
+Q Would you read the times and the subject lines into the record?
+A All right.
+""")
+    alarm_walkthrough(t)
+    t.script("""
+Q When you found those e-mails, what did you think?
+:MR. LUSK: Objection.  Relevance.
+:THE WITNESS: I felt sick about it.  I knew it was on my shift.
+@ MR. GREER
+Q Did you talk to anyone about it?
+A Renata, when she called that night to ask if anything had come in.  I told
+  her I hadn't opened the mailbox the night before.
+Q What did she say?
+A She said she'd figured that, and that we'd talk about it later.
+Q Did you?
+A After the load was rejected, yes.  She asked me to write down what happened
+  that night, and I did.
+Q Where is that written statement?
+A I gave it to her.  I don't know where it went after that.
+:MR. GREER: Counsel, I don't believe we've seen a written statement from Mr.
+  Fenwick.  We'd ask that it be produced.
+:MR. LUSK: We'll look into it.  If it exists and it isn't privileged, we'll
+  produce it.
+""")
+    exhibit(t, 25)
+    t.script("""
+@ MR. GREER
+Q Exhibit 25 is a one-page form headed "Night Turnover, 9/29/21."  What is it?
+A My turnover sheet from that morning.  I fill it out at the end of the shift
+  for the day dispatchers.
+Q Is it in your handwriting?
+A Yes.
+Q Would you read the entries, line by line?
+A Okay.
+""")
+    turnover_walkthrough(t)
+    t.script("""
+Q Near the bottom of the form there's a printed line, "Reefer alerts reviewed,
+  times."  What did you write there?
+A Nothing.  It's blank.
+Q Why?
+A Because I didn't review them.  I wasn't going to write a time I didn't check.
+Q On other mornings, what did you usually write on that line?
+A The times.  Like "9:10, 11:30, 2:15, 5:40."  Whatever they were.
+Q Did anyone on the day shift ask you about the blank line on the 29th?
+A No.
+Q The next printed line is "Critical alarms and action taken."  What did you
+  write there?
+A "None."
+Q Was that true?
+A It was true as far as I knew when I wrote it.  There was a critical alarm in
+  the mailbox.  I didn't know it.
+Q And the last line, "On-call manager contacted"?
+A "Dunmore 3:05 and 3:31, re 412."
+Q In your 7:58 call with Ms. Solis-Whitaker that morning, did you tell her you
+  hadn't checked the mailbox?
+A I told her it was a rough night and I hadn't got to everything.  I don't
+  remember saying the mailbox in so many words.
+Q She has testified that you didn't mention the alarms.
+A I didn't know about the alarms, so I couldn't have mentioned them.
+Q Did she ask you about the mailbox?
+A No.  She asked about 412 mostly.
+Q Did she look at the turnover sheet before the call?
+A I fax it, well, I scan it, to the day office at the end of the shift.  I don't
+  know if she had it in front of her.
+Q Mr. Fenwick, how many nights were you alone on the night shift in September
+  of 2021?
+A From the 13th, when Lorna went out, through the end of the month.  Eleven
+  of my shifts, I think.
+Q On those other nights, did you fill in the "Reefer alerts reviewed" line on
+  the turnover sheet?
+A I believe so.  Most nights I got to it a few times.
+Q Were there other nights when you left that line blank?
+A Maybe one other.  I'd have to look at the sheets.
+:MR. GREER: Counsel, we'd ask for the night turnover sheets for September and
+  October of 2021.
+:MR. LUSK: We'll take that under advisement.  I'm not sure they're within your
+  requests, but we'll look at it.
+@ MR. GREER
+Q Before September 28th, did you tell Ms. Solis-Whitaker that you were having
+  trouble keeping up on your own?
+A I told her it was a lot.  She knew.  She said what she'd said before, that
+  they were looking for somebody.
+Q Did anyone at Harlan tell you which of your duties to let go if you couldn't
+  do them all?
+A No.  You do the breakdowns first.  Everybody knows that.
+Q Is that written anywhere?
+A The procedures say the drivers' safety comes first.  That's all.
+Q Let's go to the morning of September 30th.  Were you on duty?
+A Until eight, yes, and I stayed a little past that to finish the turnover.
+Q Did you take a call that morning from Ms. Tillbrook?
+A I think so.  A woman from Tillbrook called a little after eight asking for
+  Renata.  She was upset.  She said the load had been rejected.
+Q What did you tell her?
+A That Renata wasn't in yet and I'd have her call as soon as she came in.  And
+  that I was sorry.
+Q Did you tell Ms. Tillbrook anything about the shutdown?
+A No.  I didn't think it was my place.  Renata handles the customers.
+Q Did you give her your name?
+A I probably said "dispatch, this is Curtis."  That's how I answer.
+:MR. GREER: Let's take a short break.
+:MR. LUSK: Sure.
+(Recess taken from 11:02 a.m. to 11:15 a.m.)
+@ MR. GREER
+Q Mr. Fenwick, you understand you're still under oath?
+A Yes.
+Q Were you disciplined by Harlan in connection with the night of September
+  28th?
+A No.  Renata talked to me.  There was no write-up.
+Q What did she say?
+A That I should have checked the mailbox, and that I should have called Mr.
+  Dunmore about being alone if I couldn't keep up.  And that she knew it was a
+  bad night.
+Q Has anything changed about how you handle the mailbox since then?
+:MR. LUSK: Objection.  Subsequent remedial measures.  You can answer.
+:THE WITNESS: Yes.  We check it every thirty minutes now and initial a sheet,
+  and the low-fuel alarms go to the driver's phone as a text message.
+@ MR. GREER
+Q Before September 2021, had you ever seen an alarm 66 on a loaded trailer?
+A Many times.
+Q What usually happened?
+A The driver fuels it.  They get the same alarm on the unit display.  Usually by
+  the time I see it, it's been cleared.
+Q Had you ever seen an alarm 66 followed by an alarm 63?
+A Once or twice, on empty trailers.  Never on a load before this.
+Q Mr. Fenwick, if you had seen the 63 on trailer 5318 at 3:52 a.m. and called
+  Mr. Pruitt, do you know whether he would have answered?
+:MR. LUSK: Objection.  Calls for speculation.
+:THE WITNESS: I don't know.  Drivers usually keep the phone by the bunk.  Most
+  of them answer dispatch.
+@ MR. GREER
+Q And if he had answered, he could have fueled the unit and restarted it?
+:MR. LUSK: Same objection.
+:THE WITNESS: If he could get to the reefer pumps, yes.
+:MR. GREER: Thank you, Mr. Fenwick.  I'll pass the witness.
+""")
+    t.mark("x2")
+    t.script("""
+=EXAMINATION
+@ MR. LUSK
+Q Mr. Fenwick, I have a few questions for you.  Tell us about truck 412 on the
+  night of the 28th.
+A Travis Moberly was westbound over Dunmore Pass with a load of frozen
+  potatoes.  An air line on the trailer let go near the summit and the brakes
+  set up, and he got it stopped in the chain-up area.  It was about 28 degrees
+  up there.
+Q Was he in any danger?
+A He was off the road, but it was cold, and after a couple of hours the truck's
+  heater started blowing cold air.  He was alone up there and there's no cell
+  coverage except right at the chain-up area.
+Q What is the first priority for a night dispatcher?
+A The driver.  If a driver's stranded or hurt, that comes before everything.
+Q Is that written anywhere?
+A It's the first line of the after-hours procedures.  Section 1.1.
+Q Would you read it?
+A "The safety of drivers and the public comes first in every decision the night
+  dispatcher makes."
+Q And truck 377?
+A Annika's steer tire came apart just outside Calder.  She got it onto the
+  shoulder of the exit ramp.  A steer tire is a dangerous one.  She was shaken
+  up.
+Q On the night of the 28th, how many drivers were stranded at the same time?
+A Two, from 12:31 until Annika was rolling at 3:40.
+Q Had that happened to you before?
+A Not two at once, on my own.
+Q Who is responsible for keeping fuel in a reefer unit?
+A The driver.  It's in the driver handbook.
+Q Does night dispatch have any way to know how much fuel is in a reefer tank?
+A No.  Only the alarm when it gets low.
+Q Under the procedures in effect in 2021, was a low-fuel alarm a critical alarm
+  or an advisory alarm?
+A Advisory.
+Q And what was the night dispatcher to do with an advisory alarm?
+A Note it for the next check call or the turnover sheet.
+Q Did Mr. Pruitt have a check call scheduled that night?
+A No.  He was on his break.
+Q Were you ever told, before September 28th, that the load on trailer 5318 was
+  a priority?
+A No.  Nobody told me anything about that load.
+Q Did Ms. Solis-Whitaker tell you at the start of your shift on the 28th that
+  the driver had reported the fruit warm?
+A No.
+Q Have you ever been disciplined by Harlan for anything?
+A No.
+:MR. LUSK: Nothing further.
+""")
+    t.mark("x3")
+    t.script("""
+=FURTHER EXAMINATION
+@ MR. GREER
+Q Mr. Fenwick, you said that driver safety comes first.  By 3:40 a.m. on the
+  29th, Ms. Strand was rolling again?
+A Yes.
+Q And the road service for Mr. Moberly had been escalated to a supervisor, and
+  Mr. Dunmore had called you back?
+A Yes.
+Q Was there anything you could do for Mr. Moberly between 3:43 and 4:12 other
+  than wait for the road service?
+A Keep in touch with him.  He had my number.
+Q He didn't call you during that time?
+A No.  He called at 4:12 when they got there.
+Q And section 1.4 of the procedures said that if the volume of calls kept you
+  from doing your duties, you were to tell the on-call manager?
+A Yes.
+Q You spoke with Mr. Dunmore for eight minutes at 3:31?
+A About 412, yes.
+Q You didn't tell him you hadn't been able to check the reefer-alerts mailbox?
+A No.  It didn't come up.
+:MR. GREER: Nothing further.
+:MR. LUSK: Nothing further.  We'll read and sign.
+(The deposition was concluded at 12:04 p.m.)
+""")
+    closing(t, "Curtis Wade Fenwick", "November 17, 2022")
+    return t
+
+
+def night_log_walkthrough(t):
+    follow = {
+        "10:36 p.m.": ("What happened to truck 412?",
+                       "Travis lost an air line on the trailer near the summit of Dunmore Pass, "
+                       "westbound.  The brakes set up.  He got it stopped in the chain-up area."),
+        "10:44 p.m.": ("Why Pass Country?",
+                       "They're the only road service that will go up the pass at night.  They're "
+                       "out of Calder."),
+        "12:31 a.m.": ("Where was Ms. Strand?",
+                       "On the shoulder of the Calder exit ramp, off the interstate."),
+        "2:38 a.m.": ("His heater was failing?",
+                      "The truck was idling for heat, and the heater started blowing cold.  It was "
+                      "about 28 degrees at the summit."),
+        "2:44 a.m.": ("Fourteen minutes?",
+                      "I was on hold most of it, waiting for their night supervisor."),
+        "3:05 a.m.": ("Why did you call Mr. Dunmore?",
+                      "The procedures say you call the on-call manager if a driver is stranded "
+                      "more than four hours, or if there's a safety issue.  Both were true."),
+        "3:31 a.m.": ("What did Mr. Dunmore say?",
+                      "To stay after the road service, and if they weren't there by five, to "
+                      "call the state patrol and have them check on Travis."),
+        "7:58 a.m.": ("That's your handoff call to Ms. Solis-Whitaker?",
+                      "Yes.  I call the day supervisor at the end of every shift."),
+    }
+    ways = ["What's the first call?", "The next one?", "And the next?", "What comes after that?"]
+    for i, (clock, way, truck, who, minutes, note) in enumerate(NIGHT_LOG):
+        t.q(ways[0] if i == 0 else ways[1 + i % 3])
+        what = ("truck %s, %s" % (truck, who)) if truck else who
+        length = "%d minute%s" % (minutes, "" if minutes == 1 else "s")
+        if i % 2 == 0:
+            t.a("%s, %s, %s, %s.  My note says \"%s.\"" % (clock, way, what, length, note))
+        else:
+            t.a("%s %s, %s, %s, \"%s.\"" % (clock, way, what, length, note))
+        if clock in follow:
+            t.q(follow[clock][0])
+            t.a(follow[clock][1])
+
+
+def mailbox_walkthrough(t):
+    for i, (day, clock, user) in enumerate(MAILBOX_LOG):
+        if i == 0:
+            t.q("The first entry is at %s on the 28th.  Who signed in?" % clock)
+            t.a("%s.  That's Terry Galloway, on days." % user)
+            continue
+        if user == "C. Fenwick" and MAILBOX_LOG[i - 1][2] != user:
+            t.q("And the next?")
+            t.a("%s on the %sth, C. Fenwick.  That's me, at the start of my shift." % (clock, day[2:]))
+            continue
+        if MAILBOX_LOG[i - 1][0] != day and user != "C. Fenwick":
+            t.q("What is the next entry after %s on the %sth?" % (MAILBOX_LOG[i - 1][1],
+                                                                MAILBOX_LOG[i - 1][0][2:]))
+            t.a("%s on the %sth, %s." % (clock, day[2:], user))
+            t.q("So there is no sign-in to the mailbox at any time during your shift on the "
+                "night of the 28th?")
+            t.a("No.  There isn't.")
+            t.q("And the first sign-in on the 29th is Ms. Solis-Whitaker at 10:46 a.m.?")
+            t.a("Yes.")
+            continue
+        t.q(["%s?", "And %s?", "The next one, at %s?"][i % 3] % clock)
+        if user == "W. Abernathy":
+            t.a("Wendell Abernathy, from the shop terminal.")
+        elif i % 2:
+            t.a("%s." % user)
+        else:
+            t.a("%s, on the %sth." % (user, day[2:]))
+
+
+def message_count_walkthrough(t):
+    for i, (hour, count) in enumerate(MESSAGES_BY_HOUR):
+        nxt = MESSAGES_BY_HOUR[i + 1][0] if i + 1 < len(MESSAGES_BY_HOUR) else "8:00 a.m."
+        if i == 0:
+            t.q("From %s to %s?" % (hour, nxt))
+        else:
+            t.q(["And the hour from %s?" % hour, "From %s?" % hour, "%s to %s?" % (hour, nxt)][i % 3])
+        t.a("%d messages." % count if i % 2 == 0 else "%d." % count)
+        if hour == "2:00 a.m.":
+            t.q("Is the 2:51 low-fuel alarm on trailer 5318 one of those?")
+            t.a("Yes.  It would be.")
+        if hour == "3:00 a.m.":
+            t.q("And the 3:52 shutdown alarm is in that hour?")
+            t.a("Yes.")
+
+
+def alarm_walkthrough(t):
+    for i, (clock, subject) in enumerate(ALARMS_5318):
+        t.q("The first e-mail?" if i == 0 else ["The next?", "And the next one?"][i % 2])
+        t.a("%s on the 29th, \"Unit 5318 %s.\"" % (clock, subject) if i % 3 == 0 else
+            "%s, \"Unit 5318 %s.\"" % (clock, subject))
+    t.q("So there was an e-mail about trailer 5318 every hour from 3:52 to 9:52, and "
+        "nobody opened any of them until 10:46?")
+    t.a("That's what the report shows.")
+
+
+def turnover_walkthrough(t):
+    for i, (line, entry) in enumerate(TURNOVER):
+        t.q("The first line?" if i == 0 else ["The next line?", "And after that?"][i % 2])
+        t.a(("Truck %s.  %s" if line.isdigit() else "%s.  %s") % (line, entry))
+        if line == "412":
+            t.q("Did you call the consignee for Mr. Moberly's load?")
+            t.a("No, that was for the day people.  I just flagged it.")
+        if line == "356":
+            t.q("Is there anything on the sheet about truck 5318 or Mr. Pruitt?")
+            t.a("No.")
+
+
+# --------------------------------------------------------------------------
+# Deposition of Anselm Verrault, Harlan's refrigeration expert (AMICUS
+# layout).
+
+def depo_verrault(marks):
+    t = Transcript("Verrault, Anselm - Deposition 2022-12-06", "amicus")
+    opening(t, marks, "ANSELM D. VERRAULT, P.E.", "Tuesday, December 6, 2022, 9:00 a.m.",
+            ["Offices of Greer Hollis & Vance LLP", "220 Larkspur Avenue, Suite 400", "Kessler Falls, Washington"],
+            [("Examination by Mr. Greer", "x1"), ("Examination by Ms. Marchbanks", "x2"),
+             ("Further Examination by Mr. Greer", "x3")],
+            [27, 28, 29, 30], GREER, (),
+            "Anselm Dexter Verrault.",
+            "Mr. Verrault, my name is Nathaniel Greer.  I represent Tillbrook Orchards.  "
+                "You've been designated by Harlan Freight Lines as an expert witness in this case.",
+            "Yes.  I'd estimate about forty-five times, over the last ten years.")
+    t.script("""
+A I reread my report and Dr. Brandvold's report and the transcript of her
+  deposition, and I met with Ms. Marchbanks for about three hours on Friday.
+Q Did you meet with anyone else?
+A Mr. Lusk was there for part of the meeting.  And I spoke with Mr. Abernathy
+  by phone last week about the fuel gauge on the unit.
+Q What did you and Mr. Abernathy discuss?
+A Whether the gauge had been replaced since the trip.  He told me it hadn't.
+Q Did you bring anything with you today?
+A My file, which I understand was produced to you last week, and a copy of my
+  report with a few tabs in it.
+Q Are there any notes on the tabs?
+A Page numbers only.
+""")
+    exhibit(t, 27)
+    t.script("""
+@ MR. GREER
+Q Mr. Verrault, Exhibit 27 is a document headed "Report of Anselm D. Verrault,
+  P.E.," dated September 30, 2022.  Is that your report?
+A Yes.
+Q Is it complete, with its tables and appendices?
+A It appears to be.
+Q Did you write it yourself?
+A Yes.  My associate, Nadia Quennell, ran some of the model cases at my
+  direction and prepared the figures.  The text is mine.
+Q Is there anything in it you'd like to correct?
+A One small thing.  On page 11 I gave the inside length of the trailer as
+  52 feet 4 inches.  It's 52 feet 6 inches.  The model uses the right figure.
+Q Anything else?
+A No.
+Q Let's talk about your background.  What is your education?
+A A bachelor of science in mechanical engineering in 1986 and a master of
+  science in 1989, with a concentration in the thermal sciences.
+Q After 1989?
+A I went to work for Polar-Line Transport Refrigeration in Corvell, Oregon, as
+  a test engineer.  I was there twenty-two years.  For the last nine I managed
+  their performance test laboratory.
+Q What did the performance test laboratory do?
+A We measured the capacity of every unit model Polar-Line made, in a
+  calibrated test chamber, at a range of box and ambient temperatures.  That's
+  where the published capacity figures come from.
+Q Did that include the PL-7500?
+A The PL-7500 was released in 2014, after I left.  I tested its predecessor,
+  the PL-7200, which has the same compressor and a slightly smaller
+  evaporator.  I've since reviewed the PL-7500 test data as a consultant.
+Q When did you leave Polar-Line?
+A At the end of 2011.  In 2012 I started my own firm, Verrault Thermal
+  Engineering, in Corvell.
+Q What does your firm do?
+A Engineering consulting on refrigerated transport and storage.  Equipment
+  evaluations for fleets, design reviews for trailer builders, failure
+  analysis, and litigation.
+Q What share of your work is litigation?
+A In the last three years, about sixty-five percent.
+Q In your litigation work, how often are you retained by carriers or their
+  insurers, as opposed to shippers?
+A About three-quarters of the time by carriers or their insurers.
+Q Have you ever been retained by Harlan Freight Lines before?
+A No.  I have been retained by Ms. Marchbanks' firm in two earlier cases, for
+  other carriers.
+Q Are you licensed as a professional engineer?
+A In Oregon and Washington.
+Q Have you ever been excluded as an expert by a court?
+A No.
+Q Have you published?
+A Eight or nine conference papers, mostly on air distribution in refrigerated
+  trailers, and I was a co-author on a chapter on transport refrigeration in
+  an engineering handbook.  They're listed on my CV.
+Q Is there a paper on what you call return air bypass?
+A Yes.  A 2006 paper on bypass in top-air-delivery trailers.
+Q What loads did that paper study?
+A Simulated loads.  Pallets of water-filled containers in a test trailer in
+  the chamber at Polar-Line.
+Q Not fruit?
+A Not fruit.  The containers were chosen to have about the same thermal mass
+  as a pallet of apples.
+Q Mr. Verrault, you're not a postharvest physiologist?
+A No.
+Q You have no degree in plant science or horticulture?
+A No.
+Q You've never published on the storage or ripening of fruit?
+A No.
+Q Are you offering any opinion in this case on what caused the breakdown and
+  decay that the inspector found at delivery?
+A Only as to temperature.  I rely on Dr. Brandvold's respiration figures and on
+  the general principle that warmer fruit deteriorates faster.  I don't offer an
+  opinion on the physiology.
+Q When were you retained in this case?
+A In May of this year, by Ms. Marchbanks.
+""")
+    exhibit(t, 28)
+    t.script("""
+@ MR. GREER
+Q Exhibit 28 is your engagement letter and your invoices.  What is your rate?
+A $425 an hour for analysis and $525 an hour for testimony, plus travel
+  expenses.
+Q How much have you billed so far?
+A Through November, 52.5 hours, $22,312.50.  That doesn't include today or the
+  preparation on Friday.
+Q And the model runs by Ms. Quennell, are those included?
+A Her time is billed separately at $190 an hour.  I believe it's about
+  eighteen hours.
+Q What were you asked to do?
+A To evaluate the performance of the reefer unit on trailer 5318 during the
+  trip, to review Dr. Brandvold's analysis, and to give my opinions about the
+  temperature history of the load.
+Q What materials did you review?
+A They're listed in Appendix A.  The unit download, the alarm e-mails, the
+  driver's electronic log, the fuel report, the service records, the loading
+  log and the tunnel sheets, the bill of lading, Bayline's receiving report,
+  the inspection certificate, Dr. Brandvold's report, the deposition
+  transcripts through Mr. Abernathy, and the Polar-Line data for the PL-7500.
+Q Did you inspect the trailer?
+A Yes.  On August 16th of this year, at the Harlan yard in Ridgeford, with
+  Mr. Abernathy.
+Q What did you do?
+A I measured the trailer, the floor and the air chute, I photographed the
+  unit and the sensor locations, and I ran an empty pull-down to check that
+  the unit was performing to specification.
+Q Was it?
+A Yes, within the normal range for a unit of its hours.
+Q Tell me about the floor.
+A It's a grooved aluminum duct floor, the usual kind on a produce trailer.  The
+  grooves run front to back, about an inch and an eighth deep.  They carry the
+  return air forward under the pallets to the unit.
+Q And the air chute?
+A A fabric chute along the ceiling, from the unit back about forty feet.  It
+  was intact, with no repairs.
+Q Did you measure anything else?
+A The inside dimensions, the door seals, which were in good condition, and
+  the position of the return air sensor.  I also took the wall thickness at
+  the nose and the rear so I could estimate the heat coming through the walls.
+Q Did you do any test with a load in the trailer?
+A No.  I had no load, and it would not have been the same load in any case.
+Q By August of 2022, the unit had been serviced several times since the trip?
+A Yes.  The fuel system check, the sensor calibration, and a defrost damper.
+  None of that would change the capacity.
+Q Were you aware that Dr. Brandvold was told the trailer was not available for
+  inspection?
+:MS. MARCHBANKS: Objection.  Form.  Assumes facts not in evidence.
+:THE WITNESS: I wasn't aware of that.  I asked to see it and it was arranged.
+@ MR. GREER
+Q How many opinions do you offer?
+A Four.  They're at page 3 of the report.
+Q Please state the first.
+A That the return air temperature recorded by the unit is not a reliable
+  measure of the pulp temperature of the fruit, and that the pull-down
+  recorded on the evening of September 28th is consistent with fruit loaded at
+  the temperatures Mr. Pruitt reported.
+Q The second?
+A That Dr. Brandvold's capacity calculation in her Appendix C understated the
+  capacity of the unit at the conditions of that evening.
+Q The third?
+A That the unit functioned properly throughout the trip, and that the shutdown
+  from 3:52 to 10:17 on September 29th was caused by fuel exhaustion and not by
+  any fault of the unit.
+Q And the fourth?
+A That fruit loaded at 33 to 35 degrees would not have reached the
+  temperatures Mr. Feeney measured at delivery as a result of the shutdown
+  alone, and that fruit loaded at 41 to 46 degrees would have.
+Q Let's start with the unit's capacity, your second opinion.
+""")
+    exhibit(t, 29)
+    t.script("""
+@ MR. GREER
+Q Exhibit 29 is headed "Polar-Line PL-7500, Net Cooling Capacity, Continuous
+  High Speed."  Is that the data you relied on?
+A Yes.  It's the manufacturer's published table.
+Q Would you read the figures into the record?
+A Certainly.
+""")
+    capacity_walkthrough(t)
+    t.script("""
+Q Dr. Brandvold used the figure for a 35-degree box at 85 degrees ambient,
+  34,600 BTU per hour, and reduced it by twenty percent.  What's wrong with
+  that?
+A The ambient.  Nobody's trailer was sitting in 85-degree air that evening.
+  The air temperature was in the fifties and sixties.  At 60 degrees ambient
+  the table gives 41,800, which is half again what she used after her
+  reduction.
+Q She testified that even at full rated capacity the answer is the same.  Do
+  you disagree?
+A I disagree with her calculation, but I'll be candid with you.  My main point
+  isn't capacity.  It's where the air goes.  A unit can have all the capacity
+  in the world and still leave the middle of a tight pallet warm.
+Q So your second opinion, by itself, doesn't change the result of her
+  Appendix C?
+A By itself, no.  It's part of why I don't accept her reasoning.
+Q Where did you get the air temperatures for that evening?
+""")
+    exhibit(t, 30)
+    t.script("""
+@ MR. GREER
+Q Exhibit 30 is headed "Hourly Weather Records, 9/28-9/30/21."  What is it?
+A The hourly observations from the two weather stations nearest the route,
+  Kessler Falls for the evening and Millbrook for the night and the next
+  morning.  Ms. Quennell downloaded them from the public weather service
+  archive.
+Q Let's put them on the record.
+A All right.
+""")
+    weather_walkthrough(t)
+    t.script("""
+Q So from the time the unit shut down at 3:52 until it was restarted at 10:17,
+  the outside air went from about 49 degrees to about 67?
+A Yes, and it was sunny after seven.
+Q Let's turn to your first opinion.  Explain, please, why you say the return
+  air temperature isn't a reliable measure of the pulp temperature.
+A In a top-air-delivery trailer like this one, the unit blows cold air out the
+  top of the unit, along the ceiling, through the air chute toward the rear
+  doors.  The air comes down at the rear, and it comes back to the unit along
+  the floor and the side walls, and some of it through the pallets.  The return
+  air sensor sits in the return opening at the bottom of the unit, so it
+  measures the mixture of everything that comes back.
+Q And some of that air hasn't passed through the pallets?
+A A good deal of it.  With pallets loaded tight, side to side and nose to tail,
+  much of the air takes the easy path, down the walls and along the floor
+  grooves, without going through the cartons.  That's what I call bypass.  The
+  air that bypasses the load comes back only a little warmer than it left.  So
+  the return air reading is pulled toward the discharge air, and it can read
+  close to set point while the center of the pallets is still well above it.
+Q How much of the air bypassed the load on this trailer?
+A My model uses a bypass fraction of 0.45.  That is, forty-five percent of the
+  air returns without passing through the pallets.
+Q Where does 0.45 come from?
+A The published range for tight-loaded pallets in top-air trailers is roughly
+  0.30 to 0.60.  My own 2006 measurements were in that range.
+Q That's the range.  How did you choose 0.45 within it?
+A I ran the model for several values and chose the one that best fit the
+  recorded return air on the evening of the 28th.
+Q You chose the bypass fraction that made your warm-start curve match the
+  record?
+:MS. MARCHBANKS: Objection.  Form.  Argumentative.
+:THE WITNESS: I chose the value within the published range that gave the best
+  fit to the record.  That's the ordinary way a model like this is calibrated.
+  You can't measure the bypass on a trip that's over.
+@ MR. GREER
+Q When you did that fitting, you were assuming that the fruit was loaded at 41
+  to 46 degrees?
+A For the warm-start case, yes.
+Q So you started from Mr. Pruitt's readings, and you adjusted the bypass until
+  the model reproduced the return air record?
+A Within the published range, yes.
+Q If you had used 0.30, at the bottom of the range, what would your warm-start
+  curve have shown?
+A Return air two to three degrees higher than the record between 7:00 and
+  11:00 p.m.
+Q Higher than the record?
+A Yes.
+Q And at 0.60?
+A Below the record, by a degree or so, at the same hours.
+Q Did you run the cold-start case with the same bypass fraction?
+A Yes.  Both cases use 0.45.  That's the only fair comparison.
+Q Did you try to find the bypass fraction that best fit the record if the fruit
+  was loaded cold?
+A Yes.  No value within the published range reproduces the slow decline between
+  7:00 p.m. and midnight with cold fruit.  The cold curve drops too fast.
+Q Let's look at the comparison.  It's Table 4 of your report?
+A Yes.
+Q Please read it, hour by hour:  the time, the recorded return air, your
+  cold-start prediction and your warm-start prediction.
+A All right.
+""")
+    t.mark("table4")
+    pulldown_walkthrough(t)
+    t.script("""
+Q Mr. Verrault, at what time did your model close the trailer doors?
+A Both cases start at 5:00 p.m. with the doors closed and the load in place.
+  That's the first reading in the download.
+Q Mr. Castellane testified that the last pallet went on at 6:02 and that the
+  doors were closed and sealed by about 6:15.  Did you know that?
+A I read his deposition.
+Q So between 5:00 and 6:15 the doors were open, the forklift was going in and
+  out, and dock air at about 40 degrees was coming into the trailer?
+A For part of that time, yes.
+Q And the load wasn't all in place at 5:00?
+A No.  About two-thirds of it, on his log.
+Q Your model didn't account for that?
+A It doesn't model the loading.  It starts with a closed, loaded trailer at
+  5:00.
+Q With the doors open until 6:15, the return air would stay elevated until then,
+  wouldn't it?
+A It would stay elevated during loading, yes.
+Q So if your cold-start curve began when the doors were actually closed, it
+  would begin about an hour and a quarter later than it does in Table 4?
+A Roughly, yes.
+Q And shifted an hour and a quarter later, your cold-start curve would read
+  about 36.5 at 7:00, 34.8 at 8:00 and 34.1 at 9:00?
+:MS. MARCHBANKS: Objection.  Form.  Counsel is testifying.
+:THE WITNESS: I haven't run that case.  Shifting the curve would bring it closer
+  to the record in the early hours.  I can't tell you by how much without
+  running it.
+@ MR. GREER
+Q You'd agree that's a case you should run?
+A I'd be willing to run it.
+Q Compare those shifted numbers to the record:  36.8 recorded at 7:00, 35.9 at
+  8:00, 35.2 at 9:00.  Within about a degree, aren't they?
+:MS. MARCHBANKS: Same objection.
+:THE WITNESS: Those aren't my numbers, Mr. Greer.  If you're asking whether a
+  later start would narrow the gap, yes, it would narrow it.
+@ MR. GREER
+Q Thank you.  Let's go to the shutdown.  You agree the unit shut down at 3:52
+  a.m. on the 29th because it ran out of fuel?
+A Yes.
+Q You found nothing wrong with the unit?
+A Nothing.  The fuel system was tight and the unit performed normally after
+  the restart.
+Q The reefer tank holds fifty gallons?
+A Yes.
+Q And the Crossline purchase was 38.2 gallons?
+A Yes.
+Q In your opinion, what was in the tank when the trailer left the Ridgeford
+  yard at 12:40 p.m. on the 28th?
+A I worked it back from the fuel burned.  It's Table 7.
+Q Would you take us through Table 7?
+A Yes.
+""")
+    fuel_burn_walkthrough(t)
+    t.script("""
+Q Not half a tank, as Mr. Pruitt said?
+A Not on my calculation.  If it had left with twenty-five gallons, it would
+  still have had about fourteen gallons in the tank at 3:52, and it wouldn't
+  have stopped.
+Q Your burn rates assume the unit was pulling down the load the way the
+  return air record shows?
+A Yes.  I used the rates for the recorded temperatures and the outside air.
+Q Harlan's driver handbook requires three-quarters of a tank at pickup?
+A So I understand.
+Q If the tank had been three-quarters full at pickup, would the unit have run
+  out of fuel before Mr. Pruitt woke up at 9:55 a.m.?
+A No.  It would have had fuel to spare.
+Q The unit sent a low-fuel alarm at 2:51, an hour before it shut down?
+A Yes, that's the alarm 66.  It trips at about ten percent on the sender.
+Q If the driver had added fuel in that hour, the unit wouldn't have shut down?
+A That's right.
+Q So the shutdown was entirely preventable?
+:MS. MARCHBANKS: Objection.  Form.
+:THE WITNESS: Yes.  A fuel exhaustion shutdown is always preventable.
+@ MR. GREER
+Q While the unit was off, the return air rose from 34.3 at 4:00 to 58.4 at
+  10:00.  What does that tell you?
+A That the air in the trailer was taking heat from somewhere.  The walls, and
+  the fruit.  In my opinion, the rise is too fast for a load of fruit at 34
+  degrees.  With the outside air between 49 and 67, the air in a closed trailer
+  full of fruit at 34 shouldn't climb to 58 in six hours.  It follows the fruit
+  more than the outside.  That rise tells me the top tiers were already warm.
+Q Where exactly is the return air sensor?
+A In the return air opening of the unit, behind the grille, at the bottom of the
+  evaporator section on the nose of the trailer.
+Q Inside the unit housing?
+A Inside the evaporator section, which is on the trailer side of the front
+  wall.
+Q When the unit is off, is any air moving past that sensor?
+A No.  The fans are off.
+Q So with the unit off, the sensor is reading still air in the evaporator
+  section, at the front wall of the trailer?
+A Yes.
+Q The front wall sits directly behind the unit housing?
+A Yes.
+Q And the unit housing is on the outside of the nose, exposed to the sun?
+A Yes.
+Q Mr. Pruitt testified that he parked in the back row on the east side of the
+  Crossline lot.  Do you know which way the nose of the trailer faced?
+A No.
+Q If the nose faced east, the sun would have been on the unit from sunrise on?
+A It would have been on the unit, yes.
+Q And the engine of the unit, which had been running for fifteen hours before it
+  stopped, sits in that housing?
+A Yes.
+Q Did you account in your model for solar heating of the unit housing, or for
+  the heat of the engine compartment, when you used the return air readings
+  from the shutdown?
+A Not separately.  The wall heat gain in the model uses an average outside
+  temperature.
+Q So you'd agree that, with the unit off, the return air sensor reading isn't
+  a reliable measure of the temperature of the load either?
+:MS. MARCHBANKS: Objection.  Form.
+:THE WITNESS: It's less reliable with the unit off than with it running.  I
+  agree with that.  It's still information.
+@ MR. GREER
+Q You'd agree that when the unit is off, the reading at the sensor can be
+  higher than the air around the load?
+A It can be.
+Q Your report also has a table of what your model predicts for the fruit
+  during the shutdown itself.  That's Table 5?
+A Yes.  The average pulp temperature of the top tier of cartons, hour by hour,
+  for each case.  The top tier is the fruit nearest the warm air.
+Q Please read it.
+A All right.
+""")
+    shutdown_walkthrough(t)
+    t.script("""
+Q So on the cold-start case, the top tier of cartons warmed about six degrees
+  while the unit was off?
+A Yes.  The top tier.  The center of the pallets warmed much less.
+Q And it kept warming after the restart, until the unit brought the air back
+  down?
+A For an hour or two, yes.  The fruit lags the air.
+Q Mr. Verrault, you also say in your fourth opinion that fruit loaded at 33 to
+  35 degrees would not have reached the delivery temperatures as a result of
+  the shutdown alone.  What did your model predict for each pallet at delivery?
+A That's Table 6.  It gives the measured temperature from Mr. Feeney's report,
+  and the model's prediction for each case.
+Q Would you read it?
+A Yes.
+""")
+    delivery_model_walkthrough(t)
+    t.script("""
+Q The warm-start case is the one whose bypass fraction you fitted to the
+  record?
+A Yes.  The same fraction is used in both cases.
+Q Dr. Brandvold's model, with cold fruit, also matched Mr. Feeney's readings
+  within about a degree and a half, didn't it?
+A That's what her Table D-2 says.  I don't accept her heat transfer
+  coefficient.
+Q Let me ask you about a case that isn't in your report.  Did you run the
+  warm-start case with no shutdown, that is, fruit loaded at 41 to 46 and the
+  unit running continuously all the way to Port Selden?
+A Yes.  Ms. Quennell ran it at my request.  It's in my working file.
+Q What did it show?
+A Pulp temperatures at delivery between about 35.6 and 37.9 degrees.
+Q For every pallet?
+A For every pallet.  The pears at the rear were at the top of the range.
+Q Mr. Feeney testified that Bayline accepts apples and pears at 36 degrees or
+  below, takes fruit between 36 and 40 with a note, and that over 40 it's the
+  manager's call.  Under your own warm-start model, if the unit had kept
+  running, every pallet would have arrived below 38 degrees?
+:MS. MARCHBANKS: Objection.  Form.  Beyond the scope of the report.
+:THE WITNESS: Below 38, yes.  I'm not offering an opinion on what Bayline
+  would have done with it.
+@ MR. GREER
+Q But below the 40-degree line Mr. Feeney described?
+A Yes.
+Q So on your own model, whether the fruit was loaded at 33 or at 46, the load
+  would have arrived below 40 degrees if the unit had not run out of fuel?
+:MS. MARCHBANKS: Objection.  Form.  Compound.
+:THE WITNESS: On my model, yes.  That's the arithmetic.
+@ MR. GREER
+Q Why isn't the no-shutdown run in your report?
+A I wasn't asked about it.  My assignment was the temperature history of the
+  load as it happened.
+Q Who decided what went into the report?
+A I did.
+:MR. GREER: Counsel, we'd ask that the no-shutdown run and any other model
+  runs in Mr. Verrault's working file that haven't been produced be produced.
+:MS. MARCHBANKS: We'll produce the working file.  I believe most of it has
+  been produced already, but we'll check.
+:MR. GREER: Thank you.  Let's take our lunch break.
+(Recess taken from 12:04 p.m. to 1:07 p.m.)
+@ MR. GREER
+Q Mr. Verrault, you understand you're still under oath?
+A Yes.
+Q Did you discuss your testimony with anyone over the lunch break?
+A I had lunch with Ms. Marchbanks and Mr. Lusk.  We talked about the drive
+  back to Corvell.
+Q Let's talk about Mr. Pruitt's readings.  Your warm-start case assumes that
+  his readings of 41, 44 and 46 degrees were accurate?
+A It assumes they were representative of the load, yes.
+Q Have you seen the thermometer he used?
+A No.
+Q Do you know its make or model?
+A He described it as a dial thermometer from a kit.  That's all I know.
+Q Do you know whether it was ever calibrated?
+A He testified he didn't know that it ever was.
+Q What is the accuracy of a dial probe thermometer of that kind?
+A A good one, calibrated, about plus or minus two degrees.  Uncalibrated, I
+  couldn't tell you.  They can be off by more.  They can also be bent.
+Q Is there a recognized practice for checking pulp temperature at loading?
+A Yes.  The carrier guidance I'm familiar with says to use a calibrated probe
+  thermometer, to precool the probe, to sample several cartons from different
+  pallets and different positions, to take the reading in the center of the
+  fruit, and to record the readings and the pallet numbers on the bill of
+  lading before signing.
+Q Did Mr. Pruitt follow that practice?
+A Not fully.  He sampled three fruit, and he didn't record anything.
+Q Harlan's own handbook says the same thing, doesn't it?  Record warm readings
+  on the bill of lading?
+A I understand it does.
+Q Did you consider the possibility that his thermometer read high?
+A I considered it.  I have no information either way.
+Q If his thermometer had read eight degrees high, the fruit would have been at
+  33 to 38, not 41 to 46?
+:MS. MARCHBANKS: Objection.  Incomplete hypothetical.
+:THE WITNESS: If it read eight degrees high, yes.  I have no basis to assume
+  that.
+@ MR. GREER
+Q You have no basis to assume it read accurately either?
+A I have his testimony, and the return air curve, which in my analysis is
+  consistent with it.
+Q Mr. Pruitt probed three fruit, on pallets he couldn't identify, at a time he
+  couldn't fix.  Mr. Castellane probed one fruit on each of twenty-two
+  pallets, with a thermometer that had been checked in an ice bath that
+  morning, and wrote each reading down.  In your opinion, which set of
+  readings is more reliable as a measurement?
+:MS. MARCHBANKS: Objection.  Form.
+:THE WITNESS: As a set of measurements, Mr. Castellane's is more complete and
+  better documented.  My point is different.  His readings were taken in the
+  cooler doorway and on the dock, some of them well before the fruit went onto
+  the trailer.  They don't tell us what the fruit was in the trailer at 6:15.
+@ MR. GREER
+Q You're not suggesting that Mr. Castellane's readings are false?
+A No.  I have no reason to think that.
+Q The fruit went from a 33-degree cooler onto a 40-degree dock and into a
+  trailer that had been precooled to 34?
+A That's my understanding.
+Q How much would the center of a pallet of apples at 33 degrees warm in an
+  hour on a 40-degree dock?
+A Very little.  A few tenths of a degree.
+Q Then where would the fruit have picked up eight to thirteen degrees between
+  the cooler and the trailer?
+A I'm not saying it did.  I'm saying that the readings taken on the trailer, by
+  the driver, were warm, and the return air curve is consistent with them.
+  How the fruit came to be warm isn't something I can tell you.
+Q You looked at the tunnel sheets, Exhibit 22?
+A Yes.
+Q They show every pallet coming out of the forced-air tunnel at 34 or below on
+  the 27th?
+A Yes.
+Q And the fruit was in a 32- to 33-degree cooler from then until it was staged
+  on the 28th?
+A According to Mr. Castellane.
+Q Do you have any evidence that the cooler was not at 32 to 33 degrees that
+  night?
+A No.
+Q Mr. Verrault, Dr. Brandvold calculated that fruit at an average of 44
+  degrees holds about 370,000 BTU more heat than the same fruit at 33.  Do you
+  agree with that figure?
+A It's about right.  I get 362,000, with a slightly different specific heat for
+  the pears.
+Q At your capacity figure of 41,800 BTU an hour, how long would the unit take
+  to remove that heat, if every BTU of its capacity went into the fruit?
+A Something under nine hours.  In practice longer, because some of the
+  capacity goes to the heat through the walls and the respiration, and because
+  the heat can't leave the pallets that fast.
+Q So on your own figures, if the fruit had been at 44 degrees, the unit could
+  not have brought it down to 34 by midnight?
+A Not the fruit.  That's consistent with what I've said.  The fruit would have
+  stayed warm, and the return air wouldn't have shown it.
+Q On your warm-start case, what was the average pulp temperature of the load
+  at 3:52 a.m., when the unit stopped?
+A About 38.9 degrees.
+Q And on the cold-start case?
+A About 33.9.
+Q Mr. Abernathy testified that the door switch recorded no openings between the
+  end of loading and the delivery.  Do you agree?
+A Yes.  The event log shows none.
+Q So apart from the fruit, the only sources of heat in the trailer during the
+  trip were the walls, the seals and the unit itself?
+A And the floor.  Yes.
+Q Mr. Verrault, let's go back to the unit download, Exhibit 4.
+""")
+    exhibit(t, 4, previously=True)
+    t.script("""
+@ MR. GREER
+Q At 5:00 p.m. on the 28th the discharge air was 34.0 and the return air 38.6?
+A Yes.
+Q A difference of 4.6 degrees?
+A Yes.
+Q And that same difference, 4.6 degrees, holds through the whole evening,
+  until the shutdown?
+A That's what the printout shows.
+Q What does the difference between return air and discharge air tell an
+  engineer?
+A It's a rough measure of the heat the air is picking up between leaving the
+  unit and coming back.  With a fixed airflow, the more heat the load gives
+  off, the larger the difference.
+Q Was there any change in that difference between 5:00 p.m., with the doors
+  open and the trailer two-thirds loaded, and 3:00 a.m.?
+A Not in the printout.  The printout rounds, and the controller's own numbers
+  may vary a little.
+Q If the load had been giving off the heat of 37,000 pounds of fruit at 44
+  degrees being pulled down, wouldn't you expect the difference to be larger
+  at the start and shrink over the evening?
+A Not necessarily, with the bypass.  Much of the air doesn't see the fruit at
+  all.  That's the point of my first opinion.
+Q With your bypass of 0.45, fifty-five percent of the air passes through the
+  pallets?
+A Yes.
+Q And that air would carry heat from warm fruit?
+A Yes.
+Q And yet the difference doesn't change?
+A In a printout that rounds to a tenth, with an hourly sample, it doesn't
+  show.  I'd want the fifteen-minute data before I said more.
+Q You had the fifteen-minute data, didn't you?  Mr. Abernathy testified that
+  the unit records temperatures every fifteen minutes.
+A I had the full event log.  I worked from the hourly printout for the tables.
+Q Did you look at the fifteen-minute data for the difference between return
+  and discharge air?
+A Not for that purpose.
+Q Mr. Verrault, you used the respiration figures in Dr. Brandvold's Table C-1.
+  You'd agree that fruit at 41 degrees gives off roughly twice the
+  respiration heat it gives off at 32?
+A Using her table, about that.
+Q And that heat is given off inside the pallets, where you say the air doesn't
+  reach well?
+A Yes.
+Q Wouldn't that make warm fruit in a tight pallet even slower to cool than
+  your model assumes?
+A The model includes respiration heat.  I used her values.
+Q Mr. Verrault, what is the set point on this load?
+A 33 degrees.
+Q And the discharge air from 5:00 p.m. on was at 34.0, dropping to 29.2 by
+  3:00 a.m.?
+A Yes.  The unit was pulling down.
+Q If the load had been warm, would you expect the controller to hold the
+  discharge air at its lowest level for longer?
+A The controller brings the discharge down as the return air approaches set
+  point.  It's a control question, not a load question.
+Q You don't offer any opinion that the unit was undersized for the load?
+A No.  It was properly sized.
+Q Or that the air chute was damaged?
+A No.  When I saw it, it was intact, and there's no record of a repair.
+Q Or that Tillbrook loaded the trailer improperly?
+A Only that the pallets were loaded tight, which is common, and which increases
+  bypass.  I don't say that was improper.
+Q In your experience, is it common practice to load apples and pears tight in
+  a top-air trailer?
+A Yes.  Most shippers do.  Some use spacers along the walls.
+Q Does Harlan tell its shippers how to load pallets?
+A I don't know.
+Q Mr. Verrault, you testified that three-quarters of your litigation work is
+  for carriers.  In how many of the cases you've testified in has your
+  opinion been that the shipper loaded the fruit warm?
+:MS. MARCHBANKS: Objection.  Form.  Relevance.
+:THE WITNESS: I don't keep that count.  In a good many of the carrier cases the
+  question is whether the fruit was warm at loading.  Sometimes I've concluded
+  it was and sometimes not.
+@ MR. GREER
+Q Can you name a case in which you were retained by a carrier and concluded
+  that the fruit was loaded at proper temperature?
+A Yes.  Two that I can think of.  I'd rather not name the parties without
+  checking whether they're confidential.  One settled after my report.
+Q In this case, Ms. Marchbanks didn't give you any information about the
+  temperature of the fruit at loading other than what's in the record?
+A No.  Everything I had is in Appendix A.
+Q You didn't talk to Mr. Pruitt?
+A No.
+Q Or to Mr. Castellane?
+A No.
+Q Mr. Verrault, let me summarize what I understand from your testimony today,
+  and you tell me if I have it wrong.  The unit was properly sized and worked
+  properly.  It shut down because it ran out of fuel, which was preventable.
+  It had about a third of a tank when it left Ridgeford, not three-quarters as
+  Harlan's handbook requires.  Had it not run out of fuel, on your own model,
+  the fruit would have arrived below 38 degrees whether it was loaded cold or
+  warm.  Is that fair?
+:MS. MARCHBANKS: Objection.  Compound.  Form.
+:THE WITNESS: Each of those things is true, as far as it goes.  My opinion
+  is that the fruit was warm at loading and that the shutdown on its own
+  wouldn't have brought cold fruit to the temperatures found at delivery.
+@ MR. GREER
+Q On your cold-start case, the one in Table 6, how many pallets were above 40
+  degrees at delivery?
+""")
+    cold = [round(p["deliver"] - 7.9 - ((p["n"] * 3) % 5) * 0.3, 1) for p in PALLETS]
+    over = [c for c in cold if c > 40.0]
+    assert len(over) == 12, "the testimony below counts twelve pallets"
+    t.a("Twelve of the twenty-two, between %.1f and %.1f." % (min(over), max(over)))
+    t.script("""
+Q So on your own cold-start case, the shutdown alone would have put more than
+  half the load above 40 degrees?
+A On the model, yes.  In the low forties.  Not the 46 to 52 that Mr. Feeney
+  measured.
+Q Mr. Feeney testified that over 40 degrees it was his call whether to accept
+  the load?
+A So I read.
+Q And the cold-start case in Table 6 starts the pull-down at 5:00 p.m., with
+  the doors closed, which we've discussed?
+A Yes.
+:MR. GREER: I'll pass the witness for now, subject to the production of the
+  working file.
+""")
+    t.mark("x2")
+    t.script("""
+=EXAMINATION
+@ MS. MARCHBANKS
+Q Mr. Verrault, just a few questions.  Mr. Greer asked you about calibrating the
+  bypass fraction to the recorded return air.  Is that an accepted practice?
+A Yes.  Any model of a real trip has parameters you can't measure after the
+  fact.  You choose them from the published range and check them against what
+  was recorded.
+Q Did Dr. Brandvold's model have any parameters of that kind?
+A Yes.  Her Appendix D uses a heat transfer coefficient for the pallets that
+  she adjusted until her delivery temperatures matched Mr. Feeney's.  It's the
+  same kind of calibration.  She calibrated to the end of the trip and I
+  calibrated to the beginning.
+Q Mr. Greer asked you about a run with no shutdown.  Does that run tell you
+  anything about whether the fruit was warm at loading?
+A No.  It tells you what would have happened if the unit had kept running.
+Q Does it tell you anything about the condition of warm fruit that arrived at
+  36 or 37 degrees after two days?
+A No.  Fruit that spent its first day in the forties would have ripened
+  further than fruit held at 33.  I don't offer an opinion on condition.
+Q Mr. Greer asked you about the return air sensor while the unit was off.
+  Did the rise in the return air during the shutdown play any part in your
+  warm-start and cold-start comparison for the evening of the 28th?
+A No.  Table 4 covers only the hours before the shutdown, when the unit was
+  running.
+Q And your opinion that the return air on the evening of the 28th is
+  consistent with Mr. Pruitt's readings, does it depend on the shutdown data?
+A No.
+Q Mr. Greer asked you about the sun on the unit housing.  When was sunrise at
+  Millbrook that morning?
+A 6:51 a.m.
+Q And what did the return air do between 4:00 and 7:00, before the sun was up?
+A It rose from 34.3 to 46.2, almost twelve degrees, while the outside air was
+  between 48 and 51.
+Q Can the sun explain that rise?
+A No.  Not before sunrise.
+Q Can the heat of the unit's engine explain it?
+A Not for three hours.  A small diesel engine that has stopped gives up most
+  of its heat within the first hour.
+Q Mr. Greer asked you about the time the doors were closed.  If you ran the
+  cold-start case starting at 6:15, would you expect it to match the record?
+:MR. GREER: Objection.  Calls for speculation.  He testified he hasn't run it.
+:THE WITNESS: I'd expect the gap to narrow in the first two or three hours.  I
+  would not expect it to close between 9:00 p.m. and midnight, because the
+  cold curve flattens out near set point, and the record doesn't flatten until
+  about midnight.  But I'd want to run it before I said so under oath.
+:MS. MARCHBANKS: Nothing further.
+""")
+    t.mark("x3")
+    t.script("""
+=FURTHER EXAMINATION
+@ MR. GREER
+Q Mr. Verrault, Dr. Brandvold calibrated her model to the temperatures measured
+  at delivery, which nobody disputes?
+A Yes.
+Q And you calibrated yours to the return air on the evening of the 28th,
+  assuming the fruit was at the temperatures Mr. Pruitt reported, which is the
+  very question in dispute?
+A I calibrated it to the return air record, which is not in dispute.
+Q With the warm-start assumption?
+A With the warm-start assumption for that case.
+Q And you would expect the cold-start case, starting at 6:15, to narrow the gap
+  to the record, but you haven't run it?
+A That's right.
+Q Ms. Marchbanks asked you about the rise in the return air before sunrise.  The
+  evaporator section, where the sensor sits, is a small space at the front of
+  the trailer?
+A It's about two feet deep, across the front wall.
+Q With the fans off, how much air moves between the evaporator section and the
+  cargo space?
+A Very little.  Natural convection through the grille.
+Q So with the fans off, the sensor is reading mostly the air in that small
+  space?
+A Mostly, yes.
+Q And that space is on the other side of the front wall from the unit's engine
+  and condenser?
+A Yes.
+Q Did you measure how fast that space warms with the unit off on a cool night?
+A No.
+Q Then you can't tell the jury how much of the rise from 4:00 to 7:00 came from
+  the fruit and how much from the unit compartment itself?
+A Not precisely.  I can tell them what I think is most likely.
+:MR. GREER: Nothing further.
+:MS. MARCHBANKS: Nothing further.  He'll read and sign.
+(The deposition was concluded at 2:58 p.m.)
+""")
+    closing(t, "Anselm Dexter Verrault", "December 6, 2022")
+    return t
+
+
+def fuel_burn_walkthrough(t):
+    for i, (span, what, hours, rate) in enumerate(FUEL_BURN):
+        t.q("The first period?" if i == 0 else ["The next period?", "And then?"][i % 2])
+        t.a("%s, %s.  %g hours at %.2f gallons an hour, %.1f gallons."
+            % (span[0].upper() + span[1:], what, hours, rate, round(hours * rate, 1)))
+    burned = sum(round(h * r, 1) for _, _, h, r in FUEL_BURN)
+    left = FUEL_FILL_CAPACITY - 38.2
+    t.q("And the total burned?")
+    t.a("%.1f gallons." % burned)
+    t.q("How do you get from the fuel burned to what was in the tank at the yard?")
+    t.a("The tank takes about %d gallons when it's filled to the automatic shutoff.  "
+        "Mr. Pruitt put in 38.2, so about %.1f gallons were left in it when it stopped, below "
+        "the pickup.  Add the %.1f gallons burned, and the tank held about %d gallons when the "
+        "trailer left the yard.  About a third of a tank."
+        % (FUEL_FILL_CAPACITY, left, burned, round(left + burned)))
+
+
+def shutdown_walkthrough(t):
+    for i, (cold, warm) in enumerate(zip(SHUTDOWN_COLD, SHUTDOWN_WARM)):
+        when = REEFER[11 + i][0]
+        if i == 0:
+            t.q("At %s, the first hour after the shutdown?" % when)
+            t.a("The cold-start case has the top tier at %.1f and the warm-start case at %.1f."
+                % (cold, warm))
+            continue
+        t.q(["%s?", "And %s?"][i % 2] % when)
+        t.a("Cold %.1f, warm %.1f." % (cold, warm) if i % 2 else "%.1f and %.1f." % (cold, warm))
+
+
+def capacity_walkthrough(t):
+    for i, (box, ambient, btu) in enumerate(PL7500):
+        if i == 0 or PL7500[i - 1][0] != box:
+            t.q("For a box temperature of %d degrees, starting with %d degrees ambient?" % (box, ambient)
+                if i == 0 else "And with the box at %d, at %d ambient?" % (box, ambient))
+        else:
+            t.q(["At %d ambient?", "And %d?", "%d degrees ambient?"][i % 3] % ambient)
+        t.a("%s BTU per hour." % number(btu) if i % 2 == 0 else "%s." % number(btu))
+        if (box, ambient) == (35, 100):
+            t.q("Is 100 degrees ambient the standard rating condition?")
+            t.a("It's the industry's standard rating point for fresh loads, yes.  It's the figure "
+                "in the brochure.")
+        if (box, ambient) == (50, 60):
+            t.q("Why is the capacity higher with the box at 50?")
+            t.a("The warmer the air coming back to the evaporator, the more heat the "
+                "refrigerant can pick up.  A unit pulling down a warm box works at a higher "
+                "capacity than one holding a cold box.")
+        if (box, ambient) == (0, 85):
+            t.q("The frozen figures don't matter for this load?")
+            t.a("No.  I included them so the table would be complete.")
+
+
+def weather_walkthrough(t):
+    for i, (clock, day, place, temp, sky) in enumerate(WEATHER):
+        if i == 0:
+            t.q("What is the first observation?")
+            t.a("Kessler Falls, 5:00 p.m. on the 28th, %d degrees, %s." % (temp, sky))
+            continue
+        if place != WEATHER[i - 1][2]:
+            t.q("At %s the table changes stations?" % clock)
+            t.a("Yes.  From 10:00 p.m. on, Millbrook.  The truck was closer to Millbrook by then.  "
+                "%d degrees, %s." % (temp, sky))
+            continue
+        t.q(["%s?", "And %s?", "What about %s?", "%s on the %sth?"][i % 4] % ((clock, day[2:]) if i % 4 == 3
+                                                                            else (clock,)))
+        t.a("%d, %s." % (temp, sky) if i % 2 else "%d degrees." % temp)
+        if clock == "3:00 a.m.":
+            t.q("That's the hour before the shutdown?")
+            t.a("Yes.  The unit stopped at 3:52.")
+        if clock == "7:00 a.m.":
+            t.q("When was sunrise?")
+            t.a("At Millbrook, 6:51 a.m., according to the same archive.")
+
+
+def pulldown_walkthrough(t):
+    for i, (cold, warm) in enumerate(zip(PULLDOWN_COLD, PULLDOWN_WARM)):
+        when, ret, _, _ = REEFER[i]
+        if i == 0:
+            t.q("The first hour, %s?" % when)
+            t.a("Recorded %.1f.  Both cases start there, at %.1f." % (ret, cold))
+            continue
+        t.q(["%s?", "And %s?", "Then %s?"][i % 3] % when)
+        if i % 2:
+            t.a("Recorded %.1f, cold start %.1f, warm start %.1f." % (ret, cold, warm))
+        else:
+            t.a("%.1f recorded.  Cold %.1f.  Warm %.1f." % (ret, cold, warm))
+        if i == 2:
+            t.q("So at 7:00 p.m. the cold-start case is already more than two degrees below "
+                "the record?")
+            t.a("Yes.  Cold fruit doesn't hold the return air up.  That's the point of the table.")
+        if i == 7:
+            t.q("By midnight the three columns are within about half a degree?")
+            t.a("Yes.  By then the unit has the air down near set point in every case.")
+
+
+def delivery_model_walkthrough(t):
+    # Table 6: measured at delivery, and the model's prediction for fruit
+    # loaded cold and fruit loaded warm.
+    for i, p in enumerate(PALLETS):
+        warm = round(p["deliver"] + ((p["n"] * 5) % 7 - 3) * 0.3, 1)
+        cold = round(p["deliver"] - 7.9 - ((p["n"] * 3) % 5) * 0.3, 1)
+        if i == 0:
+            t.q("Pallet 1?")
+            t.a("Measured %.1f.  The cold-start case predicts %.1f and the warm-start case %.1f."
+                % (p["deliver"], cold, warm))
+            continue
+        t.q(["Pallet %d?", "And pallet %d?", "Pallet %d, please?", "Next, pallet %d?"][i % 4] % p["n"])
+        if i % 3 == 0:
+            t.a("%.1f measured, %.1f cold, %.1f warm." % (p["deliver"], cold, warm))
+        else:
+            t.a("Measured %.1f, cold %.1f, warm %.1f." % (p["deliver"], cold, warm))
+        if i == 14:
+            t.q("Pallet 15 is the first of the pears?")
+            t.a("Yes.  Pallets 15 through 22 are the Bosc, at the rear of the load.")
+
+
+# --------------------------------------------------------------------------
+# Status conference before trial (page image, no form feeds).
+
+def status_conference(marks):
+    t = Transcript("Hearing - Status Conference 2023-01-27", "page-image-no-ff")
+    caption(t, "VERBATIM REPORT OF PROCEEDINGS", "Status Conference",
+            "Friday, January 27, 2023, 9:00 a.m.",
+            ["Before the Honorable Theodora Ames-Kincaid", "Brenner County Courthouse, Kessler Falls"])
+    appearances(t)
+    t.center("P R O C E E D I N G S")
+    t.line()
+    t.script("""
+:THE CLERK: All rise.  Department 3 of the Brenner County Superior Court is
+  now in session, the Honorable Theodora Ames-Kincaid presiding.
+:THE COURT: Please be seated.  Good morning.  We're here in Tillbrook Orchards
+  versus Harlan Freight Lines, cause number 22-2-00417-19, for a status
+  conference.  Counsel, your appearances, please.
+:MR. GREER: Good morning, Your Honor.  Nathaniel Greer for the plaintiff,
+  Tillbrook Orchards.
+:MS. MARCHBANKS: Good morning, Your Honor.  Celia Marchbanks and Peter Lusk for
+  the defendant, Harlan Freight Lines.
+:THE COURT: Thank you.  Trial is set for Monday, March 20th.  I have the joint
+  status report the parties filed on Tuesday, and I want to go through it with
+  you so that we all arrive on the 20th knowing what we're doing.  I'll start
+  with discovery.  As I read the report, discovery is closed, with two items
+  the parties don't agree on.  Is that right, Mr. Greer?
+:MR. GREER: That's right, Your Honor.  Discovery closed on January 13th for
+  the limited purposes the Court allowed, and before that in December.  The
+  mailbox logs the Court addressed in October were produced on November 2nd,
+  with a declaration from the vendor, and we took the deposition of Harlan's
+  night dispatcher, Mr. Fenwick, on November 17th.  We took Ms.
+  Benedetti-Shaw's deposition on November 3rd, and the parties have deposed each
+  other's experts.  The two items are, first, the thermometer Harlan's driver
+  used at the loading dock, which has never been produced, and second, a
+  supplemental report from Harlan's expert, Mr. Verrault, served on January
+  9th.
+:THE COURT: Let's take the thermometer first.  Ms. Marchbanks?
+:MS. MARCHBANKS: Your Honor, the thermometer is Mr. Pruitt's personal property.
+  He testified in June that he thought it was in his other truck.  After the
+  Fenwick deposition we asked Mr. Pruitt to look again, and Harlan searched
+  both tractors he has driven since September of 2021 and his locker at the
+  Ridgeford yard.  It wasn't found.  Mr. Pruitt's declaration describing the
+  search was filed on Monday.  We have produced everything we have, which is
+  a photograph of a kit of the same kind from the seller's catalog.
+:THE COURT: Mr. Greer, what relief are you asking for?
+:MR. GREER: Not today, Your Honor.  We'll ask the Court, in a motion in
+  limine, to instruct the jury that it may infer that the thermometer would
+  have been unfavorable to Harlan.  Harlan's defense rests on three readings
+  taken with that instrument.  Harlan had our claim letter in October of 2021,
+  which put the temperature at loading squarely in issue, and Harlan's own
+  declination letter in December of 2021 relied on the driver's readings.  A
+  carrier that relies on its driver's thermometer to deny a claim has to keep
+  the thermometer.
+:MS. MARCHBANKS: Your Honor, we'll oppose that.  The thermometer was never in
+  Harlan's possession.  It belonged to the driver and stayed in his truck.
+  There's no evidence that anyone destroyed it, much less that anyone did so
+  in bad faith.
+:THE COURT: I'm not going to decide it this morning.  Bring it as a motion in
+  limine and brief it properly.  I'll say only that I'll want to know when
+  Harlan first asked Mr. Pruitt to keep the thermometer, if it ever did, and
+  what he did with the truck it was in.  Ms. Marchbanks, Harlan's opposition
+  should address those things.
+:MS. MARCHBANKS: We'll address them, Your Honor.
+:THE COURT: The supplemental report.  Mr. Greer.
+:MR. GREER: Your Honor, Mr. Verrault's original report was served on
+  September 30th, as the schedule required.  At his deposition on December
+  6th I asked him about the time the trailer doors were closed.  His model
+  assumed the doors were closed at 5:00 p.m.  The evidence is that they were
+  closed and sealed at about 6:15.  He conceded that moving the start would
+  narrow the gap between his cold-start case and the record, and that he
+  hadn't run it.  On January 9th Harlan served a supplemental report in which
+  he has now run it, and in which he has also changed his bypass fraction,
+  the parameter he fitted to the record, from 0.45 to 0.40.  That's not a
+  supplement.  It's a new analysis, served after the close of expert
+  discovery, two months before trial.  We ask that it be struck.
+:THE COURT: Ms. Marchbanks, why did the bypass fraction change?
+:MS. MARCHBANKS: Your Honor, because once the start time was corrected, the
+  fit had to be redone, and 0.40 is the value that fits best with the later
+  start.  It's within the same published range.  Mr. Verrault explains that
+  at pages 2 and 3 of the supplement.  And the supplement exists because
+  Mr. Greer asked the question.  He told the witness that was a case he should
+  run.  The witness ran it.  The rule requires a party to supplement an
+  expert's opinion when it learns that the opinion is incomplete.  We served
+  it within a month, four days before the limited discovery cutoff.
+:THE COURT: What does it show?
+:MS. MARCHBANKS: That with the doors closed at 6:15, the cold-start curve
+  comes closer to the record in the first hours, as he said it would, but still
+  falls below the record between about 8:00 and 11:00 p.m., by 0.8 to 1.2
+  degrees.  His opinion is unchanged.
+:MR. GREER: Which is to say, Your Honor, that when the assumption we showed to
+  be wrong was corrected, the gap he relied on shrank from more than two
+  degrees to about one, and he changed the fitted parameter at the same time.
+  If the supplement comes in, we need to examine him on it, and Dr. Brandvold
+  needs an opportunity to respond.
+:THE COURT: All right.  Here's what I'm going to do.  The motion to strike is
+  denied.  The supplement responds directly to questions plaintiff's counsel
+  asked at the deposition, and I'm not going to penalize a party for
+  answering them.  But the change in the bypass fraction goes beyond running
+  the case counsel asked about, and the plaintiff is entitled to test it.  So:
+  the plaintiff may depose Mr. Verrault a second time, limited to the
+  supplement, for no more than two hours.  Harlan will pay the reporter and
+  Mr. Verrault's fee for that deposition.  Dr. Brandvold may serve a rebuttal
+  report, limited to the supplement, by February 10th.  There will be no
+  further expert reports from either side without leave of court.
+:MR. GREER: Thank you, Your Honor.
+:MS. MARCHBANKS: Your Honor, may the second deposition be taken remotely?  Mr.
+  Verrault is in Corvell.
+:THE COURT: Mr. Greer?
+:MR. GREER: No objection, so long as the exhibits are exchanged the day before.
+:THE COURT: Then it may be taken remotely, with the exhibits exchanged the day
+  before.  Let's talk about settlement.  The report says the parties mediated.
+:MR. GREER: Yes, Your Honor.  On January 11th, with Judge Winifred Castlebury,
+  retired.  We spent the day.  We didn't resolve it.
+:MS. MARCHBANKS: That's right.  The parties made progress, and Judge Castlebury
+  has offered to continue by telephone.  We've agreed to talk again after the
+  Court rules on the motions in limine.
+:THE COURT: Good.  I'd encourage you to do that.  Now, the trial.  Mr. Greer,
+  the plaintiff demanded a jury?
+:MR. GREER: Yes, Your Honor.  Twelve jurors, and the fee has been paid.
+:THE COURT: How long will the trial take?
+:MR. GREER: We estimate five days, Your Honor.  Perhaps six.
+:MS. MARCHBANKS: We agree with five to six.
+:THE COURT: I sit on trials Monday through Thursday, 9:00 to 4:30, with the
+  morning and afternoon breaks and an hour for lunch.  Fridays I keep for my
+  other calendars.  So plan on the trial going into the second week.  Who are
+  the plaintiff's witnesses?
+:MR. GREER: Live, Your Honor, Ms. Tillbrook, Mr. Castellane, Dr. Brandvold, and
+  Lyle Ostrander, Tillbrook's outside accountant, on damages.  We'll call Mr.
+  Pruitt and Ms. Solis-Whitaker as adverse witnesses.  Mr. Feeney and Ms.
+  Benedetti-Shaw are in California, beyond the reach of a subpoena, and we
+  expect to read their depositions.  We may read part of Mr. Fenwick's
+  deposition as well, or call him.
+:THE COURT: Ms. Marchbanks?
+:MS. MARCHBANKS: Mr. Pruitt, Ms. Solis-Whitaker, Mr. Abernathy and Mr.
+  Verrault, Your Honor.  Possibly Harold Dunmore, Harlan's vice president of
+  operations.  We'd ask that Mr. Pruitt and Ms. Solis-Whitaker be called only
+  once, with both sides examining them at the same time, so they aren't
+  brought back in the defense case.
+:MR. GREER: That's acceptable, Your Honor, as long as Harlan's direct of
+  those witnesses is taken during their appearance and the scope is not
+  limited to my examination.
+:THE COURT: So ordered.  Each of them will be called once, and examined fully
+  by both sides.  Deposition designations.  I want them on this schedule:
+  designations by February 24th, counter-designations and objections by March
+  3rd, and I'll rule on the objections at the pretrial conference.  Mark the
+  designations on a copy of the transcript, by page and line, in a different
+  color for each side.
+:MS. MARCHBANKS: Your Honor, the Feeney and Benedetti-Shaw depositions weren't
+  videotaped.  We'd propose that a paralegal read the witness's answers from
+  the stand, with counsel reading the questions.
+:THE COURT: That's how I'd prefer it done.  Motions in limine.  They're due
+  February 24th, responses March 3rd, and I'll hear them at the pretrial
+  conference, which I'll set for Friday, March 10th, at 1:30.  Ms. Marchbanks,
+  I said in October that Harlan could renew its argument about the tariff
+  limitation at trial or in a motion in limine.  Which will it be?
+:MS. MARCHBANKS: A motion in limine, Your Honor.  We've now taken discovery on
+  how the tariff was made available, and we think the record is fuller than it
+  was in October.  We'd like a ruling before the jury is picked, because it
+  affects how both sides present damages.
+:THE COURT: I agree that's the better course.  Anything else in limine that I
+  should know about now?
+:MR. GREER: The thermometer, Your Honor, as we've discussed.  And a motion to
+  exclude any opinion from Mr. Verrault about the condition of the fruit, as
+  opposed to its temperature.  He testified he doesn't offer one, so I expect
+  that to be agreed.
+:MS. MARCHBANKS: It will be agreed, Your Honor.  On Harlan's side, a motion to
+  exclude evidence of the changes Harlan made to its after-hours procedures
+  after this load, as subsequent remedial measures.  Both Ms. Solis-Whitaker
+  and Mr. Fenwick were asked about them.
+:MR. GREER: We'll oppose that in part, Your Honor.  We don't intend to offer
+  the changes to prove negligence, which is no longer a claim in any event.
+  But if Harlan argues at trial that checking the mailbox every half hour was
+  impractical for one night dispatcher, the fact that Harlan now does exactly
+  that goes to feasibility.
+:THE COURT: I'll hear it on the 10th.  Exhibits.  I'd like one numbered set.
+  The deposition exhibits run from 1 to 30, I believe?
+:MR. GREER: Yes, Your Honor.
+:THE COURT: Then keep those numbers.  The plaintiff's additional exhibits will
+  be numbered from 101, and the defendant's from 201.  The joint exhibit list,
+  with the objections to each exhibit stated on it, is due March 6th, and the
+  exhibits themselves, in binders and on a drive, the same day.  Any exhibit
+  not on the list will not come in, except for impeachment.
+:MS. MARCHBANKS: Understood, Your Honor.
+:THE COURT: Jury instructions and a proposed verdict form by March 10th.  The
+  negligence claim is out of the case, so I expect the instructions to be
+  limited to the contract claim and damages.  If you agree on the pattern
+  instructions, tell me which; I only want to see argument on the ones you
+  don't agree on.  Mr. Greer, you'll want a special verdict form that
+  separates the value of the load from the lost profits?
+:MR. GREER: Yes, Your Honor.  And the salvage credit.
+:THE COURT: Work it out with Ms. Marchbanks if you can, and give me competing
+  forms if you can't.  Ms. Marchbanks, anything else?
+:MS. MARCHBANKS: One thing, Your Honor.  Harlan would like Ms. Solis-Whitaker
+  to sit at counsel table as its representative during the trial, although
+  she's also a witness.
+:MR. GREER: No objection, Your Honor, so long as Ms. Tillbrook may do the same
+  for the plaintiff.
+:THE COURT: That's the rule in any event.  Each party may have one
+  representative at counsel table.  All other witnesses will be excluded
+  until they testify, except the experts, who may hear each other's
+  testimony.  Is there any objection to that?
+:MR. GREER: None, Your Honor.
+:MS. MARCHBANKS: None.
+:THE COURT: The courtroom has a screen for exhibits and a document camera.  If
+  you're going to use your own equipment, test it with my clerk on Friday,
+  March 17th.  Anything else from the plaintiff?
+:MR. GREER: Only a question about the second Verrault deposition, Your Honor.
+  We'd like to take it before Dr. Brandvold's rebuttal is due, so that she has
+  the transcript.  We'd propose the week of January 30th.
+:MS. MARCHBANKS: We'll find a date that week, Your Honor.  Mr. Verrault is
+  available on Thursday, I believe.
+:THE COURT: Good.  Then that's the schedule.  I'll issue a pretrial order
+  today that sets out everything we've covered:  the second Verrault
+  deposition, limited to the supplement and to two hours, at Harlan's expense;
+  the Brandvold rebuttal by February 10th; deposition designations by
+  February 24th and counter-designations and objections by March 3rd; motions
+  in limine by February 24th and responses by March 3rd; the joint exhibit
+  list and the exhibits by March 6th; instructions and verdict forms by March
+  10th; the pretrial conference on March 10th at 1:30; and trial on March
+  20th at 9:00.  Is there anything I've missed?
+:MR. GREER: Nothing from the plaintiff, Your Honor.
+:MS. MARCHBANKS: Nothing from Harlan.  Thank you, Your Honor.
+:THE COURT: Thank you, counsel.  We're in recess.
+:THE CLERK: All rise.
+(Proceedings concluded at 10:06 a.m.)
+""")
+    t.new_page()
+    reporter_certificate(t, "status conference", "January 27, 2023", signature_reserved=False)
+    return t
+
+
+# --------------------------------------------------------------------------
 
 TRANSCRIPTS = [depo_tillbrook, depo_castellane, depo_pruitt, depo_solis, depo_feeney, depo_brandvold,
-               depo_abernathy, depo_benedetti, hearing]
+               depo_abernathy, depo_benedetti, hearing, depo_fenwick, depo_verrault, status_conference]
 
 
 def build(make):
