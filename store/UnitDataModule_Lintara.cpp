@@ -946,6 +946,35 @@ int TDataModule_Lintara::OnWordSearchGetHitCount(int wordID)
     return n;
 }
 
+std::vector<TWordHitTranscript> TDataModule_Lintara::OnWordSearchGetHits(int wordID)
+{
+    std::vector<TWordHitTranscript> result;
+    TStatement st(m_conn, "SELECT TranscriptLine.TranscriptID, TranscriptLine.LineIndex, TranscriptLine.PageNum, "
+                          "TranscriptLine.LineNum, WordIndex.LinePos\n"
+                          "FROM WordIndex CROSS JOIN TranscriptLine ON TranscriptLine.TranscriptLineID = "
+                          "WordIndex.TranscriptLineID\nWHERE (((WordIndex.WordID)=:WordID))\n"
+                          "ORDER BY TranscriptLine.TranscriptID, WordIndex.WordPos");
+    st.Bind("WordID", wordID);
+    int current = 0;
+    bool first = true;
+    TWordHitTranscript *entry = nullptr;
+    while (st.Step()) {
+        int transcriptID = st.Int(0);
+        if (first || transcriptID != current) {
+            first = false;
+            current = transcriptID;
+            entry = nullptr;
+            if (const TDBItemData *t = m_transcriptList->FindByID(transcriptID)) {
+                result.push_back({t, {}});
+                entry = &result.back();
+            }
+        }
+        if (entry)
+            entry->Hits.push_back({st.Int(3), st.Int(1), st.Int(2), st.Int(4)});
+    }
+    return result;
+}
+
 void TDataModule_Lintara::RemoveFromTranscriptCache(int transcriptID)
 {
     m_transcriptCache->Remove(transcriptID);

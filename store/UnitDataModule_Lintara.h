@@ -15,6 +15,7 @@
 namespace lintara {
 
 class TWordList;
+struct TDBItemData;
 class TTranscriptList;
 class TNotifyLinkClient;
 class TTranscriptDataCache;
@@ -41,6 +42,20 @@ struct TFactHighlight {
     std::string CreationTimeStamp;
     int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
     int FirstLineIndex = 0, LastLineIndex = -1;
+};
+
+// One hit of a word, as the word-search pane lists it under a transcript.
+struct THitItem {
+    int LineNum = 0;
+    int LineIndex = 0;
+    int PageNum = 0;
+    int LinePos = 0;
+};
+
+// A transcript under a word in the word-search pane, with the word's hits in it.
+struct TWordHitTranscript {
+    const TDBItemData *Transcript = nullptr; // the transcript list's entry
+    std::vector<THitItem> Hits;
 };
 
 // The change-counter flags of IncrementChangeCounters.
@@ -127,6 +142,9 @@ public:
     // The word-search pane's hit count of a word, and the context lines around a hit.
     int OnWordSearchGetHitCount(int wordID);
     std::string OnWordHitHint(int transcriptID, int lineIndex);
+    // The word's hits grouped by transcript, in transcript ID and word position
+    // order; transcripts missing from the transcript list are skipped.
+    std::vector<TWordHitTranscript> OnWordSearchGetHits(int wordID);
 
     TWordList &WordList() { return *m_wordList; }
     TTranscriptDataCache &TranscriptCache() { return *m_transcriptCache; }

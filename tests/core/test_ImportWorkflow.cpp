@@ -212,3 +212,31 @@ TEST_F(ImportWorkflow, CliExportWritesTheStoredTranscript)
     EXPECT_NE(text.find('\f'), std::string::npos) << "pages end with form feeds";
     EXPECT_NE(RunProgram(CliPath(), {"export", file, "No Such", out}).ExitCode, 0);
 }
+
+TEST_F(ImportWorkflow, WordSearchPaneQueriesGroupHitsByTranscript)
+{
+    int a = ImportTranscripts(dm, {Fixture("page_image.txt")});
+    ASSERT_GT(a, 0);
+    dm.WordList().Load();
+    int index = -1;
+    ASSERT_TRUE(dm.WordList().FindText("truck", index));
+    int wordID = dm.WordList().IDs(index);
+    int count = dm.OnWordSearchGetHitCount(wordID);
+    ASSERT_GT(count, 0);
+    auto hits = dm.OnWordSearchGetHits(wordID);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Transcript->ID, a);
+    EXPECT_EQ(static_cast<int>(hits[0].Hits.size()), count);
+    for (size_t i = 1; i < hits[0].Hits.size(); ++i)
+        EXPECT_LE(hits[0].Hits[i - 1].LineIndex, hits[0].Hits[i].LineIndex) << "word position order";
+    const THitItem &h = hits[0].Hits[0];
+    EXPECT_GE(h.PageNum, 10) << "the fixture starts at page 10";
+    EXPECT_GE(h.LinePos, 1);
+
+    // A transcript the list does not know (another user's, not reloaded yet) is skipped.
+    dm.TranscriptList().Clear();
+    EXPECT_TRUE(dm.OnWordSearchGetHits(wordID).empty());
+
+    std::string hint = dm.OnWordHitHint(a, h.LineIndex);
+    EXPECT_NE(hint.find(std::to_string(h.LineIndex) + "\t"), std::string::npos);
+}
