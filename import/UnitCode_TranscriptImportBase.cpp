@@ -482,16 +482,23 @@ void TTranscriptImportText::LoadFromString(std::string_view text)
         else
             pos = e + 1;
 
-        const size_t ff = line.find('\f');
+        size_t ff = line.find('\f');
         if (ff == std::string_view::npos) {
             AddRawLine(TrimRight(line));
             continue;
         }
-        std::string before = TrimRight(line.substr(0, ff));
-        if (!before.empty())
-            AddRawLine(std::move(before));
-        AddPageBreak();
-        std::string after = TrimRight(line.substr(ff + 1));
+        // Every form feed breaks the page (runs of them make one break): a form
+        // feed left in the text would be stored and shown as part of a line.
+        std::string_view rest = line;
+        do {
+            std::string before = TrimRight(rest.substr(0, ff));
+            if (!before.empty())
+                AddRawLine(std::move(before));
+            AddPageBreak();
+            rest = rest.substr(ff + 1);
+            ff = rest.find('\f');
+        } while (ff != std::string_view::npos);
+        std::string after = TrimRight(rest);
         if (!after.empty())
             AddRawLine(std::move(after));
     }

@@ -73,14 +73,18 @@ TEST(ImportLoading, EveryLineEndAndFormFeedShape)
     auto a = Probe("one\r\ntwo\nthree\rfour");
     EXPECT_EQ(a->RawLines, (std::vector<std::string>{"one", "two", "three", "four"}));
 
-    // A form feed splits its line; only the first one does.
+    // Every form feed splits its line, and no form feed is left in the text.
     auto b = Probe("  abc  \fdef\f\n\n  x\n");
-    EXPECT_EQ(b->RawLines, (std::vector<std::string>{"  abc", "\f", "def", "", "  x"}));
-    EXPECT_EQ(b->PageBreaks, (std::vector<int>{1}));
+    EXPECT_EQ(b->RawLines, (std::vector<std::string>{"  abc", "\f", "def", "\f", "", "  x"}));
+    EXPECT_EQ(b->PageBreaks, (std::vector<int>{1, 3}));
     EXPECT_EQ(b->MinIndent, 0);
     EXPECT_EQ(b->EmptyLineCount, 1);
-    EXPECT_EQ(b->BlankAfterTextCount, 1);
+    EXPECT_EQ(b->BlankAfterTextCount, 0) << "the blank line follows a page break";
     EXPECT_EQ(b->MaxLineLength, 5);
+
+    // A run of form feeds is one page break.
+    auto r = Probe("p1\f\f\f\fp2\n" + std::string(5000, '\f') + "p3\n");
+    EXPECT_EQ(r->RawLines, (std::vector<std::string>{"p1", "\f", "p2", "\f", "p3"}));
 
     // A form feed followed only by blank lines adds no page.
     auto c = Probe("    a\n    b\n\f\n\n\n");
