@@ -383,3 +383,27 @@ TEST_F(CaseSession, CliCreateAndInfo)
     EXPECT_NE(bad.ExitCode, 0);
     EXPECT_NE(bad.Err.find("cannot find the selected case file"), std::string::npos);
 }
+
+TEST_F(CaseSession, SynchronizeRunsTheRegisteredSynchronizerUnderTheLock)
+{
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.CreateCase(dir.File("sync.ln2")));
+    EXPECT_FALSE(dm.SynchronizeCase(dir.File("other.ln2"))) << "nothing registered";
+
+    std::string seenFile;
+    std::string seenLock;
+    TDataModule_Lintara::RegisterSynchronizer([&](TDataModule_Lintara &m, const std::string &file) {
+        seenFile = file;
+        seenLock = m.ReadCaseLock().LockDescription;
+        m.ExecSQL("Insert Into Transcript (TranscriptID, Name, Signature) Values (5, 'From the other case', '{S}')");
+        return true;
+    });
+    int tc = dm.SelectInteger("Select TranscriptCtr From CaseData");
+    EXPECT_TRUE(dm.SynchronizeCase(dir.File("other.ln2")));
+    EXPECT_EQ(seenFile, dir.File("other.ln2"));
+    EXPECT_EQ(seenLock, "synchronizing with another case");
+    EXPECT_EQ(dm.TranscriptList().TextOf(5), "From the other case") << "lists reloaded";
+    EXPECT_EQ(dm.SelectInteger("Select TranscriptCtr From CaseData"), tc + 1);
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From CaseLock"), 0);
+    TDataModule_Lintara::RegisterSynchronizer(nullptr);
+}

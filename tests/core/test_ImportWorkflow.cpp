@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,11 @@ protected:
     TScriptedUserInterface ui;
     TDataModule_Lintara dm;
 };
+
+std::string ExtractFileNameOnly(const std::string &path)
+{
+    return std::filesystem::path(path).filename().string();
+}
 
 } // namespace
 
@@ -239,4 +245,33 @@ TEST_F(ImportWorkflow, WordSearchPaneQueriesGroupHitsByTranscript)
 
     std::string hint = dm.OnWordHitHint(a, h.LineIndex);
     EXPECT_NE(hint.find(std::to_string(h.LineIndex) + "\t"), std::string::npos);
+}
+
+TEST_F(ImportWorkflow, LoadedTranscriptsAreCachedUntilTheCaseCloses)
+{
+    int id = ImportTranscripts(dm, {Fixture("page_image.txt")});
+    ASSERT_GT(id, 0);
+    TTranscriptData first;
+    first.SetTranscriptID(id);
+    ASSERT_TRUE(dm.LoadTranscript(first));
+    std::string cacheFile = dm.TranscriptCache().FileNameOf(id);
+    ASSERT_FALSE(cacheFile.empty());
+    EXPECT_NE(ExtractFileNameOnly(cacheFile).rfind("txc", 0), std::string::npos);
+
+    // The second load comes from the cache, equal to the first.
+    dm.ExecSQLFmt("Update TranscriptLine Set LineText = 'changed behind the cache' Where TranscriptID = %d", id);
+    TTranscriptData second;
+    second.SetTranscriptID(id);
+    ASSERT_TRUE(dm.LoadTranscript(second));
+    ASSERT_EQ(second.LineCount(), first.LineCount());
+    EXPECT_EQ(second.LineText(0), first.LineText(0));
+    EXPECT_EQ(second.Signature(), first.Signature());
+
+    dm.CloseCase();
+    EXPECT_FALSE(std::filesystem::exists(cacheFile));
+
+    TTranscriptData missing;
+    missing.SetTranscriptID(12345);
+    ASSERT_TRUE(dm.OpenCase(dir.File("i.ln2")));
+    EXPECT_FALSE(dm.LoadTranscript(missing));
 }
