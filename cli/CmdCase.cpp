@@ -130,10 +130,16 @@ void RegisterCaseCommands(CLI::App &app)
     info->callback([] {
         RunCommand([] {
             auto dm = OpenCaseForCommand(infoFile);
-            TStatement st(dm->Connection(), "Select CaseID, VersionMajor, VersionMinor, VersionBuild, TranscriptCtr, "
-                                            "WordListCtr From CaseData");
-            if (!st.Step())
-                throw Exception("The case file has no case data.");
+            int data[6];
+            {
+                // Read and let go of the row before anything else touches the file.
+                TStatement st(dm->Connection(), "Select CaseID, VersionMajor, VersionMinor, VersionBuild, "
+                                                "TranscriptCtr, WordListCtr From CaseData");
+                if (!st.Step())
+                    throw Exception("The case file has no case data.");
+                for (int i = 0; i < 6; ++i)
+                    data[i] = st.Int(i);
+            }
             int transcripts = dm->SelectInteger("Select Count(*) From Transcript");
             auto roster = dm->GetUserRoster();
             if (infoJson) {
@@ -143,20 +149,20 @@ void RegisterCaseCommands(CLI::App &app)
                                      {"loginName", u.LoginName},
                                      {"connected", u.Connected},
                                      {"suspectState", u.SuspectState}});
-                PrintJson({{"caseId", st.Int(0)},
-                           {"versionMajor", st.Int(1)},
-                           {"versionMinor", st.Int(2)},
-                           {"versionBuild", st.Int(3)},
-                           {"transcriptCtr", st.Int(4)},
-                           {"wordListCtr", st.Int(5)},
+                PrintJson({{"caseId", data[0]},
+                           {"versionMajor", data[1]},
+                           {"versionMinor", data[2]},
+                           {"versionBuild", data[3]},
+                           {"transcriptCtr", data[4]},
+                           {"wordListCtr", data[5]},
                            {"transcriptCount", transcripts},
                            {"users", users}});
             } else {
                 std::cout << "Case file:       " << infoFile << "\n"
-                          << "CaseID:          " << st.Int(0) << "\n"
-                          << "Version:         " << st.Int(1) << "." << st.Int(2) << "." << st.Int(3) << "\n"
-                          << "TranscriptCtr:   " << st.Int(4) << "\n"
-                          << "WordListCtr:     " << st.Int(5) << "\n"
+                          << "CaseID:          " << data[0] << "\n"
+                          << "Version:         " << data[1] << "." << data[2] << "." << data[3] << "\n"
+                          << "TranscriptCtr:   " << data[4] << "\n"
+                          << "WordListCtr:     " << data[5] << "\n"
                           << "Transcripts:     " << transcripts << "\n"
                           << "Users:\n";
                 for (const auto &u : roster)

@@ -62,13 +62,23 @@ TCaseFileLock::TResult TCaseFileLock::Acquire(const std::string &caseFile, bool 
 {
     Release();
     m_lockFile = LockFileName(caseFile);
+    int busy = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         int fd = open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return TResult::Failed;
         if (!OfdLock(fd, exclusive ? F_WRLCK : F_RDLCK, 0, 1)) {
+            // The last user takes the mode byte for a moment while it removes the
+            // file: a lock file that has gone, or a short wait, tells that apart
+            // from a real holder.
+            bool removed = !SameFile(fd, m_lockFile);
             close(fd);
-            return TResult::InUse;
+            if (removed)
+                continue;
+            if (++busy > 5)
+                return TResult::InUse;
+            usleep(20000);
+            continue;
         }
         if (!SameFile(fd, m_lockFile)) {
             close(fd); // removed by the last user between our open and lock; try again

@@ -3,7 +3,9 @@
 #include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_StringUtils.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -38,6 +40,16 @@ int MapEngineError(int code, const std::string &message)
 }
 
 namespace {
+
+// A statement of the connection that is part-way through its rows keeps the
+// read lock: waiting for a writer then would only wait for ourselves.
+bool OtherStatementActive(sqlite3 *db, sqlite3_stmt *self)
+{
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        if (st != self && sqlite3_stmt_busy(st))
+            return true;
+    return false;
+}
 
 std::string FriendlyMessage(int code, const std::string &message)
 {
@@ -117,7 +129,7 @@ void TDatabase::Open(const std::string &fileName, TConnectMode mode)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
     // Bulk writes (lines, the word index) touch many pages; with the default 2 MB
     // cache they spill to the file mid-transaction and journal every page twice.
     sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
@@ -149,9 +161,21 @@ void TDatabase::Execute(const std::string &sql)
 {
     if (!m_db)
         throw EDatabaseError("The case is not open.", engine_error::Other);
+    const bool autocommit = sqlite3_get_autocommit(m_db);
     char *err = nullptr;
     int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
+    // As in TStatement::Step: a write outside a transaction that met another user's
+    // commit is started again after a pause.
+    auto start = std::chrono::steady_clock::now();
+    while ((rc & 0xFF) == SQLITE_BUSY && autocommit && sqlite3_get_autocommit(m_db) &&
+           !OtherStatementActive(m_db, nullptr) &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(m_busyTimeout)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        err = nullptr;
+        rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+    }
     if (rc != SQLITE_OK)
         RaiseError(rc, sql);
     m_lastError = 0;
@@ -190,6 +214,7 @@ int TDatabase::Changes() const
 
 void TDatabase::SetBusyTimeout(int ms)
 {
+    m_busyTimeout = ms;
     if (m_db)
         sqlite3_busy_timeout(m_db, ms);
 }
@@ -285,6 +310,20 @@ void TStatement::Execute()
 bool TStatement::Step()
 {
     int rc = sqlite3_step(m_stmt);
+    // A write that finds another user committing gets "busy" at once, without the
+    // busy wait, when it already holds its read lock (the engine avoids a deadlock).
+    // Outside a transaction nothing has happened yet: start it again after a pause.
+    if ((rc & 0xFF) == SQLITE_BUSY && !m_stepped && sqlite3_get_autocommit(m_db.Handle()) &&
+        !OtherStatementActive(m_db.Handle(), m_stmt)) {
+        auto start = std::chrono::steady_clock::now();
+        while ((rc & 0xFF) == SQLITE_BUSY &&
+               std::chrono::steady_clock::now() - start < std::chrono::milliseconds(m_db.BusyTimeout())) {
+            sqlite3_reset(m_stmt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rc = sqlite3_step(m_stmt);
+        }
+    }
+    m_stepped = true;
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE) {
@@ -292,11 +331,13 @@ bool TStatement::Step()
         return false;
     }
     sqlite3_reset(m_stmt);
+    m_stepped = false;
     m_db.RaiseError(rc);
 }
 
 void TStatement::Reset()
 {
+    m_stepped = false;
     sqlite3_reset(m_stmt);
 }
 

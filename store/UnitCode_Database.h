@@ -101,12 +101,14 @@ public:
 
     // Milliseconds that a write waits for another connection before failing as locked.
     void SetBusyTimeout(int ms);
+    int BusyTimeout() const { return m_busyTimeout; }
 
 private:
     sqlite3 *m_db = nullptr;
     std::string m_fileName;
     TConnectMode m_mode = TConnectMode::Shared;
     int m_lastError = 0;
+    int m_busyTimeout = 5000;
     std::unique_ptr<TCaseFileLock> m_lock;
 };
 
@@ -151,6 +153,7 @@ public:
 private:
     TDatabase &m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_stepped = false;
 };
 
 // RAII transaction: rolls back unless committed.

@@ -509,7 +509,20 @@ void TcvQuery::Post()
     if (BeforePost)
         BeforePost(*this);
     m_retryCount = 0;
-    m_conn.Execute("SAVEPOINT cvpost");
+    // Outside a transaction, take the write lock first (waiting for other users);
+    // inside one (a batch), a savepoint keeps the post undoable on its own.
+    const bool own = !m_conn.InTransaction();
+    m_conn.Execute(own ? "BEGIN IMMEDIATE" : "SAVEPOINT cvpost");
+    auto undo = [&] {
+        try {
+            if (own)
+                m_conn.RollbackTrans();
+            else
+                m_conn.Execute("ROLLBACK TO cvpost; RELEASE cvpost");
+        } catch (const EDatabaseError &) {
+            // The engine already undid the transaction with the failed statement.
+        }
+    };
     try {
         for (;;) {
             try {
@@ -537,19 +550,19 @@ void TcvQuery::Post()
                 throw EcvQueryError(kUnknownPostErrorMessage);
             }
         }
-        m_conn.Execute("RELEASE cvpost");
+        m_conn.Execute(own ? "COMMIT" : "RELEASE cvpost");
     } catch (const EcvQueryError &e) {
-        m_conn.Execute("ROLLBACK TO cvpost; RELEASE cvpost");
+        undo();
         UI().ShowQueryErrorBox(e.what());
         DisableControls();
         Reopen();
         Abort();
     } catch (const EAbort &) {
-        m_conn.Execute("ROLLBACK TO cvpost; RELEASE cvpost");
+        undo();
         throw;
     } catch (...) {
         int err = m_conn.LastErrorNumber();
-        m_conn.Execute("ROLLBACK TO cvpost; RELEASE cvpost");
+        undo();
         m_conn.SetLastErrorNumber(err);
         Reopen();
         throw;
@@ -565,15 +578,22 @@ void TcvQuery::Post()
 
 void TcvQuery::Delete()
 {
-    m_conn.Execute("SAVEPOINT cvdelete");
+    const bool own = !m_conn.InTransaction();
+    m_conn.Execute(own ? "BEGIN IMMEDIATE" : "SAVEPOINT cvdelete");
     try {
         if (BeforeInternalDelete)
             BeforeInternalDelete(*this);
         RawDelete();
-        m_conn.Execute("RELEASE cvdelete");
+        m_conn.Execute(own ? "COMMIT" : "RELEASE cvdelete");
     } catch (...) {
         int err = m_conn.LastErrorNumber();
-        m_conn.Execute("ROLLBACK TO cvdelete; RELEASE cvdelete");
+        try {
+            if (own)
+                m_conn.RollbackTrans();
+            else
+                m_conn.Execute("ROLLBACK TO cvdelete; RELEASE cvdelete");
+        } catch (const EDatabaseError &) {
+        }
         m_conn.SetLastErrorNumber(err);
         throw;
     }

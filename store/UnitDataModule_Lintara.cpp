@@ -252,7 +252,9 @@ void TDataModule_Lintara::AfterConnect()
 {
     // Only case files go on; a version-1 case is recognised by the open-error handling.
     TStatement check(m_conn, "SELECT Count(*) FROM sqlite_master WHERE type='table' AND name IN ('CaseData','Case')");
-    if (!check.Step() || check.Int(0) == 0) {
+    const bool isCase = check.Step() && check.Int(0) > 0;
+    check.Reset(); // its read lock must not outlive it: the write below would wait on us
+    if (!isCase) {
         m_conn.SetLastErrorNumber(engine_error::Other);
         throw EDatabaseError("The file is not a Lintara case file.", engine_error::Other);
     }

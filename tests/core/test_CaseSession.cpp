@@ -407,3 +407,31 @@ TEST_F(CaseSession, SynchronizeRunsTheRegisteredSynchronizerUnderTheLock)
     EXPECT_EQ(dm.SelectInteger("Select Count(*) From CaseLock"), 0);
     TDataModule_Lintara::RegisterSynchronizer(nullptr);
 }
+
+TEST_F(CaseSession, ManyUsersOpeningAndClosingAtOnceAllGetIn)
+{
+    std::string file = dir.File("busy.ln2");
+    {
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.CreateCase(file));
+    }
+    // Each user opens and closes the case over and over; a last user removing the
+    // lock file must never make another one's open fail.
+    std::vector<pid_t> users;
+    for (int u = 0; u < 4; ++u) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0; i < 15; ++i)
+                if (RunProgram(CliPath(), {"info", file}).ExitCode != 0)
+                    _exit(1);
+            _exit(0);
+        }
+        users.push_back(pid);
+    }
+    for (pid_t pid : users) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_FALSE(fs::exists(TCaseFileLock::LockFileName(file))) << "the last user removed it";
+}
