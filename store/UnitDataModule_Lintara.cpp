@@ -209,7 +209,9 @@ std::string TDataModule_Lintara::GetShortCaseFileName() const
 
 void TDataModule_Lintara::PrepareQueries()
 {
-    // Statements are prepared when first run; nothing to do ahead of time.
+    // The statements that run once per row of a pane stay prepared while the case is open.
+    m_queryWordHitCount = std::make_unique<TStatement>(m_conn, "SELECT Count(*) AS HitCount\nFROM WordIndex\n"
+                                                                 "WHERE WordIndex.WordID = :WordID");
 }
 
 bool TDataModule_Lintara::OpenCase(const std::string &fileName)
@@ -938,8 +940,7 @@ int TDataModule_Lintara::OnWordSearchGetHitCount(int wordID)
     // Every occurrence has its line (the keys cascade), so the postings alone give
     // the count; joining each one to its line cost 10 s for a 2-million-line word list.
     if (!m_queryWordHitCount)
-        m_queryWordHitCount = std::make_unique<TStatement>(m_conn, "SELECT Count(*) AS HitCount\nFROM WordIndex\n"
-                                                                     "WHERE WordIndex.WordID = :WordID");
+        PrepareQueries();
     TStatement &st = *m_queryWordHitCount;
     st.Reset();
     st.Bind("WordID", wordID);
