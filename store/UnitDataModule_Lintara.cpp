@@ -207,6 +207,13 @@ std::string TDataModule_Lintara::GetShortCaseFileName() const
     return m_caseFileName;
 }
 
+void TDataModule_Lintara::CloseConnection()
+{
+    // Prepared statements belong to the connection: they go first.
+    m_queryWordHitCount.reset();
+    m_conn.Close();
+}
+
 void TDataModule_Lintara::PrepareQueries()
 {
     // The statements that run once per row of a pane stay prepared while the case is open.
@@ -268,8 +275,7 @@ bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
 {
     try {
         m_caseFileName = fileName;
-        m_queryWordHitCount.reset();
-        m_conn.Close();
+        CloseConnection();
         m_conn.Open(fileName, TConnectMode::Shared);
         AfterConnect();
         if (isNew) {
@@ -293,12 +299,12 @@ bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
 {
     try {
         m_caseFileName = fileName;
-        m_conn.Close();
+        CloseConnection();
         m_conn.Open(fileName, TConnectMode::Exclusive);
         ReadCaseData();
         return true;
     } catch (const std::exception &e) {
-        m_conn.Close();
+        CloseConnection();
         ErrorBoxFmt("An error occurred while trying to connect to the case file to synchronize with.  Please make "
                     "sure this file is not currently in use.  Also verify it is a valid Lintara 2 case file by "
                     "opening it in Lintara 2.\n\nError (%s):  %s",
@@ -310,7 +316,7 @@ bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
 void TDataModule_Lintara::ConnectCaseExclusiveRaw(const std::string &fileName)
 {
     m_caseFileName = fileName;
-    m_conn.Close();
+    CloseConnection();
     m_conn.Open(fileName, TConnectMode::Exclusive);
 }
 
@@ -356,7 +362,7 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
     int v1CaseID = 0;
     if (!selected && !isNew && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
         std::string file = m_caseFileName;
-        m_conn.Close();
+        CloseConnection();
         SetCaseID(0);
         m_caseFileName.clear();
         if (g_version1Converter)
@@ -366,7 +372,7 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
                      "conversion is not available in this version of Lintara.");
         return;
     }
-    m_conn.Close();
+    CloseConnection();
     std::string file = m_caseFileName;
     SetCaseID(0);
     if (!isNew && selected) {
@@ -381,14 +387,13 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
 
 void TDataModule_Lintara::CloseCase()
 {
-    m_queryWordHitCount.reset();
     m_transcriptCache->Clear();
     m_wordList->Clear();
     m_highlightList.clear();
     m_highlightedLines.clear();
     m_transcriptList->Clear();
     DeleteOwnCaseLocks();
-    m_conn.Close();
+    CloseConnection();
     m_caseFileName.clear();
     SetCaseID(0);
 }

@@ -167,6 +167,7 @@ protected:
     void TranscriptListChanged();
     void AfterConnect();
     void AfterCaseCreated();
+    void CloseConnection();
     void RemoveFromTranscriptCache(int transcriptID);
 
     TDatabase m_conn;
