@@ -699,4 +699,17 @@ bool TCorpusGenerator::LoadSummary(const std::string &folder, uint64_t seed, lon
     return complete && fs::exists(summary.LinesTable);
 }
 
+TCorpusSummary TCorpusGenerator::ForSize(const std::string &size, const std::string &folder, bool &reused)
+{
+    // Lines, and the pages of a transcript drawn from min..max.
+    const bool large = size == "large";
+    const long lines = large ? 2000000 : 50000;
+    const int minPages = large ? 80 : 40, maxPages = large ? 250 : 160;
+    TCorpusSummary summary;
+    reused = LoadSummary(folder, kSeed, lines, summary);
+    if (!reused)
+        summary = TCorpusGenerator(kSeed).Generate(folder, lines, minPages, maxPages);
+    return summary;
+}
+
 } // namespace lintara::bench

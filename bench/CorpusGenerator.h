@@ -75,6 +75,10 @@ public:
 
     static const TQueryWords &QueryWords();
     static constexpr int kLinesPerPage = 25;
+    static constexpr uint64_t kSeed = 20240611;
+    // The corpus of a benchmark size ("small" or "large") in folder, read back when
+    // it is there and made otherwise; reused tells which.
+    static TCorpusSummary ForSize(const std::string &size, const std::string &folder, bool &reused);
     static constexpr int kVersion = 5; // bump when the output changes
 
 private:

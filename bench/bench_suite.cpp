@@ -36,18 +36,17 @@ using namespace lintara::bench;
 namespace
 {
 
-constexpr uint64_t kSeed = 20240611;
+constexpr uint64_t kSeed = TCorpusGenerator::kSeed;
 
+// The corpus of each size is TCorpusGenerator::ForSize's.
 struct TSizeSettings {
-    long Lines;
-    int MinPages, MaxPages;
     int Reps, LoadReps;
     double Timeout;
 };
 
 const std::map<std::string, TSizeSettings> kSizes = {
-    { "small", { 50000, 40, 160, 5, 3, 900 } },
-    { "large", { 2000000, 80, 250, 3, 1, 4 * 3600 } },
+    { "small", { 5, 3, 900 } },
+    { "large", { 3, 1, 4 * 3600 } },
 };
 
 // One side of a row.
@@ -394,10 +393,8 @@ int main(int argc, char **argv)
     // Corpus: generated once per size and seed, then reused.
     auto t0 = std::chrono::steady_clock::now();
     TCorpusSummary corpus;
-    bool reused = TCorpusGenerator::LoadSummary(ctx.Corpus.string(), kSeed, ctx.Settings.Lines, corpus);
-    if (!reused)
-        corpus = TCorpusGenerator(kSeed).Generate(
-            ctx.Corpus.string(), ctx.Settings.Lines, ctx.Settings.MinPages, ctx.Settings.MaxPages);
+    bool reused = false;
+    corpus = TCorpusGenerator::ForSize(ctx.Size, ctx.Corpus.string(), reused);
     double genSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     int formFeedFiles = 0;
     const TCorpusTranscript *longest = &corpus.Transcripts.front();
