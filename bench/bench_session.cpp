@@ -1,5 +1,5 @@
 // The case session on the benchmark corpus: opening a case (connect and load
-// both dictionaries), hit counts of 1,000 words, and loading the longest
+// both dictionaries), hit counts of 1,000 words, and loading a 10,000-line
 // transcript from the database and from the transcript cache.
 // Usage: bench_session [--size small|large] [--build BUILDDIR]
 #include "CorpusGenerator.h"
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     {
         TDataModule_Lintara dm;
         bool ready = fs::exists(caseFile) && dm.OpenCase(caseFile) &&
-                     dm.SelectInteger("Select Count(*) From Transcript") == static_cast<int>(files.size());
+                     dm.SelectInteger("Select Count(*) From Transcript") >= static_cast<int>(files.size());
         dm.CloseCase();
         if (!ready) {
             fs::remove(caseFile);
@@ -116,12 +116,28 @@ int main(int argc, char **argv)
             hits += dm.OnWordSearchGetHitCount(id);
     });
 
-    const TCorpusTranscript *longest = &corpus.Transcripts.front();
-    for (auto &t : corpus.Transcripts)
-        if (t.Lines > longest->Lines)
-            longest = &t;
+    // A transcript of 10,000 lines (400 pages), longer than any of the corpus.
+    const std::string longName = "Bench 10,000 lines";
     int index = -1;
-    dm.TranscriptList().FindText(longest->Name, index);
+    if (!dm.TranscriptList().FindText(longName, index)) {
+        TTranscriptData data;
+        const TCorpusTranscript &source = corpus.Transcripts.front();
+        TTranscriptData sourceData;
+        int sourceIndex = -1;
+        dm.TranscriptList().FindText(source.Name, sourceIndex);
+        sourceData.SetTranscriptID(dm.TranscriptList().IDs(sourceIndex));
+        dm.LoadTranscript(sourceData);
+        for (int page = 1, line = 0; page <= 400; ++page) {
+            for (int l = 1; l <= 25; ++l, ++line)
+                data.AddLine(sourceData.LineText(line % sourceData.LineCount()), std::to_string(l));
+            data.AddPage(line - 1, page);
+        }
+        data.SetName(longName);
+        data.SetTranscriptID(dm.NewRandomID());
+        dm.InsertTranscript(data, nullptr);
+        dm.ReloadLists();
+        dm.TranscriptList().FindText(longName, index);
+    }
     const int transcriptID = index >= 0 ? dm.TranscriptList().IDs(index) : 0;
     int lines = 0;
     double fromDbMs = MedianMs(runs, [&] {
@@ -139,12 +155,12 @@ int main(int argc, char **argv)
     dm.CloseCase();
     const double caseMb = static_cast<double>(fs::file_size(caseFile)) / 1048576.0;
 
-    std::printf("%-44s %10s  %s\n", "case session", "median ms", "what");
-    std::printf("%-44s %10.1f  %d words, %d transcripts\n", "open case and load both dictionaries", openMs, words,
+    std::printf("%-50s %10s  %s\n", "case session", "median ms", "what");
+    std::printf("%-50s %10.1f  %d words, %d transcripts\n", "open case and load both dictionaries", openMs, words,
                 transcripts);
-    std::printf("%-44s %10.1f  %lld hits in all\n", "hit counts of 1,000 words", countsMs, hits);
-    std::printf("%-44s %10.1f  %d lines\n", "load longest transcript from the database", fromDbMs, lines);
-    std::printf("%-44s %10.1f  %d lines\n", "load it again from the transcript cache", fromCacheMs, lines);
+    std::printf("%-50s %10.1f  %lld hits in all\n", "hit counts of 1,000 words", countsMs, hits);
+    std::printf("%-50s %10.1f  %d lines\n", "load a 10,000-line transcript from the database", fromDbMs, lines);
+    std::printf("%-50s %10.1f  %d lines\n", "load it again from the transcript cache", fromCacheMs, lines);
     std::printf("case file %.1f MB; peak RSS %.0f MB\n", caseMb, PeakRssKb() / 1024.0);
 
     nlohmann::json j = {{"size", size},
