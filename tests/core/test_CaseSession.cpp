@@ -435,3 +435,21 @@ TEST_F(CaseSession, ManyUsersOpeningAndClosingAtOnceAllGetIn)
     }
     EXPECT_FALSE(fs::exists(TCaseFileLock::LockFileName(file))) << "the last user removed it";
 }
+
+TEST_F(CaseSession, SynchronizeTargetInUseIsReported)
+{
+    std::string file = dir.File("target.ln2");
+    TDataModule_Lintara user;
+    ASSERT_TRUE(user.CreateCase(file));
+    TDataModule_Lintara sync;
+    EXPECT_FALSE(sync.ConnectCaseExclusive(file));
+    EXPECT_FALSE(sync.IsCaseOpen());
+    EXPECT_EQ(ui.LastMessage().rfind("An error occurred while trying to connect to the case file to synchronize with.  "
+                                     "Please make sure this file is not currently in use.",
+                                     0),
+              0u);
+    EXPECT_NE(ui.LastMessage().find("Error (EDatabaseError):  "), std::string::npos);
+    user.CloseCase();
+    EXPECT_TRUE(sync.ConnectCaseExclusive(file));
+    EXPECT_NE(sync.CaseID(), 0);
+}
