@@ -3,6 +3,7 @@
 // IndexTranscripts. Reports lines/s, occurrences/s, the time of each step and
 // the peak resident memory of the process.
 // Usage: bench_index [--size small|large] [--build BUILDDIR] [--keep]
+#include "BenchOptions.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
@@ -196,21 +197,9 @@ std::vector<int> FillCase(TDataModule_Lintara &dm, long lines, int linesPerTrans
 
 int main(int argc, char **argv)
 {
-    std::string build, size = "small";
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--build" && i + 1 < argc)
-            build = argv[++i];
-        else if (a == "--size" && i + 1 < argc)
-            size = argv[++i];
-        else if (a == "--keep")
-            keep = true;
-    }
-    if (build.empty())
-        build = fs::canonical("/proc/self/exe").parent_path().parent_path().string();
-    setenv("LINTARA_INSTALL_DIR", fs::absolute(build).c_str(), 1);
-    ResolveInstallDir();
+    const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
+    const std::string &size = options.Size;
+    const bool keep = options.Keep;
     const long lines = size == "large" ? 2000000 : 50000;
 
     fs::path dir = fs::temp_directory_path() / ("bench_index_" + std::to_string(getpid()));

@@ -2,6 +2,7 @@
 // both dictionaries), hit counts of 1,000 words, and loading a 10,000-line
 // transcript from the database and from the transcript cache.
 // Usage: bench_session [--size small|large] [--build BUILDDIR]
+#include "BenchOptions.h"
 #include "CorpusGenerator.h"
 
 #include "import/UnitCode_ImportTranscripts.h"
@@ -52,21 +53,13 @@ long PeakRssKb()
 
 int main(int argc, char **argv)
 {
-    std::string size = "small", build = "build";
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--size")
-            size = argv[++i];
-        else if (a == "--build")
-            build = argv[++i];
-    }
+    const TBenchOptions options = ParseBenchOptions(argc, argv);
+    const std::string &size = options.Size;
     TConsoleUserInterface ui;
     ui.SetQuiet(true);
     SetUserInterface(&ui);
-    setenv("LINTARA_INSTALL_DIR", fs::absolute(build).c_str(), 1);
-    ResolveInstallDir();
 
-    fs::path benchDir = fs::absolute(build) / "bench";
+    fs::path benchDir = fs::path(options.Build) / "bench";
     bool reused = false;
     TCorpusSummary corpus = TCorpusGenerator::ForSize(size, (benchDir / ("corpus-" + size)).string(), reused);
     fs::path work = benchDir / ("session-" + size);

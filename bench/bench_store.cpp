@@ -1,6 +1,7 @@
 // Storing a transcript: InsertTranscript of a 10,000-page transcript (250,000
 // lines) into a new case, lines written in batched transactions.
 // Usage: bench_store [--size small|large] [--build BUILDDIR]
+#include "BenchOptions.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -21,18 +22,9 @@ namespace fs = std::filesystem;
 
 int main(int argc, char **argv)
 {
-    std::string size = "small", build = "build";
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--size")
-            size = argv[++i];
-        else if (a == "--build")
-            build = argv[++i];
-    }
+    const std::string size = bench::ParseBenchOptions(argc, argv).Size;
     TConsoleUserInterface ui;
     SetUserInterface(&ui);
-    setenv("LINTARA_INSTALL_DIR", fs::absolute(build).c_str(), 1);
-    ResolveInstallDir();
 
     const int pages = size == "large" ? 10000 : 1000;
     const int runs = size == "large" ? 3 : 5;

@@ -1,0 +1,33 @@
+#include "BenchOptions.h"
+
+#include "platform/UnitCode_Globals.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace lintara::bench {
+
+TBenchOptions ParseBenchOptions(int argc, char **argv)
+{
+    TBenchOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--size" && i + 1 < argc)
+            o.Size = argv[++i];
+        else if (a == "--build" && i + 1 < argc)
+            o.Build = argv[++i];
+        else if (a == "--keep")
+            o.Keep = true;
+    }
+    // The programs live in BUILD/bench/.
+    if (o.Build.empty())
+        o.Build = fs::canonical("/proc/self/exe").parent_path().parent_path().string();
+    o.Build = fs::absolute(o.Build).string();
+    setenv("LINTARA_INSTALL_DIR", o.Build.c_str(), 1);
+    ResolveInstallDir();
+    return o;
+}
+
+} // namespace lintara::bench

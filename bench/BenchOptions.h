@@ -1,0 +1,19 @@
+// The options every benchmark program takes from bench/run-bench, and the
+// install folder they need to make cases from the template.
+#pragma once
+
+#include <string>
+
+namespace lintara::bench {
+
+struct TBenchOptions {
+    std::string Size = "small"; // "small" or "large"
+    std::string Build;          // the build tree, laid out as an install folder
+    bool Keep = false;          // keep the files made
+};
+
+// --size SIZE, --build DIR (default: the tree that holds the program), --keep.
+// Points the install folder at the build tree.
+TBenchOptions ParseBenchOptions(int argc, char **argv);
+
+} // namespace lintara::bench
