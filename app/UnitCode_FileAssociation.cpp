@@ -10,11 +10,9 @@
 
 namespace fs = std::filesystem;
 
-namespace lintara
-{
+namespace lintara {
 
-namespace
-{
+namespace {
 
 std::string ReadAll(const std::string &path)
 {
@@ -48,8 +46,8 @@ std::string UserConfigHome()
 
 void RefreshDesktopCaches()
 {
-    RunProcess("update-mime-database", { UserDataHome() + "/mime" });
-    RunProcess("update-desktop-database", { UserDataHome() + "/applications" });
+    RunProcess("update-mime-database", {UserDataHome() + "/mime"});
+    RunProcess("update-desktop-database", {UserDataHome() + "/applications"});
 }
 
 // Drops the default-application lines of the case type from mimeapps.list.
@@ -105,7 +103,7 @@ std::string MimePackageText()
                      "    <glob pattern=\"*.ln2\"/>\n"
                      "  </mime-type>\n"
                      "</mime-info>\n",
-        kCaseMimeType, kCaseFileTypeName);
+                     kCaseMimeType, kCaseFileTypeName);
 }
 
 std::string DesktopExecArgument(const std::string &arg)
@@ -136,17 +134,17 @@ std::string DesktopEntryText(const std::string &exePath)
            "Type=Application\n"
            "Version=1.0\n"
            "Name=Lintara 2\n"
-           "GenericName="
-        + std::string(kCaseFileTypeName)
-        + "\n"
-          "Exec="
-        + DesktopExecArgument(exePath)
-        + " %f\n"
-          "Terminal=false\n"
-          "MimeType="
-        + kCaseMimeType
-        + ";\n"
-          "Categories=Office;\n";
+           "GenericName=" +
+           std::string(kCaseFileTypeName) +
+           "\n"
+           "Exec=" +
+           DesktopExecArgument(exePath) +
+           " %f\n"
+           "Terminal=false\n"
+           "MimeType=" +
+           kCaseMimeType +
+           ";\n"
+           "Categories=Office;\n";
 }
 
 void RegisterFileAssociation(const std::string &exePath)
@@ -157,7 +155,7 @@ void RegisterFileAssociation(const std::string &exePath)
         if (!changed)
             return;
         RefreshDesktopCaches();
-        RunProcess("xdg-mime", { "default", kDesktopEntryName, kCaseMimeType });
+        RunProcess("xdg-mime", {"default", kDesktopEntryName, kCaseMimeType});
     } catch (...) {
     }
 }

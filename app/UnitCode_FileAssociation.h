@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lintara
-{
+namespace lintara {
 
 inline constexpr const char *kCaseMimeType = "application/x-lintara-case";
 inline constexpr const char *kCaseFileTypeName = "Lintara Case";

@@ -29,24 +29,21 @@
 
 #include <functional>
 
-namespace lintara
-{
+namespace lintara {
 
-namespace
-{
+namespace {
 
 const char *kNewCaseFilter = "Lintara Cases (*.ln2)|*.ln2|All Files (*.*)|*.*";
-const char *kOpenCaseFilter
-    = "Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2|Lintara 1 Cases (*.lnt)|*.lnt|All Files (*.*)|*.*";
+const char *kOpenCaseFilter =
+    "Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2|Lintara 1 Cases (*.lnt)|*.lnt|All Files (*.*)|*.*";
 const char *kCaseNameUsed = "The case name, \"%s,\" you have entered has already been used.  \n\nPlease enter a "
                             "unique name for your new case. ";
-const char *kNoTranscripts
-    = "There are no transcripts in this Lintara case.\n\nTo add transcripts, select Import on the Transcript menu.";
+const char *kNoTranscripts =
+    "There are no transcripts in this Lintara case.\n\nTo add transcripts, select Import on the Transcript menu.";
 constexpr int kEmptyReminderDelayMs = 700;
 
 // The client area without a case: the application-workspace colour.
-class TWorkspace : public QWidget
-{
+class TWorkspace : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -89,8 +86,7 @@ void RunCommand(const std::function<void()> &command)
 } // namespace
 
 TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
-    : QMainWindow(parent)
-    , m_startParameter(std::move(startParameter))
+    : QMainWindow(parent), m_startParameter(std::move(startParameter))
 {
     setObjectName("Form_Main");
     m_lnForm = new TlnFormBehaviour(this);
@@ -134,10 +130,10 @@ void TForm_Main::CreateActions()
         connect(a, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    Action_FileNew
-        = make("New Case...", "New case", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm_Main::Action_FileNewExecute);
-    Action_FileOpen
-        = make("Open Case...", "Open case", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Action_FileOpenExecute);
+    Action_FileNew =
+        make("New Case...", "New case", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm_Main::Action_FileNewExecute);
+    Action_FileOpen =
+        make("Open Case...", "Open case", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Action_FileOpenExecute);
     Action_FileClose = make("Close Case", "Close case", {}, &TForm_Main::Action_FileCloseExecute);
     Action_FileExit = make("Exit", "Close Lintara", {}, &TForm_Main::Action_FileExitExecute);
 }
@@ -191,14 +187,14 @@ void TForm_Main::CreatePanels()
     highlights->setFrameShape(QFrame::StyledPanel);
     topSplitter->addWidget(transcripts);
     topSplitter->addWidget(highlights);
-    topSplitter->setSizes({ 155, 600 });
+    topSplitter->setSizes({155, 600});
     topSplitter->setStretchFactor(1, 1);
 
     Panel_Bottom = new QFrame(Splitter_Main);
     static_cast<QFrame *>(Panel_Bottom)->setFrameShape(QFrame::StyledPanel);
     Splitter_Main->addWidget(Panel_Top);
     Splitter_Main->addWidget(Panel_Bottom);
-    Splitter_Main->setSizes({ 120, 400 });
+    Splitter_Main->setSizes({120, 400});
     Splitter_Main->setStretchFactor(1, 1);
     Panel_Main->hide();
 

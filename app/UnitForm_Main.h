@@ -14,14 +14,12 @@ class QMenu;
 class QSplitter;
 class QTimer;
 
-namespace lintara
-{
+namespace lintara {
 
 class TlnFormBehaviour;
 class TNotifyLinkClient;
 
-class TForm_Main : public QMainWindow
-{
+class TForm_Main : public QMainWindow {
 public:
     // startParameter: the program's first command-line argument ("/quick", a
     // case file, or empty); acted on when the window is first shown.

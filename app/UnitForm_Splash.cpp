@@ -11,11 +11,9 @@
 
 #include <algorithm>
 
-namespace lintara
-{
+namespace lintara {
 
-namespace
-{
+namespace {
 QPointer<TForm_Splash> g_splash;
 bool g_created = false;
 QPointer<QTimer> g_closeTimer;

@@ -6,11 +6,9 @@
 class QLabel;
 class QTimer;
 
-namespace lintara
-{
+namespace lintara {
 
-class TForm_Splash : public QWidget
-{
+class TForm_Splash : public QWidget {
 public:
     // Loads the picture from the install folder; the window takes its size.
     explicit TForm_Splash(const QString &pictureFile);

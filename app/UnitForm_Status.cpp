@@ -12,13 +12,11 @@
 
 #include <algorithm>
 
-namespace lintara
-{
+namespace lintara {
 
 // ---------------------------------------------------------------------------
 
-TStatusTextBox::TStatusTextBox(QWidget *parent)
-    : QWidget(parent)
+TStatusTextBox::TStatusTextBox(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -36,7 +34,7 @@ QString TStatusTextBox::ShownText() const
 
 QSize TStatusTextBox::sizeHint() const
 {
-    return { 300, fontMetrics().height() + 2 };
+    return {300, fontMetrics().height() + 2};
 }
 
 void TStatusTextBox::paintEvent(QPaintEvent *)
@@ -48,8 +46,7 @@ void TStatusTextBox::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr int kFrames = 24;
 constexpr int kFrameMs = 60;
 
@@ -64,15 +61,14 @@ void DrawFolder(QPainter &p, const QRectF &r)
 }
 } // namespace
 
-TStatusAnimation::TStatusAnimation(QWidget *parent)
-    : QWidget(parent)
+TStatusAnimation::TStatusAnimation(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize TStatusAnimation::sizeHint() const
 {
-    return { 272, 60 };
+    return {272, 60};
 }
 
 void TStatusAnimation::SetActive(bool active)

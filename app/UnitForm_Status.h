@@ -13,14 +13,12 @@
 class QProgressBar;
 class QPushButton;
 
-namespace lintara
-{
+namespace lintara {
 
 class TStatusAnimation;
 class TStatusTextBox;
 
-class TForm_Status : public TlnForm, public TStatusFormBase
-{
+class TForm_Status : public TlnForm, public TStatusFormBase {
 public:
     TForm_Status(const std::string &caption, bool cancelEnabled, QWidget *parent = nullptr);
     ~TForm_Status() override;
@@ -47,8 +45,7 @@ private:
 };
 
 // The one-line status text: cut off with an ellipsis, "&" shown as is.
-class TStatusTextBox : public QWidget
-{
+class TStatusTextBox : public QWidget {
 public:
     explicit TStatusTextBox(QWidget *parent = nullptr);
     void SetText(const QString &text);
@@ -65,8 +62,7 @@ private:
 };
 
 // A small copy-files animation: a page travelling from one folder to another.
-class TStatusAnimation : public QWidget
-{
+class TStatusAnimation : public QWidget {
 public:
     explicit TStatusAnimation(QWidget *parent = nullptr);
     void SetActive(bool active);

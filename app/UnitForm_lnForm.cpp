@@ -4,12 +4,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-namespace lintara
-{
+namespace lintara {
 
-TlnFormBehaviour::TlnFormBehaviour(QWidget *window)
-    : QObject(window)
-    , m_window(window)
+TlnFormBehaviour::TlnFormBehaviour(QWidget *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
     ApplyDefaultFont();
@@ -83,8 +80,7 @@ bool TlnFormBehaviour::eventFilter(QObject *watched, QEvent *event)
 }
 
 TlnForm::TlnForm(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , m_behaviour(new TlnFormBehaviour(this))
+    : QDialog(parent, flags), m_behaviour(new TlnFormBehaviour(this))
 {
     // No context-help button in the title bar.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

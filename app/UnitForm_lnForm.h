@@ -6,13 +6,11 @@
 #include <QDialog>
 #include <QObject>
 
-namespace lintara
-{
+namespace lintara {
 
 // The behaviour of TlnForm for windows that cannot derive from it (the main
 // window is a QMainWindow). Installs itself as an event filter of the window.
-class TlnFormBehaviour : public QObject
-{
+class TlnFormBehaviour : public QObject {
 public:
     explicit TlnFormBehaviour(QWidget *window);
     // 8 points, no style, the face of the system menu font.
@@ -28,8 +26,7 @@ private:
     bool m_applying = false;
 };
 
-class TlnForm : public QDialog
-{
+class TlnForm : public QDialog {
 public:
     explicit TlnForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 

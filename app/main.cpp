@@ -16,12 +16,11 @@
 
 using namespace lintara;
 
-namespace
-{
+namespace {
 
-const char *kInstallDirMissing
-    = "Entries in the Windows Registry for Lintara are missing.\n\nPlease reinstall Lintara on this computer.  If this "
-      "error continues,\ncontact our Technical Support team and reference error code AS-1.";
+const char *kInstallDirMissing =
+    "Entries in the Windows Registry for Lintara are missing.\n\nPlease reinstall Lintara on this computer.  If this "
+    "error continues,\ncontact our Technical Support team and reference error code AS-1.";
 
 std::string ExecutablePath(const char *argv0)
 {

@@ -11,11 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace lintara::bench
-{
+namespace lintara::bench {
 
-namespace
-{
+namespace {
 
 struct TReply {
     int ExitCode = -1;
@@ -119,8 +117,7 @@ TReply Spawn(const std::vector<std::string> &argv, const std::string &outFile, d
         return r;
     }
     int status = 0;
-    struct rusage usage {
-    };
+    struct rusage usage {};
     auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
         if (wait4(pid, &status, WNOHANG, &usage) == pid)
@@ -208,8 +205,8 @@ TChildResult RunChild(const std::vector<std::string> &argv, const std::string &o
     bool viaLauncher = false;
     if (g_toLauncher >= 0) {
         uint32_t count = uint32_t(argv.size());
-        bool sent = WriteAll(g_toLauncher, &timeoutSeconds, sizeof timeoutSeconds)
-            && WriteAll(g_toLauncher, &count, sizeof count) && WriteString(g_toLauncher, outFile);
+        bool sent = WriteAll(g_toLauncher, &timeoutSeconds, sizeof timeoutSeconds) &&
+                    WriteAll(g_toLauncher, &count, sizeof count) && WriteString(g_toLauncher, outFile);
         for (size_t i = 0; sent && i < argv.size(); ++i)
             sent = WriteString(g_toLauncher, argv[i]);
         viaLauncher = sent && ReadAll(g_fromLauncher, &reply, sizeof reply);

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lintara::bench
-{
+namespace lintara::bench {
 
 struct TChildResult {
     int ExitCode = -1; // -1 when it did not exit normally

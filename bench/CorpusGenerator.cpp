@@ -12,8 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace lintara::bench
-{
+namespace lintara::bench {
 
 uint64_t TRandom::Next()
 {
@@ -33,8 +32,7 @@ int TRandom::Range(int lo, int hi)
     return lo + int(Next() % uint64_t(hi - lo + 1));
 }
 
-namespace
-{
+namespace {
 
 std::vector<std::string> SplitAt(char sep, const char *text)
 {
@@ -168,45 +166,76 @@ const char *kTopicWords[] = {
     "promissory closing teller wire deposit overdraft loan interest notary title",
 };
 
-const std::vector<std::string> kFirstNames
-    = Split("Marguerite Dennis Priya Tomasz Alicia Darnell Ingrid Rafael Colleen Yusuf Henrietta Marcus "
-            "Oksana Bertram Lucinda Emeka Soledad Garrett Minh Philippa Desmond Anneliese Kwame Rosalind "
-            "Evander Beatriz Callum Noriko Thaddeus Imelda Stellan Fenella Octavio Harriet Jarrah Wilhelmina");
-const std::vector<std::string> kLastNames
-    = Split("Okafor Lindqvist Halversen Brannigan Castellanos Whitcombe Nakashima Delacroix Pemberton Oyelaran "
-            "Vasquez-Roth Thistlewood Marchetti Abernathy Kowalczyk Fairweather Quennell Ashdown Ferreira "
-            "Stroud Vanderberg Holloway Ruiz Achterberg Mbeki Carrow Tresize Dunmore Ellery Gathii Sorensen "
-            "O'Halloran McAvoy D'Souza Prewitt Lachance");
-const std::vector<std::string> kQuestionStems = SplitAt('|',
-    "Did|Do you recall whether|What did you do after|When did you first|Who was present when|"
-    "And is it your testimony that|Can you describe|How many times|Were you aware that|"
-    "Isn't it true that|Did anyone tell you|Why did you|Where were you when|What happened to|"
-    "Had you ever|Would you agree that|Is there any reason|Tell me about|Did you ever discuss|"
-    "Do you know whether|What was your understanding of|At that point did|After that, did|"
-    "So your testimony is that|Before that, had|Was it your practice to|Who else|What time did");
-const std::vector<std::string> kShortAnswers = { "Yes.", "No.", "Correct.", "I don't recall.", "I believe so.",
-    "That's right.", "I don't know.", "Not that I'm aware of.", "Yes, sir.", "No, ma'am.", "I think so, yes.",
-    "I can't say.", "It's possible.", "Not to my knowledge.", "That's my understanding.", "Right.", "Uh-huh, yes.",
-    "I didn't.", "I wasn't there.", "Probably." };
-const std::vector<std::string> kAnswerOpeners
-    = { "Well,", "I think", "As I recall,", "Honestly,", "To be honest,", "I believe", "From what I understand,",
-          "The way it works is", "Like I said,", "I mean,", "Generally,", "At the time," };
-const std::vector<std::string> kObjections = { "Objection.  Form.", "Objection, calls for speculation.",
-    "Objection.  Vague and ambiguous.", "Objection, asked and answered.", "Objection.  Lacks foundation.",
-    "Objection; compound.", "Objection, misstates prior testimony.", "Objection.  Argumentative.", "Same objection.",
-    "Objection.  Calls for a legal conclusion." };
-const std::vector<std::string> kHyphenated
-    = Split("follow-up cross-examination two-thirds well-known re-check check-in long-term one-way "
-            "third-party double-check so-called pre-trip end-of-day fifty-two twenty-five");
-const std::vector<std::string> kContractions
-    = Split("don't didn't wasn't I'm it's that's couldn't we'd they're isn't wouldn't there's I've can't");
-const std::vector<std::string> kAbbreviations
-    = Split("U.S.A. U.S. Inc. e.g. i.e. No. Corp. Co. a.m. p.m. approx. Dept.");
-const std::vector<std::string> kMonths
-    = Split("January February March April May June July August September October November December");
+const std::vector<std::string> kFirstNames =
+    Split("Marguerite Dennis Priya Tomasz Alicia Darnell Ingrid Rafael Colleen Yusuf Henrietta Marcus "
+          "Oksana Bertram Lucinda Emeka Soledad Garrett Minh Philippa Desmond Anneliese Kwame Rosalind "
+          "Evander Beatriz Callum Noriko Thaddeus Imelda Stellan Fenella Octavio Harriet Jarrah Wilhelmina");
+const std::vector<std::string> kLastNames =
+    Split("Okafor Lindqvist Halversen Brannigan Castellanos Whitcombe Nakashima Delacroix Pemberton Oyelaran "
+          "Vasquez-Roth Thistlewood Marchetti Abernathy Kowalczyk Fairweather Quennell Ashdown Ferreira "
+          "Stroud Vanderberg Holloway Ruiz Achterberg Mbeki Carrow Tresize Dunmore Ellery Gathii Sorensen "
+          "O'Halloran McAvoy D'Souza Prewitt Lachance");
+const std::vector<std::string> kQuestionStems =
+    SplitAt('|', "Did|Do you recall whether|What did you do after|When did you first|Who was present when|"
+                 "And is it your testimony that|Can you describe|How many times|Were you aware that|"
+                 "Isn't it true that|Did anyone tell you|Why did you|Where were you when|What happened to|"
+                 "Had you ever|Would you agree that|Is there any reason|Tell me about|Did you ever discuss|"
+                 "Do you know whether|What was your understanding of|At that point did|After that, did|"
+                 "So your testimony is that|Before that, had|Was it your practice to|Who else|What time did");
+const std::vector<std::string> kShortAnswers = {"Yes.",
+                                                "No.",
+                                                "Correct.",
+                                                "I don't recall.",
+                                                "I believe so.",
+                                                "That's right.",
+                                                "I don't know.",
+                                                "Not that I'm aware of.",
+                                                "Yes, sir.",
+                                                "No, ma'am.",
+                                                "I think so, yes.",
+                                                "I can't say.",
+                                                "It's possible.",
+                                                "Not to my knowledge.",
+                                                "That's my understanding.",
+                                                "Right.",
+                                                "Uh-huh, yes.",
+                                                "I didn't.",
+                                                "I wasn't there.",
+                                                "Probably."};
+const std::vector<std::string> kAnswerOpeners = {"Well,",
+                                                 "I think",
+                                                 "As I recall,",
+                                                 "Honestly,",
+                                                 "To be honest,",
+                                                 "I believe",
+                                                 "From what I understand,",
+                                                 "The way it works is",
+                                                 "Like I said,",
+                                                 "I mean,",
+                                                 "Generally,",
+                                                 "At the time,"};
+const std::vector<std::string> kObjections = {"Objection.  Form.",
+                                              "Objection, calls for speculation.",
+                                              "Objection.  Vague and ambiguous.",
+                                              "Objection, asked and answered.",
+                                              "Objection.  Lacks foundation.",
+                                              "Objection; compound.",
+                                              "Objection, misstates prior testimony.",
+                                              "Objection.  Argumentative.",
+                                              "Same objection.",
+                                              "Objection.  Calls for a legal conclusion."};
+const std::vector<std::string> kHyphenated =
+    Split("follow-up cross-examination two-thirds well-known re-check check-in long-term one-way "
+          "third-party double-check so-called pre-trip end-of-day fifty-two twenty-five");
+const std::vector<std::string> kContractions =
+    Split("don't didn't wasn't I'm it's that's couldn't we'd they're isn't wouldn't there's I've can't");
+const std::vector<std::string> kAbbreviations =
+    Split("U.S.A. U.S. Inc. e.g. i.e. No. Corp. Co. a.m. p.m. approx. Dept.");
+const std::vector<std::string> kMonths =
+    Split("January February March April May June July August September October November December");
 const std::vector<std::string> kWeekdays = Split("Monday Tuesday Wednesday Thursday Friday");
-const std::vector<std::string> kCollocations2 = { "loading dock" };
-const std::vector<std::string> kCollocations3 = { "cold storage warehouse" };
+const std::vector<std::string> kCollocations2 = {"loading dock"};
+const std::vector<std::string> kCollocations3 = {"cold storage warehouse"};
 
 // Rare words get their own place far down the ranking so that their
 // frequency is stable from one corpus size to the next.
@@ -214,7 +243,7 @@ struct TPlacedWord {
     const char *Word;
     size_t Rank;
 };
-const TPlacedWord kPlaced[] = { { "truck", 20 }, { "shipment", 90 }, { "invoice", 160 }, { "tarpaulin", 2000 } };
+const TPlacedWord kPlaced[] = {{"truck", 20}, {"shipment", 90}, {"invoice", 160}, {"tarpaulin", 2000}};
 
 constexpr size_t kPseudoWords = 20000;
 constexpr double kZipfExponent = 1.15;
@@ -223,10 +252,10 @@ const char *kFooter = "Harrow & Vale Court Reporting, LLC  (555) 014-2290";
 
 std::string PseudoWord(size_t n)
 {
-    static const char *onsets[] = { "b", "br", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "pr", "r", "s", "st",
-        "t", "tr", "v", "w", "sh", "th", "ch", "gr", "pl", "z" };
-    static const char *vowels[] = { "a", "e", "i", "o", "u", "ai", "ou", "ea", "y" };
-    static const char *codas[] = { "n", "r", "s", "l", "m", "x", "nd", "rt", "st", "ck" };
+    static const char *onsets[] = {"b", "br", "c",  "d", "f",  "g", "h", "k",  "l",  "m",  "n",  "p",  "pr",
+                                   "r", "s",  "st", "t", "tr", "v", "w", "sh", "th", "ch", "gr", "pl", "z"};
+    static const char *vowels[] = {"a", "e", "i", "o", "u", "ai", "ou", "ea", "y"};
+    static const char *codas[] = {"n", "r", "s", "l", "m", "x", "nd", "rt", "st", "ck"};
     std::string w;
     size_t k = n * 2654435761u + 17;
     int syllables = 2 + int(n % 3 == 0);
@@ -268,15 +297,13 @@ struct TCorpusGenerator::TTranscriptPlan {
     std::string Date;
 };
 
-TCorpusGenerator::TCorpusGenerator(uint64_t seed)
-    : m_rand(seed)
-    , m_seed(seed)
+TCorpusGenerator::TCorpusGenerator(uint64_t seed) : m_rand(seed), m_seed(seed)
 {
     std::vector<std::string> head;
     std::set<std::string> seen;
     const TQueryWords &q = QueryWords();
-    std::set<std::string> reserved = { q.Frequent, q.Rare };
-    for (const auto *list : { &q.All2, &q.All4, &q.Any3, &q.Phrase2, &q.Phrase3 })
+    std::set<std::string> reserved = {q.Frequent, q.Rare};
+    for (const auto *list : {&q.All2, &q.All4, &q.Any3, &q.Phrase2, &q.Phrase3})
         reserved.insert(list->begin(), list->end());
     reserved.insert(q.Without);
     for (auto &topic : kTopicWords) {
@@ -323,14 +350,14 @@ std::string TCorpusGenerator::Special()
     case 2:
         return "$" + std::to_string(m_rand.Range(1, 99)) + "," + std::to_string(m_rand.Range(100, 999)) + ".00";
     case 3:
-        return m_rand.Pick(kMonths) + " " + std::to_string(m_rand.Range(1, 28)) + ", "
-            + std::to_string(m_rand.Range(2015, 2021));
+        return m_rand.Pick(kMonths) + " " + std::to_string(m_rand.Range(1, 28)) + ", " +
+               std::to_string(m_rand.Range(2015, 2021));
     case 4:
-        return std::to_string(m_rand.Range(1, 12)) + "/" + std::to_string(m_rand.Range(1, 28)) + "/"
-            + std::to_string(m_rand.Range(15, 21));
+        return std::to_string(m_rand.Range(1, 12)) + "/" + std::to_string(m_rand.Range(1, 28)) + "/" +
+               std::to_string(m_rand.Range(15, 21));
     case 5:
-        return std::to_string(m_rand.Range(1, 12)) + ":" + std::to_string(m_rand.Range(10, 59))
-            + (m_rand.Chance(0.5) ? " a.m." : " p.m.");
+        return std::to_string(m_rand.Range(1, 12)) + ":" + std::to_string(m_rand.Range(10, 59)) +
+               (m_rand.Chance(0.5) ? " a.m." : " p.m.");
     case 6:
         return (m_rand.Chance(0.5) ? "Mr. " : "Ms. ") + m_rand.Pick(kLastNames);
     case 7:
@@ -389,8 +416,7 @@ std::string TCorpusGenerator::Sentence(TTranscriptPlan &plan, int minWords, int 
     return s;
 }
 
-namespace
-{
+namespace {
 
 // Wraps text into lines of the page text: the first line begins with prefix,
 // later lines start at the left margin (as reporters wrap Q. and A.).
@@ -522,8 +548,8 @@ std::vector<std::string> TCorpusGenerator::MakePages(TTranscriptPlan &plan)
         }
         if (u < 0.016) {
             int h = m_rand.Range(9, 15), m = m_rand.Range(10, 45);
-            lines.push_back("          (Recess taken from " + std::to_string(h) + ":" + std::to_string(m) + " to "
-                + std::to_string(h) + ":" + std::to_string(m + 12) + ".)");
+            lines.push_back("          (Recess taken from " + std::to_string(h) + ":" + std::to_string(m) + " to " +
+                            std::to_string(h) + ":" + std::to_string(m + 12) + ".)");
             lines.push_back("BY " + speaker + ":");
             continue;
         }
@@ -616,8 +642,8 @@ TCorpusSummary TCorpusGenerator::Generate(const std::string &folder, long target
         long remaining = (targetLines - summary.Lines + per - 1) / per;
         if (remaining < plan.Pages && remaining >= 4)
             plan.Pages = int(remaining);
-        plan.Date = m_rand.Pick(kWeekdays) + ", " + m_rand.Pick(kMonths) + " " + std::to_string(m_rand.Range(1, 28))
-            + ", " + std::to_string(m_rand.Range(2019, 2021));
+        plan.Date = m_rand.Pick(kWeekdays) + ", " + m_rand.Pick(kMonths) + " " + std::to_string(m_rand.Range(1, 28)) +
+                    ", " + std::to_string(m_rand.Range(2019, 2021));
         bool formFeeds = m_rand.Chance(0.6);
         const char *eol = m_rand.Chance(0.5) ? "\r\n" : "\n";
         std::vector<std::string> lines = MakePages(plan);
@@ -626,8 +652,9 @@ TCorpusSummary TCorpusGenerator::Generate(const std::string &folder, long target
         std::snprintf(num, sizeof num, "%04d", t + 1);
         TCorpusTranscript tr;
         tr.Index = t;
-        tr.Name = std::string(num) + " " + (plan.Hearing ? "Hearing " : "Deposition of ")
-            + (plan.Hearing ? plan.Date.substr(plan.Date.find(',') + 2) : plan.WitnessFirst + " " + plan.WitnessLast);
+        tr.Name =
+            std::string(num) + " " + (plan.Hearing ? "Hearing " : "Deposition of ") +
+            (plan.Hearing ? plan.Date.substr(plan.Date.find(',') + 2) : plan.WitnessFirst + " " + plan.WitnessLast);
         for (char &c : tr.Name)
             if (c == ',' || c == '\'')
                 c = ' ';

@@ -7,23 +7,22 @@
 #include <string>
 #include <vector>
 
-namespace lintara::bench
-{
+namespace lintara::bench {
 
 // splitmix64: a fixed, portable sequence (the standard distributions are not
 // specified bit-for-bit, so they would make the corpus differ between libraries).
-class TRandom
-{
+class TRandom {
 public:
-    explicit TRandom(uint64_t seed)
-        : m_state(seed)
-    {
-    }
+    explicit TRandom(uint64_t seed) : m_state(seed) {}
     uint64_t Next();
-    double Unit(); // [0, 1)
+    double Unit();             // [0, 1)
     int Range(int lo, int hi); // lo..hi inclusive
     bool Chance(double p) { return Unit() < p; }
-    template <class T> const T &Pick(const std::vector<T> &v) { return v[Range(0, int(v.size()) - 1)]; }
+    template <class T>
+    const T &Pick(const std::vector<T> &v)
+    {
+        return v[Range(0, int(v.size()) - 1)];
+    }
 
 private:
     uint64_t m_state;
@@ -34,11 +33,11 @@ private:
 struct TQueryWords {
     std::string Frequent = "truck";
     std::string Rare = "tarpaulin";
-    std::vector<std::string> All2 = { "shipment", "reefer" };
-    std::vector<std::string> All4 = { "truck", "invoice", "ledger", "harvest" };
-    std::vector<std::string> Any3 = { "subrogation", "longshoreman", "escrow" };
-    std::vector<std::string> Phrase2 = { "loading", "dock" };
-    std::vector<std::string> Phrase3 = { "cold", "storage", "warehouse" };
+    std::vector<std::string> All2 = {"shipment", "reefer"};
+    std::vector<std::string> All4 = {"truck", "invoice", "ledger", "harvest"};
+    std::vector<std::string> Any3 = {"subrogation", "longshoreman", "escrow"};
+    std::vector<std::string> Phrase2 = {"loading", "dock"};
+    std::vector<std::string> Phrase3 = {"cold", "storage", "warehouse"};
     std::string WithoutBase = "truck";
     std::string Without = "payroll";
 };
@@ -60,8 +59,7 @@ struct TCorpusSummary {
     std::string LinesTable; // TSV: transcript index, page, line, text
 };
 
-class TCorpusGenerator
-{
+class TCorpusGenerator {
 public:
     explicit TCorpusGenerator(uint64_t seed);
 
@@ -91,7 +89,7 @@ private:
     TRandom m_rand;
     uint64_t m_seed;
     std::vector<std::string> m_ranked; // general vocabulary, most frequent first
-    std::vector<double> m_cumulative; // Zipf weights over m_ranked
+    std::vector<double> m_cumulative;  // Zipf weights over m_ranked
     std::vector<std::vector<std::string>> m_topics;
 };
 

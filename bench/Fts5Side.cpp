@@ -8,14 +8,11 @@
 #include <set>
 #include <stdexcept>
 
-namespace lintara::bench
-{
+namespace lintara::bench {
 
-namespace
-{
+namespace {
 
-class TDb
-{
+class TDb {
 public:
     explicit TDb(const std::string &path)
     {
@@ -40,11 +37,9 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-class TStmt
-{
+class TStmt {
 public:
-    TStmt(sqlite3 *db, const std::string &sql)
-        : m_db(db)
+    TStmt(sqlite3 *db, const std::string &sql) : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_st, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in: " + sql);
@@ -109,7 +104,7 @@ std::vector<THitLine> MatchLines(sqlite3 *db, const std::string &expr)
     TStmt st(db, "SELECT transcript, page, line, hits(lines) FROM lines WHERE lines MATCH ?1");
     st.Bind(1, expr);
     while (st.Step())
-        out.push_back({ st.Int(0), st.Int(1), st.Int(2), st.Int(3) });
+        out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)});
     return out;
 }
 
@@ -121,7 +116,7 @@ nlohmann::json Figures(const std::vector<THitLine> &lines)
         transcripts.insert(l.Transcript);
         hits += l.Hits;
     }
-    return { { "lines", lines.size() }, { "transcripts", transcripts.size() }, { "hits", hits } };
+    return {{"lines", lines.size()}, {"transcripts", transcripts.size()}, {"hits", hits}};
 }
 
 std::string Quote(const std::string &s)
@@ -207,7 +202,7 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
         }
         closeSpan();
         db.Exec("COMMIT");
-        result = { { "rows", row } };
+        result = {{"rows", row}};
     } else if (op == "rebuild") {
         db.Exec("INSERT INTO lines(lines) VALUES('rebuild')");
     } else if (op == "vocab") {
@@ -217,7 +212,7 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
             ++terms;
             occurrences += st.Int(2);
         }
-        result = { { "rows", terms }, { "hits", occurrences } };
+        result = {{"rows", terms}, {"hits", occurrences}};
     } else if (op == "match") {
         Need(args, 3);
         result = Figures(MatchLines(db, args[2]));
@@ -278,7 +273,7 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
             ++rows;
         }
         endPage();
-        result = { { "rows", rows } };
+        result = {{"rows", rows}};
     } else {
         throw std::runtime_error("unknown fts5 operation " + op);
     }

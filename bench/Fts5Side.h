@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lintara::bench
-{
+namespace lintara::bench {
 
 // Runs one operation and returns its figures: "ms" (inside the process),
 // "rows", "transcripts", "hits", "lines". Throws on an engine error.

@@ -52,9 +52,9 @@ class TLineGenerator {
 public:
     explicit TLineGenerator(uint64_t seed) : m_rand(seed)
     {
-        static const char *syllables[] = {"an", "ber", "cal", "dor", "en", "fa", "gri", "hol", "in", "jo",
-                                          "ka", "lum", "mer", "no", "or", "pra", "qui", "ros", "sta", "ter",
-                                          "ul", "ven", "wes", "xi", "yor", "zan", "tion", "ment", "ing", "ly"};
+        static const char *syllables[] = {"an", "ber", "cal", "dor", "en",  "fa",  "gri",  "hol",  "in",  "jo",
+                                          "ka", "lum", "mer", "no",  "or",  "pra", "qui",  "ros",  "sta", "ter",
+                                          "ul", "ven", "wes", "xi",  "yor", "zan", "tion", "ment", "ing", "ly"};
         for (int i = 0; i < 60000; ++i) {
             std::string w;
             int n = 1 + static_cast<int>(m_rand.Next() % 4);
@@ -101,11 +101,12 @@ public:
 private:
     std::string Token()
     {
-        static const char *common[] = {"the", "and", "to", "of", "a", "that", "i", "you", "it", "in", "was", "is",
-                                       "did", "what", "do", "he", "on", "with", "at", "for", "had", "have", "this",
-                                       "not", "be", "there", "they", "don't", "didn't", "yes", "no", "sir"};
-        static const char *names[] = {"Smith", "Johnson", "O'Brien", "McAllister", "Okafor", "Nguyen", "Müller",
-                                      "García", "Exhibit", "Mr.", "Ms.", "Dr.", "U.S.", "Inc."};
+        static const char *common[] = {"the", "and",   "to",   "of",    "a",      "that", "i",    "you",
+                                       "it",  "in",    "was",  "is",    "did",    "what", "do",   "he",
+                                       "on",  "with",  "at",   "for",   "had",    "have", "this", "not",
+                                       "be",  "there", "they", "don't", "didn't", "yes",  "no",   "sir"};
+        static const char *names[] = {"Smith",  "Johnson", "O'Brien", "McAllister", "Okafor", "Nguyen", "Müller",
+                                      "García", "Exhibit", "Mr.",     "Ms.",        "Dr.",    "U.S.",   "Inc."};
         double p = m_rand.Unit();
         if (p < 0.34)
             return common[m_rand.Next() % 32];

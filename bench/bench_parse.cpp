@@ -20,9 +20,9 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-const char *kWords[] = {"the",     "witness", "stated", "that",    "truck",  "arrived", "at",     "loading",
-                        "dock",    "before",  "noon",   "and",     "invoice", "was",    "signed", "by",
-                        "driver",  "ledger",  "shows",  "payment", "counsel", "objection", "form", "exhibit"};
+const char *kWords[] = {"the",    "witness", "stated", "that",    "truck",   "arrived",   "at",     "loading",
+                        "dock",   "before",  "noon",   "and",     "invoice", "was",       "signed", "by",
+                        "driver", "ledger",  "shows",  "payment", "counsel", "objection", "form",   "exhibit"};
 
 std::string Sentence(uint64_t &state)
 {

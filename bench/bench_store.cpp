@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace lintara;
 namespace fs = std::filesystem;
@@ -29,8 +29,9 @@ int main(int argc, char **argv)
     const int pages = size == "large" ? 10000 : 1000;
     const int runs = size == "large" ? 3 : 5;
     TTranscriptData data;
-    const char *words[] = {"the", "witness", "stated", "that", "truck", "arrived", "at", "loading", "dock", "on",
-                           "March", "3.5", "U.S.A.", "don't", "cross-examination", "exhibit"};
+    const char *words[] = {
+        "the", "witness", "stated", "that",   "truck", "arrived",           "at",     "loading", "dock",
+        "on",  "March",   "3.5",    "U.S.A.", "don't", "cross-examination", "exhibit"};
     int line = 0;
     for (int p = 1; p <= pages; ++p) {
         for (int l = 1; l <= 25; ++l) {

@@ -33,8 +33,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace lintara::bench;
 
-namespace
-{
+namespace {
 
 constexpr uint64_t kSeed = TCorpusGenerator::kSeed;
 
@@ -45,8 +44,8 @@ struct TSizeSettings {
 };
 
 const std::map<std::string, TSizeSettings> kSizes = {
-    { "small", { 5, 3, 900 } },
-    { "large", { 3, 1, 4 * 3600 } },
+    {"small", {5, 3, 900}},
+    {"large", {3, 1, 4 * 3600}},
 };
 
 // One side of a row.
@@ -74,12 +73,12 @@ struct TRow {
     TSide Ours, Fts;
     TCompare Compare = TCompare::None;
     std::string Check; // "", "ok", "MISMATCH ..."
-    std::string Unit; // what Rows counts; empty for queries
+    std::string Unit;  // what Rows counts; empty for queries
 };
 
 struct TContext {
     std::string Size;
-    TSizeSettings Settings {};
+    TSizeSettings Settings{};
     fs::path Build, Work, Corpus;
     std::string Cli, Self;
     std::string CaseFile, FtsDb;
@@ -104,7 +103,7 @@ const std::string &CommandHelp(TContext &ctx, const std::string &cmd)
     std::string &help = ctx.Help[cmd];
     if (!fs::exists(ctx.Cli))
         return help;
-    TChildResult r = RunChild({ ctx.Cli, cmd, "--help" }, (ctx.Work / "help.out").string(), 60);
+    TChildResult r = RunChild({ctx.Cli, cmd, "--help"}, (ctx.Work / "help.out").string(), 60);
     // An unknown subcommand makes the program print its own usage, whose usage
     // line does not name the command.
     std::istringstream in(r.Out);
@@ -143,7 +142,7 @@ void ReadSearchCounts(const std::string &out, TSide &side)
         return;
     const json *list = j.is_array() ? &j : nullptr;
     if (j.is_object())
-        for (const char *key : { "preview", "transcripts", "results" })
+        for (const char *key : {"preview", "transcripts", "results"})
             if (j.contains(key) && j[key].is_array()) {
                 list = &j[key];
                 break;
@@ -154,7 +153,7 @@ void ReadSearchCounts(const std::string &out, TSide &side)
         bool known = true;
         for (auto &t : *list) {
             const json *n = nullptr;
-            for (const char *key : { "hitCount", "hits", "count" })
+            for (const char *key : {"hitCount", "hits", "count"})
                 if (t.is_object() && t.contains(key) && t[key].is_number_integer()) {
                     n = &t[key];
                     break;
@@ -171,7 +170,7 @@ void ReadSearchCounts(const std::string &out, TSide &side)
 
 // Runs a child, adding its figures to side; false when it failed.
 bool Measure(TContext &ctx, TSide &side, const std::vector<std::string> &argv, const std::string &tag,
-    std::string *out = nullptr)
+             std::string *out = nullptr)
 {
     TChildResult r = RunChild(argv, (ctx.Work / (tag + ".out")).string(), ctx.Timeout);
     if (r.TimedOut) {
@@ -193,7 +192,7 @@ bool Measure(TContext &ctx, TSide &side, const std::vector<std::string> &argv, c
 
 void RunFts(TContext &ctx, TSide &side, const std::vector<std::string> &op, int reps, const std::string &tag)
 {
-    std::vector<std::string> argv = { ctx.Self, "--fts5", op[0], ctx.FtsDb };
+    std::vector<std::string> argv = {ctx.Self, "--fts5", op[0], ctx.FtsDb};
     argv.insert(argv.end(), op.begin() + 1, op.end());
     for (int i = 0; i < reps; ++i) {
         std::string out;
@@ -245,14 +244,15 @@ std::string Join(const std::vector<std::string> &words, const char *sep = " ")
 
 // Our search: the criteria as option -> words.
 void RunOursSearch(TContext &ctx, TRow &row,
-    const std::vector<std::pair<std::string, std::vector<std::string>>> &criteria, const std::string &tag)
+                   const std::vector<std::pair<std::string, std::vector<std::string>>> &criteria,
+                   const std::string &tag)
 {
-    std::vector<std::string> options = { "--json" };
+    std::vector<std::string> options = {"--json"};
     for (auto &c : criteria)
         options.push_back(c.first);
     if (!OursAvailable(ctx, row.Ours, "search", options))
         return;
-    std::vector<std::string> argv = { ctx.Cli, "search", ctx.CaseFile };
+    std::vector<std::string> argv = {ctx.Cli, "search", ctx.CaseFile};
     for (auto &c : criteria) {
         argv.push_back(OptionName(ctx.Help["search"], c.first));
         argv.insert(argv.end(), c.second.begin(), c.second.end());
@@ -279,8 +279,8 @@ void Check(TRow &row)
         return;
     }
     bool ok = row.Compare == TCompare::Equal
-        ? row.Ours.Transcripts == row.Fts.Transcripts && row.Ours.Hits == row.Fts.Hits
-        : row.Ours.Transcripts >= row.Fts.Transcripts && row.Ours.Hits >= row.Fts.Hits;
+                  ? row.Ours.Transcripts == row.Fts.Transcripts && row.Ours.Hits == row.Fts.Hits
+                  : row.Ours.Transcripts >= row.Fts.Transcripts && row.Ours.Hits >= row.Fts.Hits;
     row.Check = ok ? (row.Compare == TCompare::Equal ? "ok" : "ok (ours >= FTS5)") : "MISMATCH";
 }
 
@@ -317,7 +317,7 @@ std::string Pad(const std::string &s, size_t w, bool right = false)
 
 json SideJson(const TSide &s)
 {
-    json j = { { "status", s.Status } };
+    json j = {{"status", s.Status}};
     if (s.Ok()) {
         j["median_ms"] = s.Median();
         j["runs_ms"] = s.Ms;
@@ -347,7 +347,7 @@ int main(int argc, char **argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--fts5") {
         try {
-            std::cout << RunFts5Operation({ args.begin() + 1, args.end() }).dump() << "\n";
+            std::cout << RunFts5Operation({args.begin() + 1, args.end()}).dump() << "\n";
             return 0;
         } catch (const std::exception &e) {
             std::cerr << e.what() << "\n";
@@ -435,11 +435,11 @@ int main(int argc, char **argv)
             for (int i = 0; i < ctx.LoadReps; ++i) {
                 fs::remove(ctx.CaseFile);
                 TSide created;
-                if (!Measure(ctx, created, { ctx.Cli, "create", ctx.CaseFile }, "ours-create")) {
+                if (!Measure(ctx, created, {ctx.Cli, "create", ctx.CaseFile}, "ours-create")) {
                     row.Ours.Status = "create " + created.Status;
                     break;
                 }
-                std::vector<std::string> argv = { ctx.Cli, "import", ctx.CaseFile };
+                std::vector<std::string> argv = {ctx.Cli, "import", ctx.CaseFile};
                 argv.insert(argv.end(), files.begin(), files.end());
                 if (!Measure(ctx, row.Ours, argv, "ours-import"))
                     break;
@@ -447,14 +447,14 @@ int main(int argc, char **argv)
         }
         for (int i = 0; i < ctx.LoadReps; ++i) {
             fs::remove(ctx.FtsDb);
-            RunFts(ctx, row.Fts, { "load", corpus.LinesTable }, 1, "load");
+            RunFts(ctx, row.Fts, {"load", corpus.LinesTable}, 1, "load");
             if (!row.Fts.Ok())
                 break;
         }
         // The lines our import stored, by the case's own transcript list.
         if (row.Ours.Ok() && !CommandHelp(ctx, "list").empty()) {
-            TChildResult r = RunChild(
-                { ctx.Cli, "list", ctx.CaseFile, "--json" }, (ctx.Work / "ours-list.out").string(), ctx.Timeout);
+            TChildResult r =
+                RunChild({ctx.Cli, "list", ctx.CaseFile, "--json"}, (ctx.Work / "ours-list.out").string(), ctx.Timeout);
             json j = json::parse(r.Out, nullptr, false);
             if (r.ExitCode == 0 && j.is_array()) {
                 row.Ours.Rows = 0;
@@ -478,25 +478,25 @@ int main(int argc, char **argv)
         TRow &row = add("rebuild word index", "reindex / FTS5 'rebuild'", TCompare::None);
         if (OursAvailable(ctx, row.Ours, "reindex") && oursNeedsCase(row))
             for (int i = 0;
-                 i < ctx.LoadReps && Measure(ctx, row.Ours, { ctx.Cli, "reindex", ctx.CaseFile }, "ours-reindex");
-                 ++i) { }
+                 i < ctx.LoadReps && Measure(ctx, row.Ours, {ctx.Cli, "reindex", ctx.CaseFile}, "ours-reindex"); ++i) {
+            }
         if (ftsLoaded)
-            RunFts(ctx, row.Fts, { "rebuild" }, ctx.LoadReps, "rebuild");
+            RunFts(ctx, row.Fts, {"rebuild"}, ctx.LoadReps, "rebuild");
     }
     {
         TRow &row = add("word list with counts", "words --counts / fts5vocab 'row' scan", TCompare::None);
         row.Unit = "words";
-        if (OursAvailable(ctx, row.Ours, "words", { "--counts" }) && oursNeedsCase(row))
+        if (OursAvailable(ctx, row.Ours, "words", {"--counts"}) && oursNeedsCase(row))
             for (int i = 0; i < ctx.Reps; ++i) {
                 std::string out;
-                if (!Measure(ctx, row.Ours, { ctx.Cli, "words", ctx.CaseFile, "--counts" }, "ours-words", &out))
+                if (!Measure(ctx, row.Ours, {ctx.Cli, "words", ctx.CaseFile, "--counts"}, "ours-words", &out))
                     break;
                 row.Ours.Rows = std::count(out.begin(), out.end(), '\n');
                 if (!out.empty() && out.back() != '\n')
                     ++row.Ours.Rows;
             }
         if (ftsLoaded)
-            RunFts(ctx, row.Fts, { "vocab" }, ctx.Reps, "vocab");
+            RunFts(ctx, row.Fts, {"vocab"}, ctx.Reps, "vocab");
     }
 
     // Queries. FTS5 rows are lines: "in a transcript" is answered by FTS5 per
@@ -508,33 +508,48 @@ int main(int argc, char **argv)
         TCompare Compare;
     };
     const std::vector<TQuery> queries = {
-        { "word, frequent", "word-frequent", { { "--all", { q.Frequent } } },
-            { "match", Fts5Expression({ q.Frequent }, "OR") }, TCompare::Equal },
-        { "word, rare", "word-rare", { { "--all", { q.Rare } } }, { "match", Fts5Expression({ q.Rare }, "OR") },
-            TCompare::Equal },
-        { "all of 2, same transcript", "all2", { { "--all", q.All2 } },
-            [&] {
-                std::vector<std::string> v = { "all" };
-                v.insert(v.end(), q.All2.begin(), q.All2.end());
-                return v;
-            }(),
-            TCompare::Equal },
-        { "all of 2, same line (FTS5)", "all2-line", {}, { "match", Fts5Expression(q.All2, "AND") }, TCompare::None },
-        { "all of 4, same transcript", "all4", { { "--all", q.All4 } },
-            [&] {
-                std::vector<std::string> v = { "all" };
-                v.insert(v.end(), q.All4.begin(), q.All4.end());
-                return v;
-            }(),
-            TCompare::Equal },
-        { "all of 4, same line (FTS5)", "all4-line", {}, { "match", Fts5Expression(q.All4, "AND") }, TCompare::None },
-        { "any of 3", "any3", { { "--any", q.Any3 } }, { "match", Fts5Expression(q.Any3, "OR") }, TCompare::Equal },
-        { "phrase of 2", "phrase2", { { "--phrase", q.Phrase2 } }, { "match", Fts5Expression(q.Phrase2, "") },
-            TCompare::OursAtLeast },
-        { "phrase of 3", "phrase3", { { "--phrase", q.Phrase3 } }, { "match", Fts5Expression(q.Phrase3, "") },
-            TCompare::OursAtLeast },
-        { "word without word", "without", { { "--all", { q.WithoutBase } }, { "--not|--without", { q.Without } } },
-            { "without", q.WithoutBase, q.Without }, TCompare::Equal },
+        {"word, frequent",
+         "word-frequent",
+         {{"--all", {q.Frequent}}},
+         {"match", Fts5Expression({q.Frequent}, "OR")},
+         TCompare::Equal},
+        {"word, rare", "word-rare", {{"--all", {q.Rare}}}, {"match", Fts5Expression({q.Rare}, "OR")}, TCompare::Equal},
+        {"all of 2, same transcript",
+         "all2",
+         {{"--all", q.All2}},
+         [&] {
+             std::vector<std::string> v = {"all"};
+             v.insert(v.end(), q.All2.begin(), q.All2.end());
+             return v;
+         }(),
+         TCompare::Equal},
+        {"all of 2, same line (FTS5)", "all2-line", {}, {"match", Fts5Expression(q.All2, "AND")}, TCompare::None},
+        {"all of 4, same transcript",
+         "all4",
+         {{"--all", q.All4}},
+         [&] {
+             std::vector<std::string> v = {"all"};
+             v.insert(v.end(), q.All4.begin(), q.All4.end());
+             return v;
+         }(),
+         TCompare::Equal},
+        {"all of 4, same line (FTS5)", "all4-line", {}, {"match", Fts5Expression(q.All4, "AND")}, TCompare::None},
+        {"any of 3", "any3", {{"--any", q.Any3}}, {"match", Fts5Expression(q.Any3, "OR")}, TCompare::Equal},
+        {"phrase of 2",
+         "phrase2",
+         {{"--phrase", q.Phrase2}},
+         {"match", Fts5Expression(q.Phrase2, "")},
+         TCompare::OursAtLeast},
+        {"phrase of 3",
+         "phrase3",
+         {{"--phrase", q.Phrase3}},
+         {"match", Fts5Expression(q.Phrase3, "")},
+         TCompare::OursAtLeast},
+        {"word without word",
+         "without",
+         {{"--all", {q.WithoutBase}}, {"--not|--without", {q.Without}}},
+         {"without", q.WithoutBase, q.Without},
+         TCompare::Equal},
     };
     for (auto &query : queries) {
         std::string asked;
@@ -560,16 +575,17 @@ int main(int argc, char **argv)
         row.Unit = "lines";
         std::string oursOut = (ctx.Work / "export-ours.txt").string();
         if (OursAvailable(ctx, row.Ours, "export") && oursNeedsCase(row)) {
-            std::vector<std::string> argv = { ctx.Cli, "export", ctx.CaseFile, longest->Name, oursOut };
+            std::vector<std::string> argv = {ctx.Cli, "export", ctx.CaseFile, longest->Name, oursOut};
             if (HasOption(ctx.Help["export"], "--format")) {
                 argv.push_back("--format");
                 argv.push_back("pageimage");
             }
-            for (int i = 0; i < ctx.Reps && Measure(ctx, row.Ours, argv, "ours-export"); ++i) { }
+            for (int i = 0; i < ctx.Reps && Measure(ctx, row.Ours, argv, "ours-export"); ++i) {
+            }
         }
         std::string ftsOut = (ctx.Work / "export-fts5.txt").string();
         if (ftsLoaded)
-            RunFts(ctx, row.Fts, { "export", std::to_string(longest->Index), ftsOut }, ctx.Reps, "export");
+            RunFts(ctx, row.Fts, {"export", std::to_string(longest->Index), ftsOut}, ctx.Reps, "export");
         // Both write the page-image layout from the same lines, so the files
         // must be the same byte for byte: a round trip through our importer.
         if (row.Ours.Ok() && row.Fts.Ok() && HasOption(ctx.Help["export"], "--format")) {
@@ -597,8 +613,7 @@ int main(int argc, char **argv)
         std::cout << Pad(row.Name, 28) << Pad(Cell(row.Ours), 18, true) << Pad(Cell(row.Fts), 11, true)
                   << Pad(ratio, 11, true) << Pad(mb(row.Ours), 9, true) << Pad(mb(row.Fts), 9, true) << "  "
                   << Pad(Counts(row.Ours, row.Unit), 17) << Pad(Counts(row.Fts, row.Unit), 17) << row.Check << "\n";
-        json jr = { { "name", row.Name }, { "query", row.Query }, { "ours", SideJson(row.Ours) },
-            { "fts5", SideJson(row.Fts) } };
+        json jr = {{"name", row.Name}, {"query", row.Query}, {"ours", SideJson(row.Ours)}, {"fts5", SideJson(row.Fts)}};
         if (!ratio.empty())
             jr["ratio_ours_to_fts5"] = row.Ours.Median() / row.Fts.Median();
         if (!row.Check.empty())
@@ -606,7 +621,7 @@ int main(int argc, char **argv)
         jrows.push_back(jr);
     }
     for (auto &row : rows)
-        for (auto *side : { &row.Ours, &row.Fts })
+        for (auto *side : {&row.Ours, &row.Fts})
             if (side->Status.rfind("FAILED", 0) == 0)
                 std::cout << row.Name << ": " << (side == &row.Ours ? "ours " : "FTS5 ") << side->Status << "\n";
     auto size = [](const std::string &p) { return fs::exists(p) ? double(fs::file_size(p)) / 1048576.0 : 0.0; };
@@ -617,25 +632,26 @@ int main(int argc, char **argv)
               << "' and '" << Join(q.Phrase3) << "', '" << q.WithoutBase << "' without '" << q.Without << "'.\n";
     std::cout << (ctx.Failed ? "FAILED: a command failed or the counts disagree.\n" : "");
 
-    struct utsname un {
-    };
+    struct utsname un {};
     uname(&un);
     char when[32];
     std::time_t now = std::time(nullptr);
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", std::localtime(&now));
     json result = {
-        { "size", ctx.Size },
-        { "date", when },
-        { "machine",
-            { { "cpus", sysconf(_SC_NPROCESSORS_ONLN) }, { "system", std::string(un.sysname) + " " + un.release } } },
-        { "repetitions", { { "queries", ctx.Reps }, { "loading", ctx.LoadReps } } },
-        { "corpus",
-            { { "seed", kSeed }, { "transcripts", corpus.Transcripts.size() }, { "pages", corpus.Pages },
-                { "lines", corpus.Lines }, { "file_bytes", corpus.FileBytes },
-                { "files_with_form_feeds", formFeedFiles } } },
-        { "files_mb", { { "case", size(ctx.CaseFile) }, { "fts5", size(ctx.FtsDb) } } },
-        { "rows", jrows },
-        { "failed", ctx.Failed },
+        {"size", ctx.Size},
+        {"date", when},
+        {"machine", {{"cpus", sysconf(_SC_NPROCESSORS_ONLN)}, {"system", std::string(un.sysname) + " " + un.release}}},
+        {"repetitions", {{"queries", ctx.Reps}, {"loading", ctx.LoadReps}}},
+        {"corpus",
+         {{"seed", kSeed},
+          {"transcripts", corpus.Transcripts.size()},
+          {"pages", corpus.Pages},
+          {"lines", corpus.Lines},
+          {"file_bytes", corpus.FileBytes},
+          {"files_with_form_feeds", formFeedFiles}}},
+        {"files_mb", {{"case", size(ctx.CaseFile)}, {"fts5", size(ctx.FtsDb)}}},
+        {"rows", jrows},
+        {"failed", ctx.Failed},
     };
     std::ofstream(ctx.Build / "bench" / "results.json") << result.dump(2) << "\n";
     return ctx.Failed ? 1 : 0;

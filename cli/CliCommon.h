@@ -28,8 +28,8 @@ namespace lintara::cli {
 // Opens a case for a command; throws with the message the open showed when it fails.
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
-void RegisterCaseCommands(CLI::App &app);   // create, info
-void RegisterIndexCommands(CLI::App &app);  // words, reindex, ignore
-void RegisterSearchCommand(CLI::App &app);  // search
-void RegisterImportCommand(CLI::App &app);  // import (--dry-run)
+void RegisterCaseCommands(CLI::App &app);  // create, info
+void RegisterIndexCommands(CLI::App &app); // words, reindex, ignore
+void RegisterSearchCommand(CLI::App &app); // search
+void RegisterImportCommand(CLI::App &app); // import (--dry-run)
 } // namespace lintara::cli

@@ -70,9 +70,9 @@ void RegisterCaseCommands(CLI::App &app)
                           "On L.TranscriptID = T.TranscriptID Group By T.TranscriptID Order By T.Name");
             nlohmann::json all = nlohmann::json::array();
             while (st.Step()) {
-                nlohmann::json j = {{"id", st.Int(0)},        {"name", st.Text(1)},
-                                    {"pageCount", st.Int(4)}, {"lineCount", st.Int(3)},
-                                    {"firstPageNumber", st.Int(5)}, {"signature", st.Text(2)}};
+                nlohmann::json j = {
+                    {"id", st.Int(0)},        {"name", st.Text(1)},           {"pageCount", st.Int(4)},
+                    {"lineCount", st.Int(3)}, {"firstPageNumber", st.Int(5)}, {"signature", st.Text(2)}};
                 if (listJson)
                     all.push_back(j);
                 else
@@ -105,7 +105,8 @@ void RegisterCaseCommands(CLI::App &app)
         });
     });
 
-    auto *create = app.add_subcommand("create", "Create a new case file from the template, with the default ignore list");
+    auto *create =
+        app.add_subcommand("create", "Create a new case file from the template, with the default ignore list");
     static std::string createFile;
     create->add_option("FILE", createFile, "The new case file (.ln2)")->required();
     create->callback([] {

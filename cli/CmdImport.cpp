@@ -5,9 +5,9 @@
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitDataModule_Lintara.h"
-#include "platform/UnitCode_StringUtils.h"
 
 #include <iostream>
 
@@ -35,10 +35,8 @@ nlohmann::json DescribeFile(const std::string &fileName, bool allLines)
     const std::vector<int> pageNums = data.PageNumbersOfLines();
     const int shown = allLines ? data.LineCount() : std::min(data.LineCount(), kShownLines);
     for (int l = 0; l < shown; ++l)
-        lines.push_back({{"index", l},
-                         {"page", pageNums[l]},
-                         {"lineNumText", data.LineNumText(l)},
-                         {"text", data.LineText(l)}});
+        lines.push_back(
+            {{"index", l}, {"page", pageNums[l]}, {"lineNumText", data.LineNumText(l)}, {"text", data.LineText(l)}});
     return {{"file", fileName},
             {"format", importer->GetFormatName()},
             {"linesPerPage", importer->LinesPerPage()},

@@ -76,8 +76,8 @@ void Reindex(const std::string &fileName, bool json)
     if (json)
         PrintJson({{"words", words}, {"entries", entries}});
     else
-        std::cout << "Word index rebuilt: " << FormatNumberGrouped(words) << " words, "
-                  << FormatNumberGrouped(entries) << " entries\n";
+        std::cout << "Word index rebuilt: " << FormatNumberGrouped(words) << " words, " << FormatNumberGrouped(entries)
+                  << " entries\n";
     dm->CloseCase();
 }
 

@@ -17,7 +17,8 @@ namespace lintara {
 
 namespace {
 
-template <class T> TImportLayout Layout()
+template <class T>
+TImportLayout Layout()
 {
     T instance;
     return {instance.ClassName(), instance.Priority(), [] { return std::make_unique<T>(); }};

@@ -47,7 +47,8 @@ bool IsPositiveInt(std::string_view trimmed, int &value)
 
 // A line being wrapped: `Pre` blanks followed by Text[Off..]. Text is the
 // line's bytes when it is ASCII, else its characters.
-template <class CharT> struct TVirtualLine {
+template <class CharT>
+struct TVirtualLine {
     std::basic_string_view<CharT> Text;
     size_t Pre = 0;
     size_t Off = 0;
@@ -115,7 +116,9 @@ const char *BinaryKind(std::string_view b)
     auto starts = [&](std::string_view magic) { return b.substr(0, magic.size()) == magic; };
     if (starts("%PDF-"))
         return "a PDF document";
-    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || starts("{\\rtf") || starts("\xFF" "WPC"))
+    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || starts("{\\rtf") ||
+        starts("\xFF"
+               "WPC"))
         return "a word-processor document";
     if (starts("PK\x03\x04"))
         return "a word-processor document or a compressed archive";
@@ -188,8 +191,8 @@ void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName)
             ++controls;
     }
     if (nul || controls * 10 > head.size())
-        throw EImportError(FormatStr("The file \"%s\" is not a text file and cannot be imported as a transcript.",
-                                     fileName.c_str()));
+        throw EImportError(
+            FormatStr("The file \"%s\" is not a text file and cannot be imported as a transcript.", fileName.c_str()));
 }
 
 std::string ReadTranscriptFile(const std::string &fileName)

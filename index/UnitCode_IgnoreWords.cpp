@@ -13,7 +13,6 @@
 
 namespace lintara {
 
-
 std::string NormalizeIgnoreWord(const std::string &text)
 {
     std::string w = std::string(Utf8Mid(Trim(LowerCaseWord(text)), 0, 30));

@@ -129,7 +129,8 @@ std::vector<TTableKey> SchemaKeysOf(const std::string &table)
                 statement += line + "\n";
         statement = Trim(statement);
         std::string flat = statement;
-        std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
+        std::replace_if(
+            flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
         std::vector<std::string> tokens;
         for (const std::string &t : SplitString(flat, ' '))
             if (!Trim(t).empty())
@@ -151,7 +152,8 @@ std::vector<TTableKey> SchemaKeysOf(const std::string &table)
 std::vector<TTableKey> FileKeysOf(TDatabase &db, const std::string &table)
 {
     std::vector<TTableKey> keys;
-    TStatement q(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :Table AND sql IS NOT NULL");
+    TStatement q(db,
+                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :Table AND sql IS NOT NULL");
     q.Bind("Table", table);
     while (q.Step())
         keys.push_back({q.Text(0), q.Text(1)});
@@ -315,8 +317,7 @@ class TAddWordsAtEnd {
 public:
     TAddWordsAtEnd(TWordList &wordList, std::vector<std::pair<int, std::string>> &words)
         : m_wordList(wordList), m_words(words)
-    {
-    }
+    {}
     ~TAddWordsAtEnd()
     {
         if (m_words.empty())

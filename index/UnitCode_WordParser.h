@@ -17,9 +17,18 @@ inline constexpr std::uint8_t kWordCharInner = 2;
 // The class of a character. One with a Windows-1252 code is classed by that
 // code; any other letter or digit is a word character; anything else separates words.
 std::uint8_t WordCharClass(char32_t c);
-inline bool IsWordChar(char32_t c) { return WordCharClass(c) != 0; }
-inline bool IsStartChar(char32_t c) { return (WordCharClass(c) & kWordCharStart) != 0; }
-inline bool IsInnerChar(char32_t c) { return (WordCharClass(c) & kWordCharInner) != 0; }
+inline bool IsWordChar(char32_t c)
+{
+    return WordCharClass(c) != 0;
+}
+inline bool IsStartChar(char32_t c)
+{
+    return (WordCharClass(c) & kWordCharStart) != 0;
+}
+inline bool IsInnerChar(char32_t c)
+{
+    return (WordCharClass(c) & kWordCharInner) != 0;
+}
 
 // Lower case of any character, independent of the user's locale (É→é, Š→š).
 char32_t LowerCaseChar(char32_t c);

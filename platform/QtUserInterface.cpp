@@ -16,11 +16,9 @@
 
 #include <map>
 
-namespace lintara
-{
+namespace lintara {
 
-namespace
-{
+namespace {
 
 QMessageBox::Icon IconOf(TMsgIcon icon)
 {
@@ -63,7 +61,7 @@ QMessageBox::StandardButton StandardButtonOf(TMsgResult r)
 // The answer of a box closed without a button: what Escape means in that set.
 TMsgResult ClosedAnswer(const std::vector<TMsgResult> &set)
 {
-    for (TMsgResult r : { TMsgResult::Cancel, TMsgResult::No, TMsgResult::Ok })
+    for (TMsgResult r : {TMsgResult::Cancel, TMsgResult::No, TMsgResult::Ok})
         for (TMsgResult s : set)
             if (s == r)
                 return r;
@@ -87,7 +85,7 @@ TQtUserInterface::~TQtUserInterface()
 
 QWidget *TQtUserInterface::DialogParent() const
 {
-    for (QWidget *w : { QApplication::activeModalWidget(), QApplication::activeWindow(), m_mainWindow.data() })
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow(), m_mainWindow.data()})
         if (w && w->isVisible() && w->isEnabled())
             return w;
     return nullptr;
@@ -107,8 +105,8 @@ void TQtUserInterface::RestoreAndBringToFront()
     }
 }
 
-TMsgResult TQtUserInterface::ShowMessageBox(
-    const std::string &text, TMsgIcon icon, TMsgButtons buttons, int defaultButton)
+TMsgResult TQtUserInterface::ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons,
+                                            int defaultButton)
 {
     RestoreAndBringToFront();
     QMessageBox box(IconOf(icon), Q(MessageCaption()), Q(text), QMessageBox::NoButton, DialogParent());
@@ -211,8 +209,8 @@ std::vector<std::string> TQtUserInterface::PromptForFileName(const TFileDialogOp
     }
 }
 
-std::optional<std::string> TQtUserInterface::InputBox(
-    const std::string &caption, const std::string &prompt, const std::string &value)
+std::optional<std::string> TQtUserInterface::InputBox(const std::string &caption, const std::string &prompt,
+                                                      const std::string &value)
 {
     QInputDialog dlg(DialogParent());
     dlg.setWindowTitle(Q(caption));

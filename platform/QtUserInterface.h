@@ -10,11 +10,9 @@
 
 class QWidget;
 
-namespace lintara
-{
+namespace lintara {
 
-class TQtUserInterface : public IUserInterface
-{
+class TQtUserInterface : public IUserInterface {
 public:
     TQtUserInterface();
     ~TQtUserInterface() override;
@@ -29,8 +27,8 @@ public:
     void ShowQueryErrorBox(const std::string &text) override;
     std::unique_ptr<IStatusForm> CreateStatusForm(const std::string &caption, bool cancelEnabled) override;
     std::vector<std::string> PromptForFileName(const TFileDialogOptions &options) override;
-    std::optional<std::string> InputBox(
-        const std::string &caption, const std::string &prompt, const std::string &value) override;
+    std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
+                                        const std::string &value) override;
     std::optional<std::string> BrowseForFolder(const std::string &title, const std::string &folder) override;
     void ProcessMessages() override;
     void SetWaitCursor(bool on) override;

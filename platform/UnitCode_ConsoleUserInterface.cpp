@@ -8,8 +8,7 @@ class TConsoleStatusForm : public TStatusFormBase {
 public:
     TConsoleStatusForm(FILE *out, bool show, std::string caption)
         : m_out(out), m_show(show), m_caption(std::move(caption))
-    {
-    }
+    {}
     void Show() override {}
     void Hide() override
     {

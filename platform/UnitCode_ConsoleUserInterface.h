@@ -22,8 +22,7 @@ public:
     void SetQuiet(bool quiet) { m_quiet = quiet; }
     const std::vector<std::string> &Messages() const { return m_messages; }
 
-    TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons,
-                              int defaultButton) override;
+    TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons, int defaultButton) override;
     void ShowQueryErrorBox(const std::string &text) override;
     std::unique_ptr<IStatusForm> CreateStatusForm(const std::string &caption, bool cancelEnabled) override;
     std::vector<std::string> PromptForFileName(const TFileDialogOptions &options) override;

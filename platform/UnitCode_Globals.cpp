@@ -5,8 +5,8 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <pwd.h>
 #include <random>
@@ -23,8 +23,8 @@ bool g_installResolved = false;
 
 std::mt19937 &Generator()
 {
-    static std::mt19937 gen(static_cast<unsigned>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count() ^ (static_cast<unsigned>(getpid()) << 16)));
+    static std::mt19937 gen(static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count() ^
+                                                  (static_cast<unsigned>(getpid()) << 16)));
     return gen;
 }
 

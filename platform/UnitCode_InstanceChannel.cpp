@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,7 +16,6 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include <fcntl.h>
 #include <vector>
 
 namespace lintara {

@@ -8,8 +8,7 @@ class TScriptedStatusForm : public TStatusFormBase {
 public:
     TScriptedStatusForm(TScriptedUserInterface &ui, int cancelAfterSteps)
         : m_ui(ui), m_cancelAfterSteps(cancelAfterSteps)
-    {
-    }
+    {}
     void Show() override {}
     void Hide() override {}
     void StepBy(int n) override

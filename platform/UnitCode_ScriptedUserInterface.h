@@ -47,8 +47,7 @@ public:
     int ProcessMessagesCalls() const { return m_processMessages; }
     bool WaitCursorOn() const { return m_waitCursor; }
 
-    TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons,
-                              int defaultButton) override;
+    TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons, int defaultButton) override;
     void ShowQueryErrorBox(const std::string &text) override;
     std::unique_ptr<IStatusForm> CreateStatusForm(const std::string &caption, bool cancelEnabled) override;
     std::vector<std::string> PromptForFileName(const TFileDialogOptions &options) override;

@@ -116,8 +116,7 @@ class THitReader {
 public:
     THitReader(TSearchTranscriptList &results, TTranscriptList &transcripts, TWordList &words)
         : m_results(results), m_transcripts(transcripts), m_words(words), m_hadEntries(results.Count() > 0)
-    {
-    }
+    {}
 
     void Row(int transcriptID, const TPosting *words, size_t k)
     {

@@ -132,8 +132,8 @@ std::string HitContextLines(TDatabase &connection, int transcriptID, int lineInd
 std::string SearchHitTitle(const TSearchHit &hit)
 {
     const std::string name = hit.Entry && hit.Entry->Transcript ? hit.Entry->Transcript->Text : std::string();
-    std::string title = FormatStr("%s - (%d:%d) %s", name.c_str(), hit.PageNum, hit.LineNum,
-                                  hit.Word ? hit.Word->Text.c_str() : "");
+    std::string title =
+        FormatStr("%s - (%d:%d) %s", name.c_str(), hit.PageNum, hit.LineNum, hit.Word ? hit.Word->Text.c_str() : "");
     for (const TSearchHit *w = hit.NextWord; w; w = w->NextWord)
         title += " " + (w->Word ? w->Word->Text : std::string());
     return title;

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 #include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace lintara {

@@ -37,8 +37,7 @@ class EDatabaseError : public Exception {
 public:
     EDatabaseError(const std::string &message, int errorNumber, int engineCode = 0)
         : Exception(message), m_errorNumber(errorNumber), m_engineCode(engineCode)
-    {
-    }
+    {}
     const char *ClassName() const override { return "EDatabaseError"; }
     int ErrorNumber() const { return m_errorNumber; }
     int EngineCode() const { return m_engineCode; }

@@ -381,8 +381,8 @@ int TIntegerStringList::AddNumberObject(int n, int object)
         m_items.push_back({n, object});
         return Count() - 1;
     }
-    auto it = std::upper_bound(m_items.begin(), m_items.end(), n,
-                               [](int v, const TItem &item) { return v < item.Value; });
+    auto it =
+        std::upper_bound(m_items.begin(), m_items.end(), n, [](int v, const TItem &item) { return v < item.Value; });
     const int index = static_cast<int>(it - m_items.begin());
     m_items.insert(it, {n, object});
     return index;
@@ -402,8 +402,8 @@ void TIntegerStringList::Delete(int index)
 
 bool TIntegerStringList::FindNumber(int n, int &index) const
 {
-    auto it = std::lower_bound(m_items.begin(), m_items.end(), n,
-                               [](const TItem &item, int v) { return item.Value < v; });
+    auto it =
+        std::lower_bound(m_items.begin(), m_items.end(), n, [](const TItem &item, int v) { return item.Value < v; });
     index = static_cast<int>(it - m_items.begin());
     return it != m_items.end() && it->Value == n;
 }

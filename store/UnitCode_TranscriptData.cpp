@@ -389,7 +389,8 @@ public:
         Need(1);
         return m_data[m_pos++];
     }
-    template <class F> void List(F add)
+    template <class F>
+    void List(F add)
     {
         if (Tag() != kListStart)
             Corrupt();

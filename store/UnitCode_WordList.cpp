@@ -15,9 +15,10 @@ TSNDataChangeLink::~TSNDataChangeLink()
 
 TSNDataList::TSNDataList(ISNPopupDisplay *popupBox, TSNDataCallbacks callbacks)
     : m_callbacks(std::move(callbacks)), m_popupBox(popupBox),
-      m_byID(true, m_callbacks.FreeItem,
-             [this](const std::string &key) { return m_callbacks.CreateKeyFromID(std::atoi(key.c_str())); },
-             m_callbacks.CompareByID),
+      m_byID(
+          true, m_callbacks.FreeItem,
+          [this](const std::string &key) { return m_callbacks.CreateKeyFromID(std::atoi(key.c_str())); },
+          m_callbacks.CompareByID),
       m_byText(false, m_callbacks.FreeItem, m_callbacks.CreateKeyFromText, m_callbacks.CompareByText)
 {
     m_byText.OnChange = [this](TCustomSortedList<TDBItemData> &) { Changed(); };
@@ -204,7 +205,6 @@ TWordList::TWordList(TDatabase &connection) : TDBItemList(connection, "SELECT Wo
 
 TTranscriptList::TTranscriptList(TDatabase &connection)
     : TDBItemList(connection, "SELECT TranscriptID, Name FROM Transcript")
-{
-}
+{}
 
 } // namespace lintara

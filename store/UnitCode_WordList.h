@@ -32,10 +32,9 @@ public:
     using TChange = std::function<void(TCustomSortedList &)>;
 
     TCustomSortedList(bool ownsItems, TFreeItem onFreeItem, TCreateKeyItem onCreateKeyItem, TCompare onCompare)
-        : m_ownsItems(ownsItems), m_onFreeItem(std::move(onFreeItem)),
-          m_onCreateKeyItem(std::move(onCreateKeyItem)), m_onCompare(std::move(onCompare))
-    {
-    }
+        : m_ownsItems(ownsItems), m_onFreeItem(std::move(onFreeItem)), m_onCreateKeyItem(std::move(onCreateKeyItem)),
+          m_onCompare(std::move(onCompare))
+    {}
     virtual ~TCustomSortedList() { FreeAll(); }
     TCustomSortedList(const TCustomSortedList &) = delete;
     TCustomSortedList &operator=(const TCustomSortedList &) = delete;

@@ -349,8 +349,9 @@ void TCaseQuery::RawPost()
         st.Execute();
         if (m_conn.Changes() == 0) {
             m_conn.SetLastErrorNumber(engine_error::RecordDeleted);
-            throw EDatabaseError("Row cannot be located for updating. Some values may have been changed since it was last read.",
-                                 engine_error::RecordDeleted);
+            throw EDatabaseError(
+                "Row cannot be located for updating. Some values may have been changed since it was last read.",
+                engine_error::RecordDeleted);
         }
     }
 }

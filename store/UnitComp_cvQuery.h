@@ -24,8 +24,14 @@ inline constexpr const char *kRecordDeletedMessage = "This record has been delet
 inline constexpr const char *kUnknownPostErrorMessage =
     "An unknown error has occurred.\nChanges to this record can not be saved.";
 
-enum class TErrorCategory { DuplicateKey = 0, RelatedRecordRequired = 1, HasRelatedRecords = 2,
-                            RecordDeleted = 3, Locked = 4, Other = 5 };
+enum class TErrorCategory {
+    DuplicateKey = 0,
+    RelatedRecordRequired = 1,
+    HasRelatedRecords = 2,
+    RecordDeleted = 3,
+    Locked = 4,
+    Other = 5
+};
 TErrorCategory ClassifyEngineError(int errorNumber);
 
 enum class TQueryState { Inactive, Browse, Insert, Edit };
@@ -36,7 +42,9 @@ class TCaseQuery;
 // A field of the current row, or of the edit buffer while inserting or editing.
 class TField {
 public:
-    TField(const TCaseQuery *query, std::string name, int column) : m_query(query), m_name(std::move(name)), m_column(column) {}
+    TField(const TCaseQuery *query, std::string name, int column)
+        : m_query(query), m_name(std::move(name)), m_column(column)
+    {}
     const std::string &FieldName() const { return m_name; }
     TValue Value() const;
     bool IsNull() const;
@@ -100,7 +108,10 @@ public:
     void Append();
     void Edit();
     void SetFieldValue(const std::string &name, const TValue &value);
-    void SetFieldValue(const std::string &name, int value) { SetFieldValue(name, TValue(static_cast<long long>(value))); }
+    void SetFieldValue(const std::string &name, int value)
+    {
+        SetFieldValue(name, TValue(static_cast<long long>(value)));
+    }
     void SetFieldValue(const std::string &name, const std::string &value) { SetFieldValue(name, TValue(value)); }
     virtual void Post();
     void Cancel();

@@ -1,19 +1,19 @@
 #include "store/UnitDataModule_Lintara.h"
 
 #include "app/UnitCode_TaskPaneNotify.h"
+#include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
-#include "store/UnitCode_NotifyLink.h"
-#include "store/UnitCode_WordList.h"
-#include "store/UnitCode_TranscriptData.h"
-#include "index/UnitCode_TranscriptIndex.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitCode_SearchResults.h"
-#include "index/UnitCode_IgnoreWords.h"
+#include "store/UnitCode_NotifyLink.h"
+#include "store/UnitCode_TranscriptData.h"
+#include "store/UnitCode_WordList.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -218,7 +218,7 @@ void TDataModule_Lintara::PrepareQueries()
 {
     // The statements that run once per row of a pane stay prepared while the case is open.
     m_queryWordHitCount = std::make_unique<TStatement>(m_conn, "SELECT Count(*) AS HitCount\nFROM WordIndex\n"
-                                                                 "WHERE WordIndex.WordID = :WordID");
+                                                               "WHERE WordIndex.WordID = :WordID");
 }
 
 bool TDataModule_Lintara::OpenCase(const std::string &fileName)
@@ -681,8 +681,9 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
     // Lines go in batches of transactions: one per row would take hours on a large
     // import. A failure part-way still propagates, and the committed rows stay.
     constexpr int kBatch = 5000;
-    TStatement st(m_conn, "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, LineText)"
-                          "\nValues (:TranscriptID, :LineIndex, :PageNum, :LineNum, :LineNumText, :LineText)");
+    TStatement st(m_conn,
+                  "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, LineText)"
+                  "\nValues (:TranscriptID, :LineIndex, :PageNum, :LineNum, :LineNumText, :LineText)");
     std::vector<int> pageNums = data.PageNumbersOfLines();
     for (int start = 0; start < count; start += kBatch) {
         TTransaction tr(m_conn);
@@ -705,7 +706,8 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
 void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *status)
 {
     data.CheckPageNumbers();
-    TStatement st(m_conn, "Insert Into Transcript (TranscriptID, Name, Signature) Values (:TranscriptID, :Name, :Signature)");
+    TStatement st(m_conn,
+                  "Insert Into Transcript (TranscriptID, Name, Signature) Values (:TranscriptID, :Name, :Signature)");
     st.Bind("TranscriptID", data.TranscriptID());
     st.Bind("Name", MakeUniqueTranscriptName(data.Name(), 0));
     st.Bind("Signature", data.Signature());
@@ -716,7 +718,8 @@ void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *s
 void TDataModule_Lintara::UpdateTranscriptRecord(TTranscriptData &data, IStatusForm *status)
 {
     data.CheckPageNumbers();
-    TStatement st(m_conn, "Update Transcript Set Name = :Name, Signature = :Signature Where TranscriptID =:TranscriptID");
+    TStatement st(m_conn,
+                  "Update Transcript Set Name = :Name, Signature = :Signature Where TranscriptID =:TranscriptID");
     st.Bind("Name", MakeUniqueTranscriptName(data.Name(), data.TranscriptID()));
     st.Bind("Signature", data.Signature());
     st.Bind("TranscriptID", data.TranscriptID());
@@ -748,7 +751,8 @@ void TDataModule_Lintara::DeleteTranscript(int transcriptID)
 
 std::string TDataModule_Lintara::MakeUniqueTranscriptName(const std::string &name, int excludedID)
 {
-    TStatement st(m_conn, "Select Count(*) as CNT From Transcript\nWhere Name = :Name and TranscriptID <> :TranscriptID");
+    TStatement st(m_conn,
+                  "Select Count(*) as CNT From Transcript\nWhere Name = :Name and TranscriptID <> :TranscriptID");
     auto taken = [&](const std::string &candidate) {
         st.Reset();
         st.Bind("Name", candidate);
@@ -810,7 +814,8 @@ bool TDataModule_Lintara::TranscriptHasHighlights(int transcriptID)
 std::vector<std::pair<std::string, int>> TDataModule_Lintara::FindTranscriptsBySignature(const std::string &signature)
 {
     std::vector<std::pair<std::string, int>> found;
-    TStatement st(m_conn, "Select TranscriptID, Name\nFrom Transcript\nWhere Signature = :Signature\nOrder By TranscriptID");
+    TStatement st(m_conn,
+                  "Select TranscriptID, Name\nFrom Transcript\nWhere Signature = :Signature\nOrder By TranscriptID");
     st.Bind("Signature", signature);
     while (st.Step())
         found.emplace_back(st.Text(1), st.Int(0));
@@ -885,8 +890,9 @@ void TDataModule_Lintara::DeleteTranscriptHighlights(int transcriptID)
 std::vector<TFactHighlight> TDataModule_Lintara::ReadHighlights(int transcriptID)
 {
     std::vector<TFactHighlight> list;
-    TStatement st(m_conn, "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp\n"
-                          "From Highlight\nWhere TranscriptID = :TranscriptID");
+    TStatement st(m_conn,
+                  "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp\n"
+                  "From Highlight\nWhere TranscriptID = :TranscriptID");
     st.Bind("TranscriptID", transcriptID);
     while (st.Step()) {
         TFactHighlight h;

@@ -24,8 +24,13 @@ class TStringNumberList;
 class TIndexSearch;
 class IStatusForm;
 
-enum class TCaseLockKind { lkImportTranscripts = 0, lkDeleteTranscripts = 1, lkRebuildWordIndex = 2,
-                           lkDeleteWordIndex = 3, lkSynchronize = 4 };
+enum class TCaseLockKind {
+    lkImportTranscripts = 0,
+    lkDeleteTranscripts = 1,
+    lkRebuildWordIndex = 2,
+    lkDeleteWordIndex = 3,
+    lkSynchronize = 4
+};
 const char *LockDescriptionOf(TCaseLockKind kind);
 
 struct TCaseLockData {

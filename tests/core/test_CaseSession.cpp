@@ -7,11 +7,11 @@
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 
+#include "platform/UnitCode_StringUtils.h"
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include "platform/UnitCode_StringUtils.h"
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,7 +89,8 @@ TEST_F(CaseSession, CreateCaseWritesCaseDataAndDefaultIgnoreWords)
     TDataModule_Lintara dm;
     ASSERT_TRUE(dm.CreateCase(dir.File("new.ln2")));
     EXPECT_NE(dm.CaseID(), 0);
-    TStatement st(dm.Connection(), "Select CaseID, VersionMajor, VersionMinor, VersionBuild, TranscriptCtr, WordListCtr From CaseData");
+    TStatement st(dm.Connection(),
+                  "Select CaseID, VersionMajor, VersionMinor, VersionBuild, TranscriptCtr, WordListCtr From CaseData");
     ASSERT_TRUE(st.Step());
     EXPECT_EQ(st.Int(0), dm.CaseID());
     EXPECT_EQ(st.Int(1), 2);
@@ -119,8 +120,9 @@ TEST_F(CaseSession, CreateCaseWithoutTemplateSaysSo)
     ResolveInstallDir();
     TDataModule_Lintara dm;
     EXPECT_FALSE(dm.CreateCase(dir.File("x.ln2")));
-    EXPECT_EQ(ui.LastMessage(),
-              "Lintara cannot create this case because it cannot find a required database.\n\nPlease reinstall Lintara.");
+    EXPECT_EQ(
+        ui.LastMessage(),
+        "Lintara cannot create this case because it cannot find a required database.\n\nPlease reinstall Lintara.");
     EXPECT_FALSE(fs::exists(dir.File("x.ln2")));
 }
 
@@ -152,7 +154,8 @@ TEST_F(CaseSession, OpenErrorsShowTheirMessagesAndWriteNothing)
     struct {
         const char *name;
         std::string content;
-    } bad[] = {{"empty.ln2", ""}, {"text.ln2", "Q. Where were you?\r\nA. At home.\r\n"},
+    } bad[] = {{"empty.ln2", ""},
+               {"text.ln2", "Q. Where were you?\r\nA. At home.\r\n"},
                {"binary.ln2", std::string("\x00\x01\x02\xff garbage", 12)}};
     for (auto &b : bad) {
         SCOPED_TRACE(b.name);
@@ -213,7 +216,8 @@ TEST_F(CaseSession, Version1FileIsHandedToConversion)
     std::string file = dir.File("old.lnt");
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE [Case] (CaseID INTEGER); INSERT INTO [Case] VALUES (4242);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE [Case] (CaseID INTEGER); INSERT INTO [Case] VALUES (4242);", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(db);
 
     std::string convertedFile;
@@ -243,8 +247,10 @@ TEST_F(CaseSession, UnlockIncrementsTheKindsCountersAndNotifiesPanes)
     struct {
         TCaseLockKind kind;
         int transcriptDelta, wordDelta;
-    } table[] = {{TCaseLockKind::lkImportTranscripts, 1, 1}, {TCaseLockKind::lkDeleteTranscripts, 1, 1},
-                 {TCaseLockKind::lkRebuildWordIndex, 0, 1},  {TCaseLockKind::lkDeleteWordIndex, 0, 1},
+    } table[] = {{TCaseLockKind::lkImportTranscripts, 1, 1},
+                 {TCaseLockKind::lkDeleteTranscripts, 1, 1},
+                 {TCaseLockKind::lkRebuildWordIndex, 0, 1},
+                 {TCaseLockKind::lkDeleteWordIndex, 0, 1},
                  {TCaseLockKind::lkSynchronize, 1, 1}};
     for (auto &t : table) {
         int tc = dm.SelectInteger("Select TranscriptCtr From CaseData");
@@ -283,7 +289,8 @@ TEST_F(CaseSession, StaleLocksAreTakenOver)
     TDataModule_Lintara dm;
     ASSERT_TRUE(dm.CreateCase(dir.File("stale.ln2")));
     auto insertLock = [&](const std::string &instance, const std::string &computer) {
-        TStatement st(dm.Connection(), "Insert Into CaseLock Values (1, :A, :C, 'importing transcripts', '2026-01-01 00:00:00')");
+        TStatement st(dm.Connection(),
+                      "Insert Into CaseLock Values (1, :A, :C, 'importing transcripts', '2026-01-01 00:00:00')");
         st.Bind("A", instance);
         st.Bind("C", computer);
         st.Execute();

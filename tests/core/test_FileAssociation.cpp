@@ -5,10 +5,8 @@
 
 #include <cstdlib>
 
-namespace lintara
-{
-namespace
-{
+namespace lintara {
+namespace {
 
 TEST(FileAssociationTest, SwitchesAfterSlashOrHyphenIgnoringCase)
 {
@@ -16,14 +14,14 @@ TEST(FileAssociationTest, SwitchesAfterSlashOrHyphenIgnoringCase)
         std::vector<std::string> Args;
         bool Found;
     } cases[] = {
-        { { "/REGSERVER" }, true },
-        { { "-regserver" }, true },
-        { { "case.ln2", "/RegServer" }, true },
-        { { "REGSERVER" }, false },
-        { { "--regserver" }, false },
-        { { "/REGSERVERX" }, false },
-        { { "/" }, false },
-        { {}, false },
+        {{"/REGSERVER"}, true},
+        {{"-regserver"}, true},
+        {{"case.ln2", "/RegServer"}, true},
+        {{"REGSERVER"}, false},
+        {{"--regserver"}, false},
+        {{"/REGSERVERX"}, false},
+        {{"/"}, false},
+        {{}, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FindCmdLineSwitch(c.Args, "REGSERVER"), c.Found) << (c.Args.empty() ? "" : c.Args.back());
@@ -35,18 +33,17 @@ TEST(FileAssociationTest, ExecArgumentIsQuotedAndEscaped)
         const char *Path;
         const char *Value; // as written in the desktop entry
     } cases[] = {
-        { "/usr/bin/lintara", "\"/usr/bin/lintara\"" },
-        { "/opt/My Apps/lintara", "\"/opt/My Apps/lintara\"" },
-        { "/opt/a$b/lintara", "\"/opt/a\\\\$b/lintara\"" },
-        { "/opt/say \"hi\"/lintara", "\"/opt/say \\\\\"hi\\\\\"/lintara\"" },
-        { "/opt/100%/lintara", "\"/opt/100%%/lintara\"" },
+        {"/usr/bin/lintara", "\"/usr/bin/lintara\""},
+        {"/opt/My Apps/lintara", "\"/opt/My Apps/lintara\""},
+        {"/opt/a$b/lintara", "\"/opt/a\\\\$b/lintara\""},
+        {"/opt/say \"hi\"/lintara", "\"/opt/say \\\\\"hi\\\\\"/lintara\""},
+        {"/opt/100%/lintara", "\"/opt/100%%/lintara\""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DesktopExecArgument(c.Path), c.Value) << c.Path;
 }
 
-class FileAssociationFilesTest : public testing::Test
-{
+class FileAssociationFilesTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -75,9 +72,8 @@ TEST_F(FileAssociationFilesTest, RegisterWritesTheTypeAndTheEntryAndUnregisterRe
     // Another program's default survives the removal.
     const std::string mimeapps = (m_dir.Path() / "config/mimeapps.list").string();
     std::filesystem::create_directories(m_dir.Path() / "config");
-    test::WriteFile(mimeapps,
-        "[Default Applications]\ntext/plain=editor.desktop\n"
-        "application/x-lintara-case=lintara.desktop\n");
+    test::WriteFile(mimeapps, "[Default Applications]\ntext/plain=editor.desktop\n"
+                              "application/x-lintara-case=lintara.desktop\n");
     UnregisterFileAssociation();
     EXPECT_FALSE(std::filesystem::exists(MimePackagePath()));
     EXPECT_FALSE(std::filesystem::exists(DesktopEntryPath()));

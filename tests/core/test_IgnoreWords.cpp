@@ -19,7 +19,10 @@ TEST(IgnoreWords, NormalisingLowersTrimsCutsAndDropsSpacesAndApostrophes)
         {"  The ", "the"},
         {"Don't", "dont"},
         {"NEW YORK", "newyork"},
-        {"\xC3\x9C" "ber", "\xC3\xBC" "ber"}, // accented capitals too
+        {"\xC3\x9C"
+         "ber",
+         "\xC3\xBC"
+         "ber"}, // accented capitals too
         {"abcdefghijklmnopqrstuvwxyzabcdefgh", "abcdefghijklmnopqrstuvwxyzabcd"},
         {" ' ", ""},
     };

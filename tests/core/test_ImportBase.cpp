@@ -316,10 +316,26 @@ TEST(ImportParse, RandomTranscriptShapesKeepTheInvariants)
     // Pieces of transcript layouts thrown together: whatever the layout chosen,
     // the result has pages, one line-number text per line, ascending page
     // entries, and every layout's parse ends.
-    const std::vector<std::string> pieces = {
-        " 1   Q. text", "12   A. more text", "  7", "0001", "00012", "\f", "\n", "\n\n\n\n\n\n", "\r",
-        "   ", "PAGE 4", "                              17", "x", "\xE9t\xE9", "\xC3\xA9", "\t", "-3 ",
-        std::string(150, 'w'), " 25  " + std::string(90, 'y'), "\x1A"};
+    const std::vector<std::string> pieces = {" 1   Q. text",
+                                             "12   A. more text",
+                                             "  7",
+                                             "0001",
+                                             "00012",
+                                             "\f",
+                                             "\n",
+                                             "\n\n\n\n\n\n",
+                                             "\r",
+                                             "   ",
+                                             "PAGE 4",
+                                             "                              17",
+                                             "x",
+                                             "\xE9t\xE9",
+                                             "\xC3\xA9",
+                                             "\t",
+                                             "-3 ",
+                                             std::string(150, 'w'),
+                                             " 25  " + std::string(90, 'y'),
+                                             "\x1A"};
     uint64_t state = 12345;
     auto next = [&state] {
         state = state * 6364136223846793005ull + 1442695040888963407ull;

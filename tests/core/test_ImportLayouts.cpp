@@ -50,9 +50,9 @@ void ExpectPageNumbered(const TTranscriptData &d, int page, int lines)
 
 std::string Sentence(int p, int l)
 {
-    static const char *words[] = {"the",  "witness", "said",   "that",   "truck",  "arrived", "at",
-                                  "loading", "dock", "before", "noon",   "and",    "invoice", "was",
-                                  "signed", "by",   "driver", "ledger", "shows",  "payment"};
+    static const char *words[] = {"the",     "witness", "said",   "that",   "truck", "arrived", "at",
+                                  "loading", "dock",    "before", "noon",   "and",   "invoice", "was",
+                                  "signed",  "by",      "driver", "ledger", "shows", "payment"};
     std::string s;
     for (int k = 0; k < 5 + (p + l) % 6; ++k) {
         if (k)
@@ -117,8 +117,8 @@ TEST(ImportLayouts, EachFixtureIsDetectedAndParsed)
 
 TEST(ImportLayouts, FormattedLayoutsGiveTheReportersPagesAndLines)
 {
-    for (const char *file : {"amicus.txt", "summation.txt", "summation_pf.txt", "compress_formatted.txt",
-                             "ascii_compressed.txt"}) {
+    for (const char *file :
+         {"amicus.txt", "summation.txt", "summation_pf.txt", "compress_formatted.txt", "ascii_compressed.txt"}) {
         SCOPED_TRACE(file);
         auto imp = ParseFixture(file);
         const TTranscriptData &d = imp->Data();

@@ -132,7 +132,9 @@ TEST_F(ImportWorkflow, UpdateAsksAboutHighlightsAndKeepsThem)
     ui.ClearMessages();
     ui.QueueAnswer(TMsgResult::No);
     EXPECT_FALSE(UpdateTranscript(dm, id, Fixture("page_image_plain.txt")));
-    EXPECT_EQ(ui.LastMessage().rfind("WARNING:  The transcript you are about to update contains one or more highlights.", 0), 0u);
+    EXPECT_EQ(
+        ui.LastMessage().rfind("WARNING:  The transcript you are about to update contains one or more highlights.", 0),
+        0u);
 
     ui.QueueAnswer(TMsgResult::Yes);
     EXPECT_TRUE(UpdateTranscript(dm, id, Fixture("page_image_plain.txt")));
@@ -143,7 +145,9 @@ TEST_F(ImportWorkflow, UpdateAsksAboutHighlightsAndKeepsThem)
     EXPECT_EQ(highlights[0].LineStart, 2);
     EXPECT_EQ(highlights[0].LineEnd, 4);
     EXPECT_EQ(dm.TranscriptList().TextOf(id), "page_image") << "an update keeps the name";
-    EXPECT_EQ(Count("Select Count(*) From WordIndex Where TranscriptLineID Not In (Select TranscriptLineID From TranscriptLine)"), 0);
+    EXPECT_EQ(Count("Select Count(*) From WordIndex Where TranscriptLineID Not In (Select TranscriptLineID From "
+                    "TranscriptLine)"),
+              0);
 }
 
 TEST_F(ImportWorkflow, DeletingTwiceDoesNotFailAndLeavesATombstone)

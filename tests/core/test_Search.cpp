@@ -174,9 +174,9 @@ TEST_F(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)
 
     EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 3}, {3, 2}}));
     EXPECT_EQ(Search().State(), TSearchState::ssDone);
-    EXPECT_EQ(Hits(), (std::vector<std::string>{"Beta trial|1:1@3 judge", "Beta trial|1:1@15 court",
-                                                "Zeta hearing|1:1@5 court", "Zeta hearing|1:2@5 judge",
-                                                "Zeta hearing|2:1@1 court"}));
+    EXPECT_EQ(Hits(),
+              (std::vector<std::string>{"Beta trial|1:1@3 judge", "Beta trial|1:1@15 court", "Zeta hearing|1:1@5 court",
+                                        "Zeta hearing|1:2@5 judge", "Zeta hearing|2:1@1 court"}));
 }
 
 TEST_F(SearchTest, PhraseRunsAcrossLineAndPageBreaksAndIgnoredWords)
@@ -213,8 +213,8 @@ TEST_F(SearchTest, WordsAndPhraseHitsAreSortedTogether)
     AddTranscript(2, "Two", {{"court appeals without the other word"}});
     Run({"judge"}, {}, {"court", "appeals"});
     EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 3}})); // one phrase + two judges
-    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@1 judge", "One|1:2@5 court+appeals(1:2@11)",
-                                                "One|1:2@19 judge"}));
+    EXPECT_EQ(Hits(),
+              (std::vector<std::string>{"One|1:1@1 judge", "One|1:2@5 court+appeals(1:2@11)", "One|1:2@19 judge"}));
 }
 
 TEST_F(SearchTest, TranscriptFilterNamesTheFewerSide)
@@ -270,7 +270,7 @@ TEST_F(SearchTest, AnyWordsAndUnknownTranscripts)
 {
     AddTranscript(1, "One", {{"court"}});
     AddTranscript(2, "Two", {{"judge judge"}});
-    Search(); // lists loaded now
+    Search();                               // lists loaded now
     AddTranscript(3, "Three", {{"court"}}); // another user's import, not yet in our list
     Run({}, {"court", "judge"});
     EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}}));

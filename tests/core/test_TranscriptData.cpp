@@ -212,7 +212,7 @@ TEST(TextCodec, ConvertsBetweenUtf8AndWindows1252)
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "\xE4\xB8\xAD");
     EXPECT_EQ(DecodeTextBytes("\xEF\xBB\xBFok \xC3\xA9"), "ok \xC3\xA9");
     EXPECT_EQ(DecodeTextBytes("ok \xE9"), "ok \xC3\xA9"); // not UTF-8: Windows-1252
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));               // overlong
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));                // overlong
     EXPECT_EQ(Utf8Length("a\xC3\xA9\xE2\x80\x9C"), 3u);
     EXPECT_EQ(Utf8Mid("a\xC3\xA9xyz", 1, 2), "\xC3\xA9x");
     EXPECT_EQ(Cp1252Code(U'\u2014'), 0x97);

@@ -58,12 +58,14 @@ protected:
 
     void AddTranscript(int id, const std::vector<std::string> &lines)
     {
-        TStatement t(dm.Connection(), "Insert Into Transcript (TranscriptID, Name, Signature) Values (:ID, :Name, '{0}')");
+        TStatement t(dm.Connection(),
+                     "Insert Into Transcript (TranscriptID, Name, Signature) Values (:ID, :Name, '{0}')");
         t.Bind("ID", id);
         t.Bind("Name", "T" + std::to_string(id));
         t.Execute();
-        TStatement l(dm.Connection(), "Insert Into TranscriptLine (TranscriptID, LineIndex, PageNum, LineNum, LineText) "
-                                      "Values (:ID, :LineIndex, 1, :LineNum, :LineText)");
+        TStatement l(dm.Connection(),
+                     "Insert Into TranscriptLine (TranscriptID, LineIndex, PageNum, LineNum, LineText) "
+                     "Values (:ID, :LineIndex, 1, :LineNum, :LineText)");
         for (size_t i = 0; i < lines.size(); ++i) {
             l.Bind("ID", id);
             l.Bind("LineIndex", static_cast<int>(i));
@@ -76,11 +78,12 @@ protected:
     std::vector<TRow> Rows()
     {
         std::vector<TRow> rows;
-        TStatement q(dm.Connection(), "Select WordList.WordText, TranscriptLine.TranscriptID, TranscriptLine.LineIndex, "
-                                      "WordIndex.WordPos, WordIndex.LinePos From WordIndex "
-                                      "Inner Join WordList On WordList.WordID = WordIndex.WordID "
-                                      "Inner Join TranscriptLine On TranscriptLine.TranscriptLineID = WordIndex.TranscriptLineID "
-                                      "Order By 2, 3, 4");
+        TStatement q(dm.Connection(),
+                     "Select WordList.WordText, TranscriptLine.TranscriptID, TranscriptLine.LineIndex, "
+                     "WordIndex.WordPos, WordIndex.LinePos From WordIndex "
+                     "Inner Join WordList On WordList.WordID = WordIndex.WordID "
+                     "Inner Join TranscriptLine On TranscriptLine.TranscriptLineID = WordIndex.TranscriptLineID "
+                     "Order By 2, 3, 4");
         while (q.Step())
             rows.emplace_back(q.Text(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4));
         return rows;
@@ -119,18 +122,18 @@ TEST_F(TranscriptIndex, IndexesEachTranscriptWithItsOwnWordPositions)
 
     const std::string cut(30, 'q');
     const std::vector<TRow> expected = {
-        {"witness", 10, 0, 0, 5},   {"said", 10, 0, 1, 13}, // the ignored line adds nothing
-        {"café", 10, 2, 2, 1},      {cut, 10, 2, 3, 6},
-        {"café", 20, 0, 0, 1},      {"stop", 20, 0, 1, 12}, // don't is ignored as dont
+        {"witness", 10, 0, 0, 5}, {"said", 10, 0, 1, 13}, // the ignored line adds nothing
+        {"café", 10, 2, 2, 1},    {cut, 10, 2, 3, 6},
+        {"café", 20, 0, 0, 1},    {"stop", 20, 0, 1, 12}, // don't is ignored as dont
         {"said", 20, 1, 2, 1},
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(Words(), (std::set<std::string>{"café", cut, "said", "stop", "witness"}));
     EXPECT_TRUE(ui.Messages().empty());
-    EXPECT_EQ(ui.StatusTexts(), (std::vector<std::string>{"Preparing to index transcripts",
-                                                          "Extracting words from transcripts", "Sorting word index",
-                                                          "Loading existing word index", "Updating word list",
-                                                          "Updating word index, 7 entries"}));
+    EXPECT_EQ(ui.StatusTexts(),
+              (std::vector<std::string>{"Preparing to index transcripts", "Extracting words from transcripts",
+                                        "Sorting word index", "Loading existing word index", "Updating word list",
+                                        "Updating word index, 7 entries"}));
     // The session's word list knows the new words without reloading.
     int index = 0;
     EXPECT_TRUE(dm.WordList().FindText("witness", index));
@@ -201,8 +204,7 @@ TEST_F(TranscriptIndex, BulkLoadIntoAnEmptyIndexKeepsTheLineKey)
     std::vector<std::string> lines;
     for (int i = 0; i < 10000; ++i) {
         std::string line;
-        for (int k = 0; k < 10; ++k)
-        {
+        for (int k = 0; k < 10; ++k) {
             line += 'w';
             line += std::to_string((i * 7 + k * 13) % 997);
             line += ' ';

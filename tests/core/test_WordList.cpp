@@ -19,7 +19,8 @@ TIntList MakeIntList(bool withKeys = true)
     auto cmp = [](const int *a, const int *b) { return *a - *b; };
     if (!withKeys)
         return TIntList(false, nullptr, nullptr, cmp);
-    return TIntList(true, [](int *p) { delete p; }, [](const std::string &k) { return new int(std::stoi(k)); }, cmp);
+    return TIntList(
+        true, [](int *p) { delete p; }, [](const std::string &k) { return new int(std::stoi(k)); }, cmp);
 }
 
 // A case file from the template with its CaseData row, and the words given.
@@ -73,7 +74,8 @@ TEST(SortedList, BinarySearchFindsAnEqualItemOrTheInsertionPoint)
         int Index;
     };
     // [1, 3, 3, 5]: the search stops at the first equal item it meets.
-    for (TCase c : std::vector<TCase>{{3, true, 1}, {1, true, 0}, {5, true, 3}, {0, false, 0}, {4, false, 3}, {6, false, 4}}) {
+    for (TCase c :
+         std::vector<TCase>{{3, true, 1}, {1, true, 0}, {5, true, 3}, {0, false, 0}, {4, false, 3}, {6, false, 4}}) {
         EXPECT_EQ(list.Find(std::to_string(c.Key), index), c.Found) << c.Key;
         EXPECT_EQ(index, c.Index) << c.Key;
     }
@@ -110,7 +112,10 @@ TEST(SortedList, BulkUpdateAppendsThenSortsOnceWithOneChange)
 
 TEST_F(WordListTest, LoadSendsOneNotificationAndFindsTextWithoutRegardToCase)
 {
-    AddWords({"judge", "court", "_under", "\xC3\xA9" "cole", "alpha"});
+    AddWords({"judge", "court", "_under",
+              "\xC3\xA9"
+              "cole",
+              "alpha"});
     TWordList words(m_db);
     TCounter listener;
     words.Notifier().AddClient(listener.Client);
@@ -120,12 +125,16 @@ TEST_F(WordListTest, LoadSendsOneNotificationAndFindsTextWithoutRegardToCase)
     EXPECT_TRUE(words.Loaded());
     EXPECT_EQ(words.TextFieldName(), "WordText");
     // Only a-z fold (to A-Z): "_" sorts after every letter, a non-ASCII byte after that.
-    EXPECT_EQ(Texts(words), (std::vector<std::string>{"alpha", "court", "judge", "_under", "\xC3\xA9" "cole"}));
+    EXPECT_EQ(Texts(words), (std::vector<std::string>{"alpha", "court", "judge", "_under",
+                                                      "\xC3\xA9"
+                                                      "cole"}));
 
     int index = -1;
     ASSERT_TRUE(words.FindText("Court", index));
     EXPECT_EQ(words.Texts(index), "court");
-    EXPECT_FALSE(words.FindText("\xC3\x89" "COLE", index)); // É is not folded
+    EXPECT_FALSE(words.FindText("\xC3\x89"
+                                "COLE",
+                                index)); // É is not folded
     const int courtID = words.IDs(index = 1);
     EXPECT_EQ(words.FindByID(courtID)->Text, "court");
     EXPECT_EQ(words.TextOf(courtID), "court");

@@ -59,7 +59,9 @@ TEST(WordParser, CutsLinesAsTheRulesSay)
         {"", {}},
         {"... -- ' \" ,;", {}},
         // A byte that is not UTF-8 separates words and counts as one column.
-        {"ab\xFF" "cd", {{"ab", 1}, {"cd", 4}}},
+        {"ab\xFF"
+         "cd",
+         {{"ab", 1}, {"cd", 4}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Show(ParseWords(c.Line)), Show(c.Words)) << c.Line;

@@ -11,10 +11,7 @@ namespace {
 
 class CvQuery : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        MakeCaseFile(dir.File("q.ln2"), db, 1);
-    }
+    void SetUp() override { MakeCaseFile(dir.File("q.ln2"), db, 1); }
     TTempDir dir;
     TDatabase db;
     TScriptedUserInterface ui;

@@ -49,7 +49,6 @@ struct TRunResult {
     std::string Err;
 };
 // Runs a program with arguments (no shell), capturing its output.
-TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                      const std::string &input = {});
+TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {});
 
 } // namespace lintara::test

@@ -14,22 +14,16 @@
 #include <functional>
 #include <vector>
 
-namespace lintara::test
-{
+namespace lintara::test {
 
 // Runs each action on the next modal dialog that comes up, in order, while
 // the driver lives (polled from the event loop, so it also works inside the
 // dialog's own exec()). Each action must close its dialog.
-class TModalDriver
-{
+class TModalDriver {
 public:
     using TAction = std::function<void(QWidget *)>;
-    explicit TModalDriver(TAction action)
-        : TModalDriver(std::vector<TAction> { std::move(action) })
-    {
-    }
-    explicit TModalDriver(std::vector<TAction> actions)
-        : m_actions(std::move(actions))
+    explicit TModalDriver(TAction action) : TModalDriver(std::vector<TAction>{std::move(action)}) {}
+    explicit TModalDriver(std::vector<TAction> actions) : m_actions(std::move(actions))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();

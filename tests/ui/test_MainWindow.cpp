@@ -12,16 +12,13 @@
 
 #include <deque>
 
-namespace lintara
-{
-namespace
-{
+namespace lintara {
+namespace {
 
 // The application's interface with the dialogs answered by the test: file
 // dialogs from a queue (cancel when empty), message boxes recorded and
 // answered with their default button.
-class TTestUserInterface : public TQtUserInterface
-{
+class TTestUserInterface : public TQtUserInterface {
 public:
     std::deque<std::vector<std::string>> FileAnswers;
     std::vector<TFileDialogOptions> Dialogs;
@@ -42,14 +39,13 @@ public:
     }
     TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons, int defaultButton) override
     {
-        Messages.push_back({ text, icon });
+        Messages.push_back({text, icon});
         return ButtonsOf(buttons).at(static_cast<size_t>(defaultButton));
     }
 };
 
 // Records the opening and closing notifications of the task panes.
-class TRecordingPane : public ITaskPaneListener
-{
+class TRecordingPane : public ITaskPaneListener {
 public:
     std::vector<int> Received;
     std::string PaneCaption() const override { return "Recorder"; }
@@ -60,8 +56,7 @@ public:
     }
 };
 
-class MainWindowTest : public testing::Test
-{
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -97,7 +92,7 @@ TEST_F(MainWindowTest, NewCaseCreatesAndOpensTheCase)
     EXPECT_EQ(main.windowTitle(), "Lintara 2");
     EXPECT_FALSE(main.Action_FileClose->isEnabled());
     const std::string file = dir.File("Smith v Jones.ln2");
-    ui.FileAnswers.push_back({ file });
+    ui.FileAnswers.push_back({file});
     main.Action_FileNew->trigger();
 
     ASSERT_EQ(ui.Dialogs.size(), 1u);
@@ -117,15 +112,14 @@ TEST_F(MainWindowTest, NewCaseCreatesAndOpensTheCase)
     EXPECT_TRUE(main.Panel_Main->isVisibleTo(&main));
     EXPECT_TRUE(main.Action_FileClose->isEnabled());
     EXPECT_EQ(main.NewDialogDir(), dir.Path().string()) << "the dialog's folder follows the file";
-    EXPECT_EQ(pane.Received, (std::vector<int> { UM_CASECLOSING, UM_CASECLOSED, UM_CASEOPENED }));
+    EXPECT_EQ(pane.Received, (std::vector<int>{UM_CASECLOSING, UM_CASECLOSED, UM_CASEOPENED}));
 
     // An empty case reminds the user how to add transcripts, a little later.
     EXPECT_TRUE(ui.Messages.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.Messages.empty(); }, 5000));
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text,
-        "There are no transcripts in this Lintara case.\n\nTo add transcripts, select "
-        "Import on the Transcript menu.");
+    EXPECT_EQ(ui.Messages[0].Text, "There are no transcripts in this Lintara case.\n\nTo add transcripts, select "
+                                   "Import on the Transcript menu.");
     EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Information);
 }
 
@@ -134,13 +128,12 @@ TEST_F(MainWindowTest, NewCaseOnAnExistingNameWarnsAndAsksAgain)
     TForm_Main main;
     const std::string existing = dir.File("Old.ln2");
     test::WriteFile(existing, "keep me");
-    ui.FileAnswers.push_back({ existing });
+    ui.FileAnswers.push_back({existing});
     main.Action_FileNew->trigger();
 
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text,
-        "The case name, \"Old,\" you have entered has already been used.  \n\nPlease "
-        "enter a unique name for your new case. ");
+    EXPECT_EQ(ui.Messages[0].Text, "The case name, \"Old,\" you have entered has already been used.  \n\nPlease "
+                                   "enter a unique name for your new case. ");
     EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Warning);
     ASSERT_EQ(ui.Dialogs.size(), 2u) << "the dialog comes again";
     EXPECT_EQ(ui.Dialogs[1].FileName, existing);
@@ -154,13 +147,14 @@ TEST_F(MainWindowTest, OpenAndCloseCase)
     const std::string file = MakeCase("Brown.ln2");
     TForm_Main main;
     main.SetEmptyReminder(false);
-    ui.FileAnswers.push_back({ file });
+    ui.FileAnswers.push_back({file});
     main.Action_FileOpen->trigger();
 
     ASSERT_EQ(ui.Dialogs.size(), 1u);
     const auto &d = ui.Dialogs[0];
     EXPECT_EQ(d.Title, "Select Case to Open");
-    EXPECT_EQ(d.Filter,
+    EXPECT_EQ(
+        d.Filter,
         "Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2|Lintara 1 Cases (*.lnt)|*.lnt|All Files (*.*)|*.*");
     EXPECT_EQ(d.DefaultExt, ".ln2");
     EXPECT_FALSE(d.Save);
@@ -170,9 +164,8 @@ TEST_F(MainWindowTest, OpenAndCloseCase)
     EXPECT_EQ(main.windowTitle(), "Lintara 2 - Brown");
     EXPECT_TRUE(main.Panel_Main->isVisibleTo(&main));
     EXPECT_EQ(main.OpenDialogDir(), dir.Path().string());
-    EXPECT_EQ(pane.Received,
-        (std::vector<int> {
-            UM_CASECLOSING, UM_CASECLOSED, UM_CASECLOSING, UM_CASECLOSED, UM_CASEOPENING, UM_CASEOPENED }));
+    EXPECT_EQ(pane.Received, (std::vector<int>{UM_CASECLOSING, UM_CASECLOSED, UM_CASECLOSING, UM_CASECLOSED,
+                                               UM_CASEOPENING, UM_CASEOPENED}));
     EXPECT_TRUE(ui.Messages.empty());
 
     pane.Received.clear();
@@ -181,7 +174,7 @@ TEST_F(MainWindowTest, OpenAndCloseCase)
     EXPECT_EQ(main.windowTitle(), "Lintara 2");
     EXPECT_FALSE(main.Panel_Main->isVisibleTo(&main));
     EXPECT_FALSE(main.Action_FileClose->isEnabled());
-    EXPECT_EQ(pane.Received, (std::vector<int> { UM_CASECLOSING, UM_CASECLOSED }));
+    EXPECT_EQ(pane.Received, (std::vector<int>{UM_CASECLOSING, UM_CASECLOSED}));
 }
 
 TEST_F(MainWindowTest, CancelledOrFailedOpenLeavesNoCase)

@@ -8,15 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace lintara
-{
-namespace
-{
+namespace lintara {
+namespace {
 
 using test::TModalDriver;
 
-class QtUserInterfaceTest : public testing::Test
-{
+class QtUserInterfaceTest : public testing::Test {
 protected:
     void SetUp() override { SetUserInterface(&ui); }
     void TearDown() override
@@ -65,28 +62,42 @@ TEST_F(QtUserInterfaceTest, MessageBoxesShowCaptionIconButtonsAndDefault)
         QMessageBox::StandardButton Default;
     };
     const TCase cases[] = {
-        { "ErrorBox",
-            [](const std::string &t) {
-                ErrorBox(t);
-                return TMsgResult::None;
-            },
-            B::Critical, { B::Ok }, B::Ok },
-        { "WarningBox",
-            [](const std::string &t) {
-                WarningBox(t);
-                return TMsgResult::None;
-            },
-            B::Warning, { B::Ok }, B::Ok },
-        { "InfoBoxButtons", [](const std::string &t) { return InfoBoxButtons(t, TMsgButtons::OkCancel); },
-            B::Information, { B::Ok, B::Cancel }, B::Ok },
-        { "ConfirmYesNoCancel", [](const std::string &t) { return ConfirmYesNoCancel(t); }, B::Question,
-            { B::Yes, B::No, B::Cancel }, B::Yes },
-        { "ConfirmYesNoDefaultNo",
-            [](const std::string &t) { return ConfirmYesNoDefaultNo(t) ? TMsgResult::Yes : TMsgResult::No; },
-            B::Question, { B::Yes, B::No }, B::No },
-        { "WarningBoxButtons",
-            [](const std::string &t) { return WarningBoxButtons(t, TMsgButtons::AbortRetryIgnore, 2); }, B::Warning,
-            { B::Abort, B::Retry, B::Ignore }, B::Ignore },
+        {"ErrorBox",
+         [](const std::string &t) {
+             ErrorBox(t);
+             return TMsgResult::None;
+         },
+         B::Critical,
+         {B::Ok},
+         B::Ok},
+        {"WarningBox",
+         [](const std::string &t) {
+             WarningBox(t);
+             return TMsgResult::None;
+         },
+         B::Warning,
+         {B::Ok},
+         B::Ok},
+        {"InfoBoxButtons",
+         [](const std::string &t) { return InfoBoxButtons(t, TMsgButtons::OkCancel); },
+         B::Information,
+         {B::Ok, B::Cancel},
+         B::Ok},
+        {"ConfirmYesNoCancel",
+         [](const std::string &t) { return ConfirmYesNoCancel(t); },
+         B::Question,
+         {B::Yes, B::No, B::Cancel},
+         B::Yes},
+        {"ConfirmYesNoDefaultNo",
+         [](const std::string &t) { return ConfirmYesNoDefaultNo(t) ? TMsgResult::Yes : TMsgResult::No; },
+         B::Question,
+         {B::Yes, B::No},
+         B::No},
+        {"WarningBoxButtons",
+         [](const std::string &t) { return WarningBoxButtons(t, TMsgButtons::AbortRetryIgnore, 2); },
+         B::Warning,
+         {B::Abort, B::Retry, B::Ignore},
+         B::Ignore},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -107,13 +118,12 @@ TEST_F(QtUserInterfaceTest, MessageBoxesShowCaptionIconButtonsAndDefault)
 
 TEST_F(QtUserInterfaceTest, MessageBoxReturnsTheButtonPressed)
 {
-    for (auto button : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
+    for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
         TModalDriver driver([button](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(button)->click(); });
         TMsgResult r = ConfirmYesNoCancel("Save?");
-        EXPECT_EQ(r,
-            button == QMessageBox::Yes      ? TMsgResult::Yes
-                : button == QMessageBox::No ? TMsgResult::No
-                                            : TMsgResult::Cancel);
+        EXPECT_EQ(r, button == QMessageBox::Yes  ? TMsgResult::Yes
+                     : button == QMessageBox::No ? TMsgResult::No
+                                                 : TMsgResult::Cancel);
     }
 }
 
@@ -137,7 +147,7 @@ TEST_F(QtUserInterfaceTest, QueryErrorBoxIsCaptionedError)
     EXPECT_EQ(seen.Caption, "Error");
     EXPECT_EQ(seen.Text, "No current record.");
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.Buttons, QList<QMessageBox::StandardButton> { QMessageBox::Ok });
+    EXPECT_EQ(seen.Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 }
 
 TEST_F(QtUserInterfaceTest, WaitCursorNestsAndNeverGoesBelowZero)
@@ -165,11 +175,11 @@ TEST(QtNameFiltersTest, ConvertsPipeSeparatedFilters)
         const char *Filter;
         QStringList Expected;
     } cases[] = {
-        { "", { "All files (*.*) (*)" } },
-        { "Text|*.txt|All files (*.*)|*.*", { "Text (*.txt)", "All files (*.*) (*)" } },
-        { "Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2",
-            { "Lintara Cases (*.ln2 *.lnt)", "Lintara 2 Cases (*.ln2) (*.ln2)" } },
-        { "no pairs", { "All files (*.*) (*)" } },
+        {"", {"All files (*.*) (*)"}},
+        {"Text|*.txt|All files (*.*)|*.*", {"Text (*.txt)", "All files (*.*) (*)"}},
+        {"Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2",
+         {"Lintara Cases (*.ln2 *.lnt)", "Lintara 2 Cases (*.ln2) (*.ln2)"}},
+        {"no pairs", {"All files (*.*) (*)"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TQtUserInterface::QtNameFilters(c.Filter), c.Expected) << c.Filter;
@@ -206,8 +216,8 @@ TEST_F(QtUserInterfaceTest, OpenDialogShowsFiltersAsWrittenAndReturnsTheFile)
     EXPECT_EQ(suffix, "ln2");
     EXPECT_EQ(directory.toStdString(), dir.Path().string());
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
-    EXPECT_EQ(shown, (QStringList { "Lintara Cases", "All Files (*.*)" }));
-    EXPECT_EQ(files, std::vector<std::string> { dir.File("a.ln2") });
+    EXPECT_EQ(shown, (QStringList{"Lintara Cases", "All Files (*.*)"}));
+    EXPECT_EQ(files, std::vector<std::string>{dir.File("a.ln2")});
 }
 
 TEST_F(QtUserInterfaceTest, SaveDialogRequiresAnExistingFolder)

@@ -13,16 +13,13 @@
 #include <map>
 #include <optional>
 
-namespace lintara
-{
-namespace
-{
+namespace lintara {
+namespace {
 
 namespace fs = std::filesystem;
 
 // Sets environment variables for the scope and puts the old values back.
-class TEnvScope
-{
+class TEnvScope {
 public:
     void Set(const char *name, const char *value)
     {
@@ -61,13 +58,13 @@ TEST(StartupTest, RegServerSwitchesWriteAndRemoveTheAssociationWithoutAWindow)
     env.Set("DISPLAY", nullptr);
     env.Set("WAYLAND_DISPLAY", nullptr);
 
-    auto reg = test::RunProgram(AppPath(), { "/REGSERVER" });
+    auto reg = test::RunProgram(AppPath(), {"/REGSERVER"});
     EXPECT_EQ(reg.ExitCode, 0) << reg.Err;
     const std::string entry = test::ReadFile((dir.Path() / "data/applications/lintara.desktop").string());
     EXPECT_NE(entry.find("Exec=\"" + fs::canonical(AppPath()).string() + "\" %f"), std::string::npos) << entry;
     EXPECT_TRUE(fs::exists(dir.Path() / "data/mime/packages/lintara-case.xml"));
 
-    auto unreg = test::RunProgram(AppPath(), { "-unregserver" });
+    auto unreg = test::RunProgram(AppPath(), {"-unregserver"});
     EXPECT_EQ(unreg.ExitCode, 0) << unreg.Err;
     EXPECT_FALSE(fs::exists(dir.Path() / "data/applications/lintara.desktop"));
     EXPECT_FALSE(fs::exists(dir.Path() / "data/mime/packages/lintara-case.xml"));

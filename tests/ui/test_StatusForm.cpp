@@ -12,22 +12,16 @@
 #include <chrono>
 #include <deque>
 
-namespace lintara
-{
-namespace
-{
+namespace lintara {
+namespace {
 
 using namespace std::chrono;
 using test::TModalDriver;
 
 // The real window with a clock and a cancel question the test controls.
-class TTestStatusForm : public TForm_Status
-{
+class TTestStatusForm : public TForm_Status {
 public:
-    TTestStatusForm()
-        : TForm_Status("Status", true)
-    {
-    }
+    TTestStatusForm() : TForm_Status("Status", true) {}
     steady_clock::time_point Clock = steady_clock::time_point(hours(1));
     std::deque<bool> Answers;
     int Asked = 0;
@@ -57,13 +51,13 @@ struct TRefreshCase {
 TEST(StatusFormTest, RefreshesAtThresholdOrAfterFiveSeconds)
 {
     const TRefreshCase cases[] = {
-        { 50, 50, 0, 50, 50 }, // threshold 0: every step
-        { 100000, 999, 0, 0, 0 }, // below the threshold: nothing shown
-        { 100000, 1000, 0, 1, 1000 }, // the threshold: one refresh with all pending steps
-        { 100000, 5000, 0, 5, 5000 }, // every 1000 steps
-        { 100000, 3, 5001, 3, 3 }, // slow steps: each one after more than 5000 ms
-        { 100000, 1, 5000, 0, 0 }, // exactly 5000 ms is not more
-        { 100000, 2, 3000, 1, 2 }, // the time counts from the last refresh, not the last step
+        {50, 50, 0, 50, 50},        // threshold 0: every step
+        {100000, 999, 0, 0, 0},     // below the threshold: nothing shown
+        {100000, 1000, 0, 1, 1000}, // the threshold: one refresh with all pending steps
+        {100000, 5000, 0, 5, 5000}, // every 1000 steps
+        {100000, 3, 5001, 3, 3},    // slow steps: each one after more than 5000 ms
+        {100000, 1, 5000, 0, 0},    // exactly 5000 ms is not more
+        {100000, 2, 3000, 1, 2},    // the time counts from the last refresh, not the last step
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "max " << c.Max << ", " << c.Steps << " steps of " << c.MsPerStep << " ms");
@@ -93,7 +87,7 @@ TEST(StatusFormTest, CancelAsksOnceAndAgainAfterNo)
     {
         TTestStatusForm form;
         form.SetCancelConfirmation("Stop?");
-        form.Answers = { true };
+        form.Answers = {true};
         form.Button_Cancel->click();
         form.Button_Cancel->click();
         EXPECT_TRUE(form.Cancelled());
@@ -102,7 +96,7 @@ TEST(StatusFormTest, CancelAsksOnceAndAgainAfterNo)
     {
         TTestStatusForm form;
         form.SetCancelConfirmation("Stop?");
-        form.Answers = { false, true };
+        form.Answers = {false, true};
         form.Button_Cancel->click();
         EXPECT_FALSE(form.Cancelled());
         form.Button_Cancel->click();
@@ -112,7 +106,7 @@ TEST(StatusFormTest, CancelAsksOnceAndAgainAfterNo)
     {
         TTestStatusForm form;
         form.SetCancelConfirmation("Stop?");
-        form.Answers = { false };
+        form.Answers = {false};
         form.DuringAsk = [&form] { form.Button_Cancel->click(); };
         form.Button_Cancel->click();
         EXPECT_EQ(form.Asked, 1) << "a Cancel while the question is up is ignored";
@@ -128,7 +122,7 @@ TEST(StatusFormTest, CancelQuestionIsAWarningWithYesAndNo)
     form.SetCancelConfirmation("Are you sure you want to cancel?");
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    for (auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+    for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         TModalDriver driver([&](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
             ASSERT_NE(box, nullptr);

@@ -5,13 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-namespace lintara
-{
-namespace
-{
+namespace lintara {
+namespace {
 
-class TKeyCountingForm : public TlnForm
-{
+class TKeyCountingForm : public TlnForm {
 public:
     int Keys = 0;
 
