@@ -15,9 +15,12 @@ deps:
 
 # Ninja for a new tree; an existing tree keeps the generator it was made with.
 GEN = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
+# ccache, when installed, shares objects between build trees and work trees.
+LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
 
 configure:
-	@cmake -S . -B $(BUILD_DIR) $(call GEN,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(BUILD_DIR) $(call GEN,$(BUILD_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 run: all
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
@@ -28,7 +31,7 @@ run: all
 	fi
 
 test: deps
-	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 

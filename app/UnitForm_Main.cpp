@@ -1,6 +1,5 @@
 #include "app/UnitForm_Main.h"
 
-#include "app/UnitCode_TaskPaneNotify.h"
 #include "app/UnitForm_Splash.h"
 #include "app/UnitForm_lnForm.h"
 #include "platform/UnitCode_Exceptions.h"
@@ -9,6 +8,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_NotifyLink.h"
+#include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 

@@ -1,7 +1,7 @@
+#include "app/QtUserInterface.h"
 #include "app/UnitCode_FileAssociation.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
-#include "platform/QtUserInterface.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_UserInterface.h"

@@ -1,6 +1,5 @@
 #include "index/UnitCode_TranscriptIndex.h"
 
-#include "app/UnitCode_TaskPaneNotify.h"
 #include "index/UnitCode_IgnoreWords.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
@@ -8,6 +7,7 @@
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_NotifyLink.h"
+#include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 

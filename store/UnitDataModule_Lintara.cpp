@@ -1,6 +1,5 @@
 #include "store/UnitDataModule_Lintara.h"
 
-#include "app/UnitCode_TaskPaneNotify.h"
 #include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_FileUtils.h"
@@ -12,6 +11,7 @@
 #include "search/UnitCode_Search.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_NotifyLink.h"
+#include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 

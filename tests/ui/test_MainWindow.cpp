@@ -1,9 +1,9 @@
 #include "tests/ui/UiTestMain.h"
 
-#include "app/UnitCode_TaskPaneNotify.h"
+#include "app/QtUserInterface.h"
 #include "app/UnitForm_Main.h"
-#include "platform/QtUserInterface.h"
 #include "platform/UnitCode_Globals.h"
+#include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "tests/ui/UiTestMain.h"
 
-#include "platform/QtUserInterface.h"
+#include "app/QtUserInterface.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "tests/ui/UiTestMain.h"
 
+#include "app/QtUserInterface.h"
 #include "app/UnitForm_Status.h"
-#include "platform/QtUserInterface.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/UnitCode_TaskPaneNotify.h"
+#include "store/UnitCode_TaskPaneNotify.h"
 
 #include "platform/UnitCode_StringUtils.h"
 

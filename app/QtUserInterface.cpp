@@ -1,4 +1,4 @@
-#include "platform/QtUserInterface.h"
+#include "app/QtUserInterface.h"
 
 #include "app/UnitForm_Splash.h"
 #include "app/UnitForm_Status.h"
