@@ -2,9 +2,11 @@
 #include "app/UnitCode_FileAssociation.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
+#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <QApplication>
@@ -33,6 +35,8 @@ std::string ExecutablePath(const char *argv0)
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     // The shell's hook runs before any window can exist, so that the
     // association switches also work without a display.
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,6 +1,8 @@
 // Loading the case dictionaries: a word list of 100,000 words and a transcript
 // list of 5,000 transcripts, read from a synthetic case file into memory.
 // Usage: bench_dictionaries [--size small|large] [--build BUILDDIR]
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_WordList.h"
 
@@ -85,6 +87,8 @@ TResult Measure(TDBItemList &list)
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     std::string build;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--build")

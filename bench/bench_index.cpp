@@ -8,6 +8,7 @@
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_StatusForm.h"
+#include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <chrono>
@@ -198,6 +199,8 @@ std::vector<int> FillCase(TDataModule_Lintara &dm, long lines, int linesPerTrans
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
     const std::string &size = options.Size;
     const bool keep = options.Keep;

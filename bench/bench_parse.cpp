@@ -6,6 +6,8 @@
 // the signature time, and the peak resident memory.
 // Usage: bench_parse [--size small|large] [--build BUILDDIR]
 #include "import/UnitCode_ImportRegister.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +100,8 @@ TResult RunOnce(const std::string &bytes)
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     std::string size = "small";
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--size")

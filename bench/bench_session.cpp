@@ -4,6 +4,8 @@
 // Usage: bench_session [--size small|large] [--build BUILDDIR]
 #include "BenchOptions.h"
 #include "CorpusGenerator.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
 
 #include "import/UnitCode_ImportTranscripts.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
@@ -53,6 +55,8 @@ long PeakRssKb()
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     const std::string &size = options.Size;
     TConsoleUserInterface ui;

@@ -2,8 +2,10 @@
 // lines) into a new case, lines written in batched transactions.
 // Usage: bench_store [--size small|large] [--build BUILDDIR]
 #include "BenchOptions.h"
+#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Globals.h"
+#include "search/UnitCode_Search.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -22,6 +24,8 @@ namespace fs = std::filesystem;
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     const std::string size = bench::ParseBenchOptions(argc, argv).Size;
     TConsoleUserInterface ui;
     SetUserInterface(&ui);

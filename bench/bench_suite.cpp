@@ -11,6 +11,8 @@
 #include "bench/ChildProcess.h"
 #include "bench/CorpusGenerator.h"
 #include "bench/Fts5Side.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
 
 #include <nlohmann/json.hpp>
 
@@ -344,6 +346,8 @@ int Usage()
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--fts5") {
         try {

@@ -1,4 +1,6 @@
 #include "cli/CliCommon.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
 
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Exceptions.h"
@@ -31,6 +33,8 @@ void PrintJson(const nlohmann::json &j)
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     lintara::TConsoleUserInterface ui;
     lintara::SetUserInterface(&ui);
 

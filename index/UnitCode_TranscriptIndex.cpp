@@ -646,4 +646,9 @@ void OfferWordListExport(const TWordDataList &list)
         SaveWordListExportFile(names.front(), list);
 }
 
+void RegisterIndexServices()
+{
+    TDataModule_Lintara::SetIndexServices({LoadDefaultIgnoreWords, RestoreWordIndexKeys, DeleteOrphanWords});
+}
+
 } // namespace lintara

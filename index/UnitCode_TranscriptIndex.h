@@ -129,6 +129,10 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
 // leaves them out).
 void RestoreWordIndexKeys(TDatabase &db);
 
+// Gives the data module what it needs of the word index (the default ignore
+// list of a new case, the repair of dropped keys). Called once at start-up.
+void RegisterIndexServices();
+
 // Empties the index and indexes every transcript again.
 void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status);
 // Empties WordList and with it WordIndex.

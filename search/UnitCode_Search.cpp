@@ -3,6 +3,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
 
 #include <algorithm>
 #include <climits>
@@ -630,6 +631,14 @@ void TIndexSearch::WordListBoxChanged()
     if (m_wordListBox)
         if (const IWordSearchItem *item = m_wordListBox->ActiveWordItem())
             SearchWord(*item);
+}
+
+void RegisterSearchServices()
+{
+    TDataModule_Lintara::SetSearchServices({[](TTranscriptList &transcripts, TWordList &words) {
+                                                return std::make_shared<TIndexSearch>(transcripts, words);
+                                            },
+                                            HitContextLines});
 }
 
 } // namespace lintara

@@ -196,4 +196,8 @@ private:
     TNotifyLinkClient m_wordListBoxLink;
 };
 
+// Gives the data module its search and the hit hints' context lines. Called
+// once at start-up.
+void RegisterSearchServices();
+
 } // namespace lintara

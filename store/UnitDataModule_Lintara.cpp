@@ -1,15 +1,11 @@
 #include "store/UnitDataModule_Lintara.h"
 
-#include "index/UnitCode_IgnoreWords.h"
-#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
-#include "search/UnitCode_Search.h"
-#include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -34,6 +30,8 @@ TDataModule_Lintara *DataModule_Lintara = nullptr;
 namespace {
 
 TDataModule_Lintara::TSynchronizer g_synchronizer;
+TDataModule_Lintara::TIndexServices g_indexServices;
+TDataModule_Lintara::TSearchServices g_searchServices;
 TDataModule_Lintara::TVersion1Converter g_version1Converter;
 
 const char *kOpenedExclusivelyMessage =
@@ -127,7 +125,6 @@ TDataModule_Lintara::TDataModule_Lintara()
     m_transcriptList = std::make_unique<TTranscriptList>(m_conn);
     m_transcriptListClient = std::make_unique<TNotifyLinkClient>([this](void *) { TranscriptListChanged(); });
     m_transcriptList->Notifier().AddClient(*m_transcriptListClient);
-    m_indexSearch = std::make_unique<TIndexSearch>(*m_transcriptList, *m_wordList);
 }
 
 TDataModule_Lintara::~TDataModule_Lintara()
@@ -152,6 +149,26 @@ void TDataModule_Lintara::RegisterSynchronizer(TSynchronizer synchronizer)
 void TDataModule_Lintara::RegisterVersion1Converter(TVersion1Converter converter)
 {
     g_version1Converter = std::move(converter);
+}
+
+void TDataModule_Lintara::SetIndexServices(TIndexServices services)
+{
+    g_indexServices = std::move(services);
+}
+
+void TDataModule_Lintara::SetSearchServices(TSearchServices services)
+{
+    g_searchServices = std::move(services);
+}
+
+TIndexSearch &TDataModule_Lintara::IndexSearch()
+{
+    if (!m_indexSearch) {
+        if (!g_searchServices.CreateIndexSearch)
+            throw std::logic_error("The search services are not registered (RegisterSearchServices).");
+        m_indexSearch = g_searchServices.CreateIndexSearch(*m_transcriptList, *m_wordList);
+    }
+    return *m_indexSearch;
 }
 
 bool CreateDataModule()
@@ -254,7 +271,9 @@ bool TDataModule_Lintara::CreateCase(const std::string &fileName)
 
 void TDataModule_Lintara::AfterCaseCreated()
 {
-    LoadDefaultIgnoreWords(*this);
+    if (!g_indexServices.LoadDefaultIgnoreWords)
+        throw std::logic_error("The index services are not registered (RegisterIndexServices).");
+    g_indexServices.LoadDefaultIgnoreWords(*this);
 }
 
 void TDataModule_Lintara::AfterConnect()
@@ -284,7 +303,8 @@ bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
             ReadCaseData();
             // A bulk index build that crashed may have left its dropped keys behind.
             try {
-                RestoreWordIndexKeys(m_conn);
+                if (g_indexServices.RestoreWordIndexKeys)
+                    g_indexServices.RestoreWordIndexKeys(m_conn);
             } catch (const EDatabaseError &) {
             }
         }
@@ -745,7 +765,8 @@ void TDataModule_Lintara::DeleteTranscript(int transcriptID)
     del.Bind("TranscriptID", transcriptID);
     del.Execute();
     RemoveFromTranscriptCache(transcriptID);
-    DeleteOrphanWords(*this);
+    if (g_indexServices.DeleteOrphanWords)
+        g_indexServices.DeleteOrphanWords(*this);
     ReloadLists();
 }
 
@@ -996,7 +1017,8 @@ void TDataModule_Lintara::RemoveFromTranscriptCache(int transcriptID)
 
 std::string TDataModule_Lintara::OnWordHitHint(int transcriptID, int lineIndex)
 {
-    return HitContextLines(m_conn, transcriptID, lineIndex);
+    return g_searchServices.HitContextLines ? g_searchServices.HitContextLines(m_conn, transcriptID, lineIndex)
+                                            : std::string();
 }
 
 void TDataModule_Lintara::TranscriptListChanged()

@@ -153,7 +153,8 @@ public:
 
     TWordList &WordList() { return *m_wordList; }
     TTranscriptDataCache &TranscriptCache() { return *m_transcriptCache; }
-    TIndexSearch &IndexSearch() { return *m_indexSearch; }
+    // The case's search; made on first use by the search subsystem's factory.
+    TIndexSearch &IndexSearch();
     TTranscriptList &TranscriptList() { return *m_transcriptList; }
 
     // The synchroniser registered at start-up, and the version-1 converter.
@@ -161,6 +162,21 @@ public:
     static void RegisterSynchronizer(TSynchronizer synchronizer);
     using TVersion1Converter = std::function<bool(const std::string &fileName, int caseID)>;
     static void RegisterVersion1Converter(TVersion1Converter converter);
+
+    // What the data module needs of the subsystems above it (the word index
+    // and the search), registered by them at start-up so that the store does
+    // not include them: RegisterIndexServices() and RegisterSearchServices().
+    struct TIndexServices {
+        std::function<void(TDataModule_Lintara &)> LoadDefaultIgnoreWords;
+        std::function<void(TDatabase &)> RestoreWordIndexKeys;
+        std::function<void(TDataModule_Lintara &)> DeleteOrphanWords;
+    };
+    struct TSearchServices {
+        std::function<std::shared_ptr<TIndexSearch>(TTranscriptList &, TWordList &)> CreateIndexSearch;
+        std::function<std::string(TDatabase &, int transcriptID, int lineIndex)> HitContextLines;
+    };
+    static void SetIndexServices(TIndexServices services);
+    static void SetSearchServices(TSearchServices services);
 
 protected:
     void HandleOpenError(const std::exception &e, bool isNew);
@@ -182,7 +198,7 @@ protected:
     std::unique_ptr<TTranscriptList> m_transcriptList;
     std::unique_ptr<TNotifyLinkClient> m_transcriptListClient;
     std::unique_ptr<TTranscriptDataCache> m_transcriptCache;
-    std::unique_ptr<TIndexSearch> m_indexSearch;
+    std::shared_ptr<TIndexSearch> m_indexSearch;
     std::unique_ptr<TStatement> m_queryWordHitCount;
     std::vector<TFactHighlight> m_highlightList;
     std::set<int> m_highlightedLines;

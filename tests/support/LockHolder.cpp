@@ -1,7 +1,9 @@
 // A second program instance for the tests: opens a case, takes the case lock of
 // the given kind, says "LOCKED" and waits to be killed.
+#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_InstanceChannel.h"
+#include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <cstdio>
@@ -12,6 +14,8 @@ using namespace lintara;
 
 int main(int argc, char **argv)
 {
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     if (argc < 3)
         return 2;
     TConsoleUserInterface ui;

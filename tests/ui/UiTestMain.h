@@ -2,6 +2,9 @@
 // Include it from exactly one file of the executable.
 #pragma once
 
+#include "index/UnitCode_TranscriptIndex.h"
+#include "search/UnitCode_Search.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QStandardPaths>
@@ -56,6 +59,8 @@ int main(int argc, char **argv)
     // Discovery runs the executable outside ctest's environment too.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    lintara::RegisterIndexServices();
+    lintara::RegisterSearchServices();
     ::testing::InitGoogleTest(&argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
