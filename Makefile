@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test bench clean format
+.PHONY: all deps configure run test bench clean format format-check check-layers tidy sanitize fuzz soak
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -18,6 +18,8 @@ GEN = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 # ccache, when installed, shares objects between build trees and work trees.
 LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
+# Precompiled headers stay cacheable.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 configure:
 	@cmake -S . -B $(BUILD_DIR) $(call GEN,$(BUILD_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release > /dev/null
@@ -38,9 +40,40 @@ test: deps
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)
 
+SOURCES = git ls-files '*.cpp' '*.h'
+
 format:
-	@find app viewer search print maintenance import index store platform corvane cli tests bench \
-		-name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@$(SOURCES) | xargs clang-format -i
+
+format-check:
+	@$(SOURCES) | xargs clang-format --dry-run --Werror
+
+check-layers:
+	@scripts/check-layers
+
+# bugprone-* and performance-* over the project's own sources (see .clang-tidy).
+tidy: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target lintara_core
+	@git ls-files '*.cpp' | grep -v '^tests/fuzz/' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TEST_DIR) --quiet
+
+# The suite again in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer.
+SAN_DIR ?= build-sanitize
+sanitize: deps
+	@cmake -S . -B $(SAN_DIR) $(call GEN,$(SAN_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_SANITIZE=ON > /dev/null
+	cmake --build $(SAN_DIR) -j $(JOBS)
+	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# libFuzzer on the importers from the committed seeds; FUZZ_SECONDS=600 for a long run.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(call GEN,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_FUZZ=ON > /dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_import
+	@mkdir -p $(FUZZ_DIR)/corpus/import
+	$(FUZZ_DIR)/bin/fuzz_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+		-print_final_stats=1 $(FUZZ_DIR)/corpus/import tests/fuzz/corpus/import
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR)

@@ -55,7 +55,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], 1);
-            std::string exe = BuildDir() + "/bin/lintara-lockholder";
+            std::string exe = BuildDir() + "/tests/bin/lintara-lockholder";
             std::string k = std::to_string(static_cast<int>(kind));
             execl(exe.c_str(), exe.c_str(), caseFile.c_str(), k.c_str(), nullptr);
             _exit(127);
