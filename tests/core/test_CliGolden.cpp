@@ -10,8 +10,11 @@
 // folder, made by the setup), @OUT@ (a file in that folder), @TMP@ (the folder),
 // @FIXTURES@ (tests/fixtures), @ID:name@ (the ID of the stored transcript of that
 // name). The same placeholders replace those values in what the run printed:
-// transcript IDs are random, temporary folders differ per run; nothing else is
-// rewritten. LINTARA_UPDATE_GOLDEN=1 writes the expected files from the run.
+// transcript IDs are random, temporary folders differ per run. Progress redraws
+// ("\r<caption>: <text> NN%") are left out: besides its fixed steps the progress
+// also redraws after five seconds, so what it shows depends on elapsed time.
+// Nothing else is rewritten. LINTARA_UPDATE_GOLDEN=1 writes the expected files
+// from the run.
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -131,6 +134,8 @@ protected:
 
     std::string Normalise(std::string text) const
     {
+        static const std::regex progress("\r[^\r\n]*?[0-9]{1,3}%");
+        text = std::regex_replace(text, progress, "");
         // Longest first: the case and output files lie inside the temporary folder.
         for (const auto &[placeholder, value] : m_values)
             if (placeholder != "@TMP@")
