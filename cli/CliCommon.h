@@ -1,5 +1,7 @@
-// lintara-cli: each command registers itself on the app; a failing command
-// prints its message on standard error and exits non-zero.
+// lintara-cli: each command is an options struct filled by the parser and a Run
+// function over it that returns the exit status. A command fails by returning
+// non-zero, by throwing (its message is printed on standard error) or by the
+// silent abort once the core has already told the user why.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -8,28 +10,34 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+namespace lintara {
+class TDataModule_Lintara;
+}
+
 namespace lintara::cli {
 
-// Set by every command's callback; main returns it.
-extern int g_exitCode;
+// Runs a command body and keeps its exit status for main; an exception becomes
+// its message and status 1.
+void RunCommand(const std::function<int()> &body);
+int ExitStatus();
 
-// Runs a command body, turning exceptions into a message and exit status 1.
-void RunCommand(const std::function<void()> &body);
+// Lets the parsed command run its options through run.
+template <typename TOptions>
+void SetRun(CLI::App *command, const TOptions &options, int (*run)(const TOptions &))
+{
+    command->callback([&options, run] { RunCommand([&options, run] { return run(options); }); });
+}
 
 // Prints JSON on standard output.
 void PrintJson(const nlohmann::json &j);
 
-} // namespace lintara::cli
-namespace lintara {
-class TDataModule_Lintara;
-}
-namespace lintara::cli {
-
-// Opens a case for a command; throws with the message the open showed when it fails.
+// Opens a case for a command. A case that does not open has been explained by
+// the open itself, so the command ends with the silent abort.
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
-void RegisterCaseCommands(CLI::App &app);  // create, info
+void RegisterCaseCommands(CLI::App &app);  // create, info, list, export
 void RegisterIndexCommands(CLI::App &app); // words, reindex, ignore
 void RegisterSearchCommand(CLI::App &app); // search
 void RegisterImportCommand(CLI::App &app); // import (--dry-run)
+
 } // namespace lintara::cli

@@ -1,178 +1,174 @@
+// The case commands: create, info, list, export.
 #include "cli/CliCommon.h"
 
-#include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_InstanceChannel.h"
-#include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseInventory.h"
 #include "store/UnitCode_TranscriptData.h"
-#include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <iostream>
 
 namespace lintara::cli {
 
-namespace {
-
-// The console interface collects the messages a failing open showed; the
-// command prints them as its error.
-TConsoleUserInterface &Console()
-{
-    return static_cast<TConsoleUserInterface &>(UI());
-}
-
-} // namespace
-
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName)
 {
     TInstanceChannel::Start();
     auto dm = std::make_unique<TDataModule_Lintara>();
-    size_t before = Console().Messages().size();
-    if (!dm->OpenCase(fileName)) {
-        // The console already printed the reason.
-        if (Console().Messages().size() > before)
-            Abort();
-        throw Exception("Cannot open the case file \"" + fileName + "\".");
-    }
+    if (!dm->OpenCase(fileName))
+        Abort();
     return dm;
 }
 
 namespace {
 
-// A transcript named by its ID or by its name (names ignore case).
-int FindTranscript(TDataModule_Lintara &dm, const std::string &key)
+struct TCreateOptions {
+    std::string File;
+};
+
+int RunCreate(const TCreateOptions &o)
 {
-    TStatement st(dm.Connection(), "Select TranscriptID From Transcript Where TranscriptID = :ID Or Name = :Name");
-    char *end = nullptr;
-    long id = std::strtol(key.c_str(), &end, 10);
-    st.Bind("ID", end && *end == '\0' && !key.empty() ? static_cast<int>(id) : 0);
-    st.Bind("Name", key);
-    if (!st.Step())
-        throw Exception("There is no transcript \"" + key + "\" in this case.");
-    return st.Int(0);
+    TDataModule_Lintara dm;
+    // A case that was not created has been explained (or the question declined).
+    if (!dm.CreateCase(o.File))
+        Abort();
+    std::cout << "Created " << o.File << " (CaseID " << dm.CaseID() << ")\n";
+    dm.CloseCase();
+    return 0;
+}
+
+struct TInfoOptions {
+    std::string File;
+    bool Json = false;
+};
+
+int RunInfo(const TInfoOptions &o)
+{
+    auto dm = OpenCaseForCommand(o.File);
+    const auto info = ReadCaseInfo(*dm);
+    if (!info)
+        throw Exception("The case file has no case data.");
+    const auto roster = dm->GetUserRoster();
+    if (o.Json) {
+        nlohmann::json users = nlohmann::json::array();
+        for (const auto &u : roster)
+            users.push_back({{"computerName", u.ComputerName},
+                             {"loginName", u.LoginName},
+                             {"connected", u.Connected},
+                             {"suspectState", u.SuspectState}});
+        PrintJson({{"caseId", info->CaseID},
+                   {"versionMajor", info->VersionMajor},
+                   {"versionMinor", info->VersionMinor},
+                   {"versionBuild", info->VersionBuild},
+                   {"transcriptCtr", info->TranscriptCtr},
+                   {"wordListCtr", info->WordListCtr},
+                   {"transcriptCount", info->TranscriptCount},
+                   {"users", users}});
+    } else {
+        std::cout << "Case file:       " << o.File << "\n"
+                  << "CaseID:          " << info->CaseID << "\n"
+                  << "Version:         " << info->VersionMajor << "." << info->VersionMinor << "." << info->VersionBuild
+                  << "\n"
+                  << "TranscriptCtr:   " << info->TranscriptCtr << "\n"
+                  << "WordListCtr:     " << info->WordListCtr << "\n"
+                  << "Transcripts:     " << info->TranscriptCount << "\n"
+                  << "Users:\n";
+        for (const auto &u : roster)
+            std::cout << "  " << u.ComputerName << "  " << u.LoginName << "  "
+                      << (u.Connected ? "connected" : "not connected") << "\n";
+    }
+    dm->CloseCase();
+    return 0;
+}
+
+struct TListOptions {
+    std::string File;
+    bool Json = false;
+};
+
+int RunList(const TListOptions &o)
+{
+    auto dm = OpenCaseForCommand(o.File);
+    nlohmann::json all = nlohmann::json::array();
+    for (const auto &t : ListTranscriptSummaries(*dm)) {
+        if (o.Json)
+            all.push_back({{"id", t.TranscriptID},
+                           {"name", t.Name},
+                           {"pageCount", t.PageCount},
+                           {"lineCount", t.LineCount},
+                           {"firstPageNumber", t.FirstPageNumber},
+                           {"signature", t.Signature}});
+        else
+            std::cout << t.TranscriptID << "\t" << t.Name << "\t" << t.PageCount << " pages\t" << t.LineCount
+                      << " lines\tfirst page " << t.FirstPageNumber << "\t" << t.Signature << "\n";
+    }
+    if (o.Json)
+        PrintJson(all);
+    dm->CloseCase();
+    return 0;
+}
+
+struct TExportOptions {
+    std::string File;
+    std::string Transcript; // its ID or its name
+    std::string Target;
+    std::string Format = "pageimage";
+};
+
+TTranscriptExportFormat ExportFormatOf(const std::string &name)
+{
+    if (name == "amicus")
+        return tefAmicus;
+    if (name == "summation")
+        return tefSummation;
+    return tefPageImage;
+}
+
+int RunExport(const TExportOptions &o)
+{
+    auto dm = OpenCaseForCommand(o.File);
+    const int transcriptID = FindTranscriptByIDOrName(*dm, o.Transcript);
+    if (transcriptID == 0)
+        throw Exception("There is no transcript \"" + o.Transcript + "\" in this case.");
+    TTranscriptData data;
+    data.SetTranscriptID(transcriptID);
+    if (!dm->LoadTranscript(data))
+        throw Exception("The transcript could not be loaded.");
+    data.ExportToFile(o.Target, ExportFormatOf(o.Format));
+    dm->CloseCase();
+    return 0;
 }
 
 } // namespace
 
 void RegisterCaseCommands(CLI::App &app)
 {
-    auto *list = app.add_subcommand("list", "List the transcripts stored in a case");
-    static std::string listFile;
-    static bool listJson = false;
-    list->add_option("CASE", listFile, "The case file")->required();
-    list->add_flag("--json", listJson, "Print JSON");
-    list->callback([] {
-        RunCommand([] {
-            auto dm = OpenCaseForCommand(listFile);
-            TStatement st(dm->Connection(),
-                          "Select T.TranscriptID, T.Name, T.Signature, Count(L.TranscriptLineID), "
-                          "Count(Distinct L.PageNum), Min(L.PageNum) From Transcript T Left Join TranscriptLine L "
-                          "On L.TranscriptID = T.TranscriptID Group By T.TranscriptID Order By T.Name");
-            nlohmann::json all = nlohmann::json::array();
-            while (st.Step()) {
-                nlohmann::json j = {
-                    {"id", st.Int(0)},        {"name", st.Text(1)},           {"pageCount", st.Int(4)},
-                    {"lineCount", st.Int(3)}, {"firstPageNumber", st.Int(5)}, {"signature", st.Text(2)}};
-                if (listJson)
-                    all.push_back(j);
-                else
-                    std::cout << st.Int(0) << "\t" << st.Text(1) << "\t" << st.Int(4) << " pages\t" << st.Int(3)
-                              << " lines\tfirst page " << st.Int(5) << "\t" << st.Text(2) << "\n";
-            }
-            if (listJson)
-                PrintJson(all);
-            dm->CloseCase();
-        });
-    });
+    static TListOptions list;
+    auto *listCmd = app.add_subcommand("list", "List the transcripts stored in a case");
+    listCmd->add_option("CASE", list.File, "The case file")->required();
+    listCmd->add_flag("--json", list.Json, "Print JSON");
+    SetRun(listCmd, list, RunList);
 
-    auto *exp = app.add_subcommand("export", "Export a stored transcript to a text file in a fixed-width layout");
-    static std::string expCase, expTranscript, expFile, expFormat = "pageimage";
-    exp->add_option("CASE", expCase, "The case file")->required();
-    exp->add_option("TRANSCRIPT", expTranscript, "The transcript's ID or name")->required();
-    exp->add_option("FILE", expFile, "The file to write")->required();
-    exp->add_option("--format", expFormat, "amicus, pageimage or summation")
+    static TExportOptions exp;
+    auto *expCmd = app.add_subcommand("export", "Export a stored transcript to a text file in a fixed-width layout");
+    expCmd->add_option("CASE", exp.File, "The case file")->required();
+    expCmd->add_option("TRANSCRIPT", exp.Transcript, "The transcript's ID or name")->required();
+    expCmd->add_option("FILE", exp.Target, "The file to write")->required();
+    expCmd->add_option("--format", exp.Format, "amicus, pageimage or summation")
         ->check(CLI::IsMember({"amicus", "pageimage", "summation"}));
-    exp->callback([] {
-        RunCommand([] {
-            auto dm = OpenCaseForCommand(expCase);
-            TTranscriptData data;
-            data.SetTranscriptID(FindTranscript(*dm, expTranscript));
-            if (!dm->LoadTranscript(data))
-                throw Exception("The transcript could not be loaded.");
-            int format = expFormat == "amicus" ? tefAmicus : expFormat == "summation" ? tefSummation : tefPageImage;
-            data.ExportToFile(expFile, format);
-            dm->CloseCase();
-        });
-    });
+    SetRun(expCmd, exp, RunExport);
 
-    auto *create =
+    static TCreateOptions create;
+    auto *createCmd =
         app.add_subcommand("create", "Create a new case file from the template, with the default ignore list");
-    static std::string createFile;
-    create->add_option("FILE", createFile, "The new case file (.ln2)")->required();
-    create->callback([] {
-        RunCommand([] {
-            TDataModule_Lintara dm;
-            size_t before = Console().Messages().size();
-            if (!dm.CreateCase(createFile)) {
-                if (Console().Messages().size() > before)
-                    Abort();
-                throw Exception("The case was not created.");
-            }
-            std::cout << "Created " << createFile << " (CaseID " << dm.CaseID() << ")\n";
-            dm.CloseCase();
-        });
-    });
+    createCmd->add_option("FILE", create.File, "The new case file (.ln2)")->required();
+    SetRun(createCmd, create, RunCreate);
 
-    auto *info = app.add_subcommand("info", "Show a case file's identity, version, change counters and users");
-    static std::string infoFile;
-    static bool infoJson = false;
-    info->add_option("FILE", infoFile, "The case file")->required();
-    info->add_flag("--json", infoJson, "Print JSON");
-    info->callback([] {
-        RunCommand([] {
-            auto dm = OpenCaseForCommand(infoFile);
-            int data[6];
-            {
-                // Read and let go of the row before anything else touches the file.
-                TStatement st(dm->Connection(), "Select CaseID, VersionMajor, VersionMinor, VersionBuild, "
-                                                "TranscriptCtr, WordListCtr From CaseData");
-                if (!st.Step())
-                    throw Exception("The case file has no case data.");
-                for (int i = 0; i < 6; ++i)
-                    data[i] = st.Int(i);
-            }
-            int transcripts = dm->SelectInteger("Select Count(*) From Transcript");
-            auto roster = dm->GetUserRoster();
-            if (infoJson) {
-                nlohmann::json users = nlohmann::json::array();
-                for (const auto &u : roster)
-                    users.push_back({{"computerName", u.ComputerName},
-                                     {"loginName", u.LoginName},
-                                     {"connected", u.Connected},
-                                     {"suspectState", u.SuspectState}});
-                PrintJson({{"caseId", data[0]},
-                           {"versionMajor", data[1]},
-                           {"versionMinor", data[2]},
-                           {"versionBuild", data[3]},
-                           {"transcriptCtr", data[4]},
-                           {"wordListCtr", data[5]},
-                           {"transcriptCount", transcripts},
-                           {"users", users}});
-            } else {
-                std::cout << "Case file:       " << infoFile << "\n"
-                          << "CaseID:          " << data[0] << "\n"
-                          << "Version:         " << data[1] << "." << data[2] << "." << data[3] << "\n"
-                          << "TranscriptCtr:   " << data[4] << "\n"
-                          << "WordListCtr:     " << data[5] << "\n"
-                          << "Transcripts:     " << transcripts << "\n"
-                          << "Users:\n";
-                for (const auto &u : roster)
-                    std::cout << "  " << u.ComputerName << "  " << u.LoginName << "  "
-                              << (u.Connected ? "connected" : "not connected") << "\n";
-            }
-            dm->CloseCase();
-        });
-    });
+    static TInfoOptions info;
+    auto *infoCmd = app.add_subcommand("info", "Show a case file's identity, version, change counters and users");
+    infoCmd->add_option("FILE", info.File, "The case file")->required();
+    infoCmd->add_flag("--json", info.Json, "Print JSON");
+    SetRun(infoCmd, info, RunInfo);
 }
 
 } // namespace lintara::cli

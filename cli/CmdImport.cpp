@@ -79,7 +79,7 @@ void PrintText(const nlohmann::json &j)
                                line["text"].get<std::string>().c_str());
 }
 
-void RunDryRun(const TImportOptions &options)
+int RunDryRun(const TImportOptions &options)
 {
     nlohmann::json all = nlohmann::json::array();
     bool anyFailed = false;
@@ -106,12 +106,11 @@ void RunDryRun(const TImportOptions &options)
     if (options.Json)
         std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     // Any refused file fails the command; the others are still reported.
-    if (anyFailed)
-        g_exitCode = 1;
+    return anyFailed ? 1 : 0;
 }
 
 // CASE FILE...: stores and indexes the files; the duplicate question is answered by --duplicates.
-void RunImportToCase(const TImportOptions &options)
+int RunImportToCase(const TImportOptions &options)
 {
     if (options.Files.size() < 2)
         throw Exception("Usage: lintara-cli import CASE FILE... (or --dry-run FILE...)");
@@ -153,8 +152,12 @@ void RunImportToCase(const TImportOptions &options)
     if (options.Json)
         std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     dm->CloseCase();
-    if (anyFailed)
-        g_exitCode = 1;
+    return anyFailed ? 1 : 0;
+}
+
+int RunImport(const TImportOptions &options)
+{
+    return options.DryRun ? RunDryRun(options) : RunImportToCase(options);
 }
 
 } // namespace
@@ -171,15 +174,7 @@ void RegisterImportCommand(CLI::App &app)
     cmd->add_option("--name", options.Name, "The transcript name (for the first file)");
     cmd->add_option("--duplicates", options.Duplicates, "When a file looks like a stored transcript: skip or import")
         ->default_val("skip");
-    cmd->callback([] {
-        RunCommand([] {
-            if (options.DryRun) {
-                RunDryRun(options);
-                return;
-            }
-            RunImportToCase(options);
-        });
-    });
+    SetRun(cmd, options, RunImport);
 }
 
 } // namespace lintara::cli

@@ -7,6 +7,7 @@
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseInventory.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -17,24 +18,19 @@ namespace lintara::cli {
 
 namespace {
 
-TConsoleUserInterface &Console()
-{
-    return static_cast<TConsoleUserInterface &>(UI());
-}
+struct TWordsOptions {
+    std::string File;
+    std::string Prefix;
+    bool Counts = false;
+    bool Json = false;
+};
 
-// The message the last failed step showed, or a fallback.
-std::string LastMessageSince(size_t before, const std::string &fallback)
+int RunWords(const TWordsOptions &o)
 {
-    const auto &messages = Console().Messages();
-    return messages.size() > before ? messages.back() : fallback;
-}
-
-void ListWords(const std::string &fileName, const std::string &prefixText, bool counts, bool json)
-{
-    auto dm = OpenCaseForCommand(fileName);
+    auto dm = OpenCaseForCommand(o.File);
     TWordList &words = dm->WordList();
     words.Load();
-    const std::string prefix = LowerCaseWord(prefixText);
+    const std::string prefix = LowerCaseWord(o.Prefix);
     auto hitCount = [&](int wordID) { return dm->OnWordSearchGetHitCount(wordID); };
     nlohmann::json out = nlohmann::json::array();
     for (int i = 0; i < words.Count(); ++i) {
@@ -42,59 +38,71 @@ void ListWords(const std::string &fileName, const std::string &prefixText, bool 
         if (!prefix.empty() && (text.size() < prefix.size() || !SameTextAscii(text.substr(0, prefix.size()), prefix)))
             continue;
         const int id = words.IDs(i);
-        if (json) {
+        if (o.Json) {
             nlohmann::json entry = {{"id", id}, {"word", text}};
-            if (counts)
+            if (o.Counts)
                 entry["hitCount"] = hitCount(id);
             out.push_back(entry);
-        } else if (counts) {
+        } else if (o.Counts) {
             std::cout << text << '\t' << hitCount(id) << '\n';
         } else {
             std::cout << text << '\n';
         }
     }
-    if (json)
+    if (o.Json)
         PrintJson(out);
     dm->CloseCase();
+    return 0;
 }
 
-void Reindex(const std::string &fileName, bool json)
+struct TReindexOptions {
+    std::string File;
+    bool Json = false;
+};
+
+int RunReindex(const TReindexOptions &o)
 {
-    auto dm = OpenCaseForCommand(fileName);
-    size_t before = Console().Messages().size();
+    auto dm = OpenCaseForCommand(o.File);
     {
         TCaseLockGuard lock(*dm, TCaseLockKind::lkRebuildWordIndex);
+        // The lock that is held by another user has been reported by LockCase.
         if (!lock.Locked())
-            throw Exception(LastMessageSince(before, "The case is locked by another user."));
-        Console().SetShowProgress(true);
+            Abort();
+        static_cast<TConsoleUserInterface &>(UI()).SetShowProgress(true);
         auto status = CreateStatusForm("Rebuilding Word Index", true);
         RebuildWordIndex(*dm, *status);
         status->Hide();
     }
-    const int words = dm->SelectInteger("Select Count(*) From WordList");
-    const int entries = dm->SelectInteger("Select Count(*) From WordIndex");
-    if (json)
-        PrintJson({{"words", words}, {"entries", entries}});
+    const TWordIndexSize size = ReadWordIndexSize(*dm);
+    if (o.Json)
+        PrintJson({{"words", size.Words}, {"entries", size.Entries}});
     else
-        std::cout << "Word index rebuilt: " << FormatNumberGrouped(words) << " words, " << FormatNumberGrouped(entries)
-                  << " entries\n";
+        std::cout << "Word index rebuilt: " << FormatNumberGrouped(size.Words) << " words, "
+                  << FormatNumberGrouped(size.Entries) << " entries\n";
     dm->CloseCase();
+    return 0;
 }
 
-void EditIgnoreList(const std::string &fileName, const std::string &action, const std::vector<std::string> &args,
-                    bool json)
+struct TIgnoreOptions {
+    std::string File;
+    std::string Action; // list, add or remove
+    std::vector<std::string> Words;
+    bool Json = false;
+};
+
+int RunIgnore(const TIgnoreOptions &o)
 {
-    auto dm = OpenCaseForCommand(fileName);
-    if (action == "list") {
+    auto dm = OpenCaseForCommand(o.File);
+    if (o.Action == "list") {
         auto words = LoadIgnoreWords(*dm);
-        if (json)
+        if (o.Json)
             PrintJson(words);
         else
             for (const auto &w : words)
                 std::cout << w << '\n';
     } else {
         std::set<std::string> unique;
-        for (const auto &a : args) {
+        for (const auto &a : o.Words) {
             std::string w = NormalizeIgnoreWord(a);
             if (!w.empty())
                 unique.insert(w);
@@ -102,46 +110,43 @@ void EditIgnoreList(const std::string &fileName, const std::string &action, cons
         if (unique.empty())
             throw Exception("No words given.");
         std::vector<std::string> words(unique.begin(), unique.end());
-        if (action == "add")
+        if (o.Action == "add")
             AddIgnoreWords(*dm, words);
         else
             DeleteIgnoreWords(*dm, words);
         std::cerr << "The word index is unchanged until it is rebuilt (lintara-cli reindex).\n";
     }
     dm->CloseCase();
+    return 0;
 }
 
 } // namespace
 
 void RegisterIndexCommands(CLI::App &app)
 {
-    auto *words = app.add_subcommand("words", "List the case's indexed words in word-list order");
-    static std::string wordsFile, wordsPrefix;
-    static bool wordsCounts = false, wordsJson = false;
-    words->add_option("CASE", wordsFile, "The case file")->required();
-    words->add_option("PREFIX", wordsPrefix, "Only words that begin with this text");
-    words->add_flag("--counts", wordsCounts, "Show the number of hits of each word");
-    words->add_flag("--json", wordsJson, "Print JSON");
-    words->callback([] { RunCommand([] { ListWords(wordsFile, wordsPrefix, wordsCounts, wordsJson); }); });
+    static TWordsOptions words;
+    auto *wordsCmd = app.add_subcommand("words", "List the case's indexed words in word-list order");
+    wordsCmd->add_option("CASE", words.File, "The case file")->required();
+    wordsCmd->add_option("PREFIX", words.Prefix, "Only words that begin with this text");
+    wordsCmd->add_flag("--counts", words.Counts, "Show the number of hits of each word");
+    wordsCmd->add_flag("--json", words.Json, "Print JSON");
+    SetRun(wordsCmd, words, RunWords);
 
-    auto *reindex = app.add_subcommand("reindex", "Delete and rebuild the word index in place, under the case lock");
-    static std::string reindexFile;
-    static bool reindexJson = false;
-    reindex->add_option("CASE", reindexFile, "The case file")->required();
-    reindex->add_flag("--json", reindexJson, "Print JSON");
-    reindex->callback([] { RunCommand([] { Reindex(reindexFile, reindexJson); }); });
+    static TReindexOptions reindex;
+    auto *reindexCmd = app.add_subcommand("reindex", "Delete and rebuild the word index in place, under the case lock");
+    reindexCmd->add_option("CASE", reindex.File, "The case file")->required();
+    reindexCmd->add_flag("--json", reindex.Json, "Print JSON");
+    SetRun(reindexCmd, reindex, RunReindex);
 
-    auto *ignore = app.add_subcommand("ignore", "Show or edit the case's ignore list");
-    static std::string ignoreFile, ignoreAction;
-    static std::vector<std::string> ignoreWords;
-    static bool ignoreJson = false;
-    ignore->add_option("CASE", ignoreFile, "The case file")->required();
-    ignore->add_option("ACTION", ignoreAction, "list, add or remove")
+    static TIgnoreOptions ignore;
+    auto *ignoreCmd = app.add_subcommand("ignore", "Show or edit the case's ignore list");
+    ignoreCmd->add_option("CASE", ignore.File, "The case file")->required();
+    ignoreCmd->add_option("ACTION", ignore.Action, "list, add or remove")
         ->required()
         ->check(CLI::IsMember({"list", "add", "remove"}));
-    ignore->add_option("WORDS", ignoreWords, "The words to add or remove");
-    ignore->add_flag("--json", ignoreJson, "Print JSON (list)");
-    ignore->callback([] { RunCommand([] { EditIgnoreList(ignoreFile, ignoreAction, ignoreWords, ignoreJson); }); });
+    ignoreCmd->add_option("WORDS", ignore.Words, "The words to add or remove");
+    ignoreCmd->add_flag("--json", ignore.Json, "Print JSON (list)");
+    SetRun(ignoreCmd, ignore, RunIgnore);
 }
 
 } // namespace lintara::cli

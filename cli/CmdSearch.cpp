@@ -41,7 +41,7 @@ std::vector<int> WordIDs(TWordList &words, const std::vector<std::string> &args)
     return ids;
 }
 
-void RunSearch(const TSearchOptions &o)
+int RunSearch(const TSearchOptions &o)
 {
     auto dm = OpenCaseForCommand(o.File);
     TTranscriptList &transcripts = dm->TranscriptList();
@@ -122,6 +122,7 @@ void RunSearch(const TSearchOptions &o)
         PrintJson({{"description", description}, {"preview", rows}, {"hits", hits}});
     }
     dm->CloseCase();
+    return 0;
 }
 
 } // namespace
@@ -138,7 +139,7 @@ void RegisterSearchCommand(CLI::App &app)
     cmd->add_option("--not", o.Not, "Words that must not occur in a transcript");
     cmd->add_option("--transcripts", o.Transcripts, "The IDs of the transcripts to search (default: all)");
     cmd->add_flag("--json", o.Json, "Print JSON");
-    cmd->callback([] { RunCommand([] { RunSearch(o); }); });
+    SetRun(cmd, o, RunSearch);
 }
 
 } // namespace lintara::cli

@@ -10,18 +10,25 @@
 
 namespace lintara::cli {
 
-int g_exitCode = 0;
+namespace {
+int g_exitStatus = 0;
+}
 
-void RunCommand(const std::function<void()> &body)
+void RunCommand(const std::function<int()> &body)
 {
     try {
-        body();
+        g_exitStatus = body();
     } catch (const EAbort &) {
-        g_exitCode = g_exitCode ? g_exitCode : 1;
+        g_exitStatus = 1;
     } catch (const std::exception &e) {
         std::cerr << e.what() << "\n";
-        g_exitCode = 1;
+        g_exitStatus = 1;
     }
+}
+
+int ExitStatus()
+{
+    return g_exitStatus;
 }
 
 void PrintJson(const nlohmann::json &j)
@@ -49,5 +56,5 @@ int main(int argc, char **argv)
     } catch (const CLI::ParseError &e) {
         return app.exit(e);
     }
-    return lintara::cli::g_exitCode;
+    return lintara::cli::ExitStatus();
 }

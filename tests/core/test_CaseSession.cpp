@@ -391,6 +391,28 @@ TEST_F(CaseSession, CliCreateAndInfo)
     EXPECT_NE(bad.Err.find("cannot find the selected case file"), std::string::npos);
 }
 
+// The refusal is told once, by the lock itself, and the index is left as it was.
+TEST_F(CaseSession, CliReindexOfALockedCaseSaysWhyOnceAndFails)
+{
+    std::string file = dir.File("locked.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"create", file}).ExitCode, 0);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", file, FixturePath("import/amicus.txt"), "--json"}).ExitCode, 0);
+    auto before = RunProgram(CliPath(), {"words", file, "--counts"});
+    ASSERT_EQ(before.ExitCode, 0);
+
+    TLockHolder holder(file, TCaseLockKind::lkImportTranscripts);
+    ASSERT_TRUE(holder.Ready());
+    auto r = RunProgram(CliPath(), {"reindex", file, "--json"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, FormatStr("You cannot perform this operation at this time.  Another Lintara user is currently "
+                               "importing transcripts.  The other user is logged into this case at the computer "
+                               "named, %s.\n\nYou must wait until this user completes the operation.\n",
+                               ComputerName().c_str()));
+    holder.Kill();
+    EXPECT_EQ(RunProgram(CliPath(), {"words", file, "--counts"}).Out, before.Out);
+}
+
 TEST_F(CaseSession, SynchronizeRunsTheRegisteredSynchronizerUnderTheLock)
 {
     TDataModule_Lintara dm;
