@@ -2,6 +2,7 @@
 
 #include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_TranscriptIndex.h"
+#include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -137,6 +138,7 @@ TDataModule_Lintara::~TDataModule_Lintara()
             CloseCase();
     } catch (...) {
     }
+    TInstanceChannel::PublishOpenCase(this, 0, {});
     m_indexSearch.reset();
     m_transcriptListClient.reset();
     m_transcriptList.reset();
@@ -189,7 +191,7 @@ void TDataModule_Lintara::SetCaseID(int caseID)
         m_wordList->SetCounterSQL(FormatStr("SELECT %s FROM CaseData WHERE CaseID=%d", "WordListCtr", caseID));
         m_transcriptList->SetCounterSQL(FormatStr("SELECT %s FROM CaseData WHERE CaseID=%d", "TranscriptCtr", caseID));
     }
-    TInstanceChannel::PublishOpenCase(caseID, caseID ? GetShortCaseFileName() : std::string());
+    TInstanceChannel::PublishOpenCase(this, caseID, caseID ? GetShortCaseFileName() : std::string());
 }
 
 std::string TDataModule_Lintara::GetCaseName() const
@@ -360,16 +362,13 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
         selected = kReadOnlyMessage;
 
     int v1CaseID = 0;
-    if (!selected && !isNew && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
+    // Without a registered conversion a version-1 file is an open error like any other.
+    if (!selected && !isNew && g_version1Converter && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
         std::string file = m_caseFileName;
         CloseConnection();
         SetCaseID(0);
         m_caseFileName.clear();
-        if (g_version1Converter)
-            g_version1Converter(file, v1CaseID);
-        else
-            ErrorBox("This case was made by Lintara version 1 and must be converted before it can be opened.  Case "
-                     "conversion is not available in this version of Lintara.");
+        g_version1Converter(file, v1CaseID);
         return;
     }
     CloseConnection();
@@ -414,8 +413,12 @@ bool TDataModule_Lintara::InsertCaseLock(TCaseLockKind kind)
         st.Bind("CreationTimeStamp", NowDateTimeText());
         st.Execute();
         return true;
-    } catch (const EDatabaseError &) {
-        return false;
+    } catch (const EDatabaseError &e) {
+        // Only an existing row is a lock held by someone; any other failure
+        // (a read-only case, a full disk) is the caller's error, not a holder.
+        if (e.ErrorNumber() == engine_error::DuplicateKey)
+            return false;
+        throw;
     }
 }
 
@@ -446,20 +449,36 @@ bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
     if (InsertCaseLock(kind))
         return true;
     TCaseLockData lock = ReadCaseLock();
-    bool stale;
-    if (lock.AppInstanceID == AppInstanceID())
-        stale = true; // left behind by this same run
-    else if (SameTextAscii(lock.ComputerName, ComputerName()))
-        stale = !IsCaseOpenInOtherInstance();
-    else
-        stale = !IsComputerConnected(lock.ComputerName);
-    if (stale)
+    if (IsCaseLockStale(lock))
         DeleteCaseLock();
     if (InsertCaseLock(kind))
         return true;
     lock = ReadCaseLock();
     WarningBox(FormatStr(kLockedMessage, lock.LockDescription.c_str(), lock.ComputerName.c_str()));
     return false;
+}
+
+bool TDataModule_Lintara::IsCaseLockStale(const TCaseLockData &lock) const
+{
+    if (lock.AppInstanceID == AppInstanceID())
+        return true; // left behind by this same run
+    // A holder is alive exactly while its roster slot is locked, whatever its OS
+    // user, environment or computer. The slot of a crashed holder keeps its record
+    // until a new user needs the room.
+    bool found = false;
+    for (const auto &slot : TCaseFileLock::ReadRoster(m_caseFileName)) {
+        if (slot.InstanceID != lock.AppInstanceID)
+            continue;
+        if (slot.Connected)
+            return false;
+        found = true;
+    }
+    if (found)
+        return true;
+    // The lock file no longer names the holder: ask the questions that do not need it.
+    if (SameTextAscii(lock.ComputerName, ComputerName()))
+        return !IsCaseOpenInOtherInstance();
+    return !IsComputerConnected(lock.ComputerName);
 }
 
 void TDataModule_Lintara::UnlockCase(TCaseLockKind kind)

@@ -167,7 +167,10 @@ protected:
     bool IsVersion1Case(int &caseID);
     void InitCaseData();
     void ReadCaseData();
+    // False only when the lock row exists; other failures raise.
     bool InsertCaseLock(TCaseLockKind kind);
+    // Whether the holder of the lock row is gone (or is this same run).
+    bool IsCaseLockStale(const TCaseLockData &lock) const;
     void DeleteCaseLock();
     void TranscriptListChanged();
     void AfterConnect();

@@ -234,8 +234,11 @@ TEST_F(CaseSession, Version1FileIsHandedToConversion)
     EXPECT_EQ(convertedID, 4242);
     TDataModule_Lintara::RegisterVersion1Converter(nullptr);
 
+    // Without a registered conversion it is an ordinary open error.
     EXPECT_FALSE(dm.OpenCase(file));
-    EXPECT_NE(ui.LastMessage().find("conversion is not available"), std::string::npos);
+    EXPECT_FALSE(dm.IsCaseOpen());
+    EXPECT_EQ(ui.LastMessage().rfind("Lintara has encountered an error while trying to open this case.", 0), 0u);
+    EXPECT_NE(ui.LastMessage().find("reference error code OC-2"), std::string::npos);
 }
 
 TEST_F(CaseSession, UnlockIncrementsTheKindsCountersAndNotifiesPanes)
