@@ -99,8 +99,11 @@ int OpenLockFile(const std::string &lockFile, const std::string &caseFile, int &
             err = errno;
             return -1;
         }
-        // The group first: changing it may clear bits that the mode then sets.
-        if (fchown(tmp, static_cast<uid_t>(-1), cs.st_gid) != 0) {
+        // Owner and group first: changing them may clear bits that the mode then
+        // sets. Only root may give the file away (an administrator's job must not
+        // leave a lock file the case's owner cannot write); others keep it and
+        // set the group, which they can when they belong to it.
+        if (fchown(tmp, cs.st_uid, cs.st_gid) != 0 && fchown(tmp, static_cast<uid_t>(-1), cs.st_gid) != 0) {
             // Not a member of the case's group: the permissions still follow the case.
         }
         static const std::vector<char> zeros(TCaseFileLock::kFileSize, '\0');

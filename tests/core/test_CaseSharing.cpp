@@ -248,9 +248,18 @@ TEST_F(CaseSharing, TwoOSUsersNeverHoldTheLockAtOnce_Issue11)
     ASSERT_EQ(chown(file.c_str(), team->Users[0].second, team->TeamGid), 0);
     ASSERT_EQ(chmod(file.c_str(), 0660), 0);
 
+    // An administrator's process opens it first: the lock file must still be the team's.
+    TDataModule_Lintara admin;
+    ASSERT_TRUE(admin.OpenCase(file));
+    struct stat st;
+    ASSERT_EQ(stat(TCaseFileLock::LockFileName(file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    EXPECT_EQ(st.st_uid, team->Users[0].second) << "the case's owner";
+    EXPECT_EQ(st.st_gid, team->TeamGid) << "the case's group";
+    admin.CloseCase();
+
     TInstance first(file, static_cast<int>(TCaseLockKind::lkImportTranscripts), team->As(0));
     ASSERT_EQ(first.Status(), "LOCKED") << first.Messages();
-    struct stat st;
     ASSERT_EQ(stat(TCaseFileLock::LockFileName(file).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0660u);
     EXPECT_EQ(st.st_gid, team->TeamGid) << "the case's group, not the user's own";
