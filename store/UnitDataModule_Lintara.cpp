@@ -450,12 +450,28 @@ bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
         return true;
     TCaseLockData lock = ReadCaseLock();
     if (IsCaseLockStale(lock))
-        DeleteCaseLock();
-    if (InsertCaseLock(kind))
-        return true;
-    lock = ReadCaseLock();
+        DeleteStaleCaseLock(lock);
+    // A holder that finished between our attempt and our look leaves no row to
+    // name: try once more rather than show a message with blanks.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (InsertCaseLock(kind))
+            return true;
+        lock = ReadCaseLock();
+        if (!lock.AppInstanceID.empty())
+            break;
+    }
     WarningBox(FormatStr(kLockedMessage, lock.LockDescription.c_str(), lock.ComputerName.c_str()));
     return false;
+}
+
+void TDataModule_Lintara::DeleteStaleCaseLock(const TCaseLockData &lock)
+{
+    // Only the row judged stale: another user may have taken it over meanwhile,
+    // and deleting theirs would let two long changes run at once.
+    TStatement st(m_conn, "Delete From CaseLock\nWhere CaseLockID = :CaseLockID And AppInstanceID = :AppInstanceID");
+    st.Bind("CaseLockID", 1);
+    st.Bind("AppInstanceID", lock.AppInstanceID);
+    st.Execute();
 }
 
 bool TDataModule_Lintara::IsCaseLockStale(const TCaseLockData &lock) const

@@ -172,6 +172,8 @@ protected:
     // Whether the holder of the lock row is gone (or is this same run).
     bool IsCaseLockStale(const TCaseLockData &lock) const;
     void DeleteCaseLock();
+    // Deletes the lock row only while it is still the given holder's.
+    void DeleteStaleCaseLock(const TCaseLockData &lock);
     void TranscriptListChanged();
     void AfterConnect();
     void AfterCaseCreated();

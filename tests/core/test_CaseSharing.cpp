@@ -439,3 +439,25 @@ TEST_F(CaseSharing, CaseThatCannotBeWrittenGivesTheReadOnlyMessage_Issue11)
         chmod(folder.c_str(), 0777);
     }
 }
+
+namespace {
+struct TTakeOverStep : TDataModule_Lintara {
+    using TDataModule_Lintara::DeleteStaleCaseLock;
+};
+} // namespace
+
+TEST_F(CaseSharing, TakingOverAStaleLockNeverRemovesAFreshOne_Issue11)
+{
+    std::string file = NewCase("race.ln2");
+    TTakeOverStep slow;
+    TDataModule_Lintara fast;
+    ASSERT_TRUE(slow.OpenCase(file));
+    ASSERT_TRUE(fast.OpenCase(file));
+    slow.ExecSQL("Insert Into CaseLock Values (1, '{DEAD}', 'GONEPC', 'importing transcripts', '2026-01-01 00:00:00')");
+    // Both users meet the crashed holder's row; the faster one takes it over first.
+    TCaseLockData seen = slow.ReadCaseLock();
+    ASSERT_TRUE(fast.LockCase(TCaseLockKind::lkSynchronize));
+    slow.DeleteStaleCaseLock(seen);
+    EXPECT_EQ(slow.ReadCaseLock().LockDescription, "synchronizing with another case") << "the fresh lock stays";
+    fast.UnlockCase(TCaseLockKind::lkSynchronize);
+}
