@@ -193,6 +193,11 @@ std::optional<TTeam> MakeTeam()
             return std::nullopt;
         team.Users.emplace_back(name, pw->pw_uid);
     }
+    // The instance must be startable as them: setpriv allowed, the build tree readable.
+    std::vector<std::string> probe = team.As(0).Prefix;
+    probe.push_back(BuildDir() + "/bin/lintara-lockholder");
+    if (RunProgram(probe[0], {probe.begin() + 1, probe.end()}).ExitCode != 2)
+        return std::nullopt;
     return team;
 }
 
@@ -243,7 +248,8 @@ TEST_F(CaseSharing, TwoOSUsersNeverHoldTheLockAtOnce_Issue11)
 {
     auto team = MakeTeam();
     if (!team)
-        GTEST_SKIP() << "needs root (useradd, setpriv) to run instances as two other OS users";
+        GTEST_SKIP() << "needs root (useradd, setpriv) and a build tree other users can read, to run instances as "
+                        "two other OS users";
     std::string file = NewCase("users.ln2");
     ASSERT_EQ(chown(file.c_str(), team->Users[0].second, team->TeamGid), 0);
     ASSERT_EQ(chmod(file.c_str(), 0660), 0);
