@@ -1,6 +1,12 @@
 #include "platform/UnitCode_CaseFileLock.h"
 
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StringUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -46,6 +52,84 @@ bool SameFile(int fd, const std::string &path)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool IsPermissionError(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// Writes the whole of a buffer at an offset.
+bool WriteAt(int fd, const char *data, size_t size, off_t at)
+{
+    while (size > 0) {
+        ssize_t n = pwrite(fd, data, size, at);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        at += n;
+    }
+    return true;
+}
+
+// Opens the lock file for reading and writing, creating it when it is missing.
+// A new one is built under a temporary name with the case file's permissions
+// and group and then linked into place, so nobody ever sees it with the umask's
+// permissions; it is filled to its full size so that recording a slot never
+// needs new space. Returns -1 with err set on failure.
+int OpenLockFile(const std::string &lockFile, const std::string &caseFile, int &err)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int fd = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+        if (errno != ENOENT) {
+            err = errno;
+            return -1;
+        }
+        struct stat cs;
+        if (stat(caseFile.c_str(), &cs) != 0) {
+            err = errno;
+            return -1;
+        }
+        std::string tmpl = lockFile + ".XXXXXX";
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        int tmp = mkostemp(name.data(), O_CLOEXEC);
+        if (tmp < 0) {
+            err = errno;
+            return -1;
+        }
+        // Owner and group first: changing them may clear bits that the mode then
+        // sets. Only root may give the file away (an administrator's job must not
+        // leave a lock file the case's owner cannot write); others keep it and
+        // set the group, which they can when they belong to it.
+        if (fchown(tmp, cs.st_uid, cs.st_gid) != 0 && fchown(tmp, static_cast<uid_t>(-1), cs.st_gid) != 0) {
+            // Not a member of the case's group: the permissions still follow the case.
+        }
+        static const std::vector<char> zeros(TCaseFileLock::kFileSize, '\0');
+        bool ok = fchmod(tmp, cs.st_mode & 0666) == 0 && WriteAt(tmp, zeros.data(), zeros.size(), 0);
+        if (ok && link(name.data(), lockFile.c_str()) == 0) {
+            unlink(name.data());
+            return tmp;
+        }
+        int e = errno;
+        unlink(name.data());
+        close(tmp);
+        if (ok && e == EEXIST)
+            continue; // another user made it first: use theirs
+        err = e;
+        return -1;
+    }
+    err = EAGAIN;
+    return -1;
+}
+
+std::string SlotRecord(const std::string &computer, const std::string &login, const std::string &instance)
+{
+    std::string c = computer.substr(0, TCaseFileLock::kMaxComputerName);
+    return c + '\t' + login + '\t' + instance;
+}
+
 } // namespace
 
 TCaseFileLock::~TCaseFileLock()
@@ -55,18 +139,27 @@ TCaseFileLock::~TCaseFileLock()
 
 std::string TCaseFileLock::LockFileName(const std::string &caseFile)
 {
+    char buf[PATH_MAX];
+    if (realpath(caseFile.c_str(), buf))
+        return std::string(buf) + ".lck";
     return caseFile + ".lck";
 }
 
 TCaseFileLock::TResult TCaseFileLock::Acquire(const std::string &caseFile, bool exclusive, bool withSlot)
 {
     Release();
+    m_errno = 0;
     m_lockFile = LockFileName(caseFile);
     int busy = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        int fd = open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return TResult::Failed;
+        int err = 0;
+        int fd = OpenLockFile(m_lockFile, caseFile, err);
+        if (fd < 0) {
+            // A lock file this user cannot write, or cannot make, leaves the case
+            // read-only for this user: going on unlocked would let two changes run at once.
+            m_errno = err;
+            return IsPermissionError(err) ? TResult::ReadOnly : TResult::Failed;
+        }
         if (!OfdLock(fd, exclusive ? F_WRLCK : F_RDLCK, 0, 1)) {
             // The last user takes the mode byte for a moment while it removes the
             // file: a lock file that has gone, or a short wait, tells that apart
@@ -88,25 +181,48 @@ TCaseFileLock::TResult TCaseFileLock::Acquire(const std::string &caseFile, bool 
         m_exclusive = exclusive;
         break;
     }
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_errno = EAGAIN;
         return TResult::Failed;
+    }
     if (!withSlot)
         return TResult::Ok;
-    for (int i = 0; i < kSlotCount; ++i) {
-        off_t at = kSlotBase + static_cast<off_t>(i) * kSlotSize;
-        if (!OfdLock(m_fd, F_WRLCK, at, kSlotSize))
-            continue;
-        m_slot = i;
-        char rec[kSlotSize];
-        std::memset(rec, 0, sizeof rec);
-        std::string text = ComputerName() + '\t' + LoginName();
-        std::memcpy(rec, text.data(), std::min(text.size(), sizeof rec - 1));
-        if (pwrite(m_fd, rec, sizeof rec, at) != static_cast<ssize_t>(sizeof rec)) {
-            // The roster entry is informational; the lock itself holds.
+    TResult r = TakeSlot();
+    if (r != TResult::Ok)
+        Release();
+    return r;
+}
+
+TCaseFileLock::TResult TCaseFileLock::TakeSlot()
+{
+    // Slots never used come first: a crashed holder's record then stays, so
+    // whoever meets its case lock row still finds it and sees it dead.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            off_t at = kSlotBase + static_cast<off_t>(i) * kSlotSize;
+            if (pass == 0) {
+                char first = '\0';
+                if (pread(m_fd, &first, 1, at) == 1 && first != '\0')
+                    continue;
+            }
+            if (!OfdLock(m_fd, F_WRLCK, at, kSlotSize))
+                continue;
+            char rec[kSlotSize];
+            std::memset(rec, 0, sizeof rec);
+            std::string text = SlotRecord(ComputerName(), LoginName(), AppInstanceID());
+            std::memcpy(rec, text.data(), std::min(text.size(), sizeof rec - 1));
+            if (!WriteAt(m_fd, rec, sizeof rec, at)) {
+                // An unlisted user could not be told alive from crashed.
+                m_errno = errno;
+                OfdLock(m_fd, F_UNLCK, at, kSlotSize);
+                return TResult::Failed;
+            }
+            m_slot = i;
+            return TResult::Ok;
         }
-        break;
     }
-    return TResult::Ok;
+    m_errno = EUSERS;
+    return TResult::Failed;
 }
 
 void TCaseFileLock::Release()
@@ -117,8 +233,7 @@ void TCaseFileLock::Release()
         off_t at = kSlotBase + static_cast<off_t>(m_slot) * kSlotSize;
         char rec[kSlotSize];
         std::memset(rec, 0, sizeof rec);
-        ssize_t w = pwrite(m_fd, rec, sizeof rec, at);
-        (void)w;
+        WriteAt(m_fd, rec, sizeof rec, at);
         m_slot = -1;
     }
     // The last user removes the lock file: only when nobody else holds the mode byte.
@@ -144,11 +259,11 @@ std::vector<TLockSlotInfo> TCaseFileLock::ReadRoster(const std::string &caseFile
         if (rec[0] == '\0')
             continue;
         rec[std::min<ssize_t>(n, kSlotSize - 1)] = '\0';
-        std::string text(rec);
+        auto fields = SplitString(rec, '\t');
         TLockSlotInfo info;
-        auto tab = text.find('\t');
-        info.ComputerName = text.substr(0, tab);
-        info.LoginName = tab == std::string::npos ? std::string() : text.substr(tab + 1);
+        info.ComputerName = fields.size() > 0 ? fields[0] : std::string();
+        info.LoginName = fields.size() > 1 ? fields[1] : std::string();
+        info.InstanceID = fields.size() > 2 ? fields[2] : std::string();
         info.Connected = OfdLockedByOther(fd, at, kSlotSize);
         roster.push_back(info);
     }

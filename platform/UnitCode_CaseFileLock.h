@@ -2,8 +2,10 @@
 // open-file-description locks (they also separate connections of one process).
 // Byte 0 is the mode byte: shared users hold a read lock on it, an exclusive
 // user a write lock. Every connection owns a slot (a write-locked byte range)
-// holding its computer and login name; the roster lists the slots, and a slot
-// whose lock is free was left by a user that crashed.
+// holding its computer name, login name and program instance; the roster lists
+// the slots. A slot's lock is held exactly while its holder lives, whatever its
+// OS user, environment or host, so a slot whose lock is free was left by a user
+// that crashed.
 #pragma once
 
 #include <string>
@@ -14,12 +16,16 @@ namespace lintara {
 struct TLockSlotInfo {
     std::string ComputerName;
     std::string LoginName;
+    std::string InstanceID; // the holder's AppInstanceID
     bool Connected = false;
 };
 
 class TCaseFileLock {
 public:
-    enum class TResult { Ok, InUse, Failed };
+    // InUse: another user holds the file in a conflicting mode. ReadOnly: this
+    // user cannot write the lock file or its folder, so cannot take part in the
+    // protocol. Failed: any other failure (no free slot, a system error).
+    enum class TResult { Ok, InUse, ReadOnly, Failed };
 
     TCaseFileLock() = default;
     ~TCaseFileLock();
@@ -27,25 +33,34 @@ public:
     TCaseFileLock &operator=(const TCaseFileLock &) = delete;
 
     // Takes the mode byte (shared or exclusive) and, when withSlot, a roster slot.
-    // InUse: another user holds the file in a conflicting mode. Failed: the lock
-    // file cannot be made (read-only folder); the caller may go on unlocked.
+    // A new lock file gets the case file's permissions and group, so everyone
+    // who can write the case can lock it.
     TResult Acquire(const std::string &caseFile, bool exclusive, bool withSlot = true);
     // Releases everything; the last user removes the lock file.
     void Release();
     bool Held() const { return m_fd >= 0; }
     bool Exclusive() const { return m_exclusive; }
+    // The system error behind the last ReadOnly or Failed.
+    int LastErrno() const { return m_errno; }
 
+    // Beside the file the path resolves to, so every path to one case names one lock file.
     static std::string LockFileName(const std::string &caseFile);
     // Every slot that has a name recorded, with whether its holder is still there.
     static std::vector<TLockSlotInfo> ReadRoster(const std::string &caseFile);
 
     static constexpr int kSlotCount = 255;
-    static constexpr int kSlotSize = 128;
+    static constexpr int kSlotSize = 256;
     static constexpr int kSlotBase = 1024;
+    static constexpr int kFileSize = kSlotBase + kSlotCount * kSlotSize;
+    // Computer names are kept whole up to the width the case stores them in.
+    static constexpr size_t kMaxComputerName = 100;
 
 private:
+    TResult TakeSlot();
+
     int m_fd = -1;
     int m_slot = -1;
+    int m_errno = 0;
     bool m_exclusive = false;
     std::string m_lockFile;
 };

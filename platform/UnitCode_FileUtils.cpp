@@ -138,7 +138,9 @@ bool IsFileInUse(const std::string &fileName)
         return true;
     close(fd);
     TCaseFileLock lock;
-    return lock.Acquire(fileName, true, false) == TCaseFileLock::TResult::InUse;
+    // A lock file this user cannot take part in says nothing about the others: in use.
+    auto r = lock.Acquire(fileName, true, false);
+    return r == TCaseFileLock::TResult::InUse || r == TCaseFileLock::TResult::ReadOnly;
 }
 
 TExclusiveFile::TExclusiveFile(std::unique_ptr<TCaseFileLock> lock) : m_lock(std::move(lock)) {}
@@ -152,7 +154,8 @@ std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName)
         return nullptr;
     close(fd);
     auto lock = std::make_unique<TCaseFileLock>();
-    if (lock->Acquire(fileName, true, false) == TCaseFileLock::TResult::InUse)
+    // Exclusive only when the lock says so: without it the others could not see us.
+    if (lock->Acquire(fileName, true, false) != TCaseFileLock::TResult::Ok)
         return nullptr;
     return std::make_unique<TExclusiveFile>(std::move(lock));
 }

@@ -40,7 +40,7 @@ public:
 private:
     std::unique_ptr<TCaseFileLock> m_lock;
 };
-// Null when another user holds the file.
+// Null when another user holds the file or its lock cannot be taken.
 std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName);
 
 // The mount point (root) of the file system that holds the path.

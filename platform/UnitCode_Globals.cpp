@@ -134,24 +134,22 @@ const std::string &ComputerName()
         char buf[256] = {};
         if (gethostname(buf, sizeof buf - 1) != 0)
             return std::string();
-        std::string n = buf;
-        // Only the first label, at most 15 characters, as a network name.
-        if (auto dot = n.find('.'); dot != std::string::npos)
-            n.resize(dot);
-        if (n.size() > 15)
-            n.resize(15);
-        return UpperCaseAscii(Trim(n));
+        // The whole host name: names that differ only after some characters or
+        // labels are still different computers.
+        return Trim(buf);
     }();
     return name;
 }
 
 std::string LoginName()
 {
+    // The account the process runs as, not $USER: a job started with another
+    // identity (su, setpriv, cron) may carry the starter's environment.
+    if (struct passwd *pw = getpwuid(geteuid()))
+        return pw->pw_name;
     if (const char *u = std::getenv("USER"); u && *u)
         return u;
-    if (struct passwd *pw = getpwuid(getuid()))
-        return pw->pw_name;
-    return {};
+    return std::to_string(geteuid());
 }
 
 int NewRandomID()

@@ -22,9 +22,9 @@ std::string ExecutableDir();
 
 // A new GUID in braces and upper-case hexadecimal, fresh for every run.
 const std::string &AppInstanceID();
-// The computer's network name, at most 15 characters, trimmed.
+// The computer's host name, whole, trimmed.
 const std::string &ComputerName();
-// The user's login name.
+// The login name of the account the process runs as.
 std::string LoginName();
 
 // A new random GUID text in braces, upper-case hexadecimal.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,8 +24,7 @@ namespace lintara {
 namespace {
 
 std::mutex g_mutex;
-int g_caseID = 0;
-std::string g_casePath;
+std::map<const void *, std::pair<int, std::string>> g_openCases;
 int g_listenFd = -1;
 int g_wakePipe[2] = {-1, -1};
 std::thread g_thread;
@@ -192,18 +192,21 @@ bool TInstanceChannel::Listening()
     return g_running;
 }
 
-void TInstanceChannel::PublishOpenCase(int caseID, const std::string &canonicalPath)
+void TInstanceChannel::PublishOpenCase(const void *owner, int caseID, const std::string &canonicalPath)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_caseID = caseID;
-    g_casePath = canonicalPath;
+    if (caseID == 0)
+        g_openCases.erase(owner);
+    else
+        g_openCases[owner] = {caseID, canonicalPath};
 }
 
 int TInstanceChannel::Answer(int caseID, const std::string &canonicalPath)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_caseID != 0 && caseID == g_caseID && SameTextAscii(Trim(canonicalPath), g_casePath))
-        return kCaseOpenAnswer;
+    for (const auto &[owner, open] : g_openCases)
+        if (caseID == open.first && SameTextAscii(Trim(canonicalPath), open.second))
+            return kCaseOpenAnswer;
     return 0;
 }
 

@@ -2,7 +2,9 @@
 // open. Every instance listens on a local socket named after its AppInstanceID
 // in a per-user folder; the question carries the case's CaseID and canonical
 // path, and the answer 999 means "I have it open". The listener runs on its
-// own thread and answers from the state the instance published.
+// own thread and answers from the cases the instance's data modules published.
+// Whether a lock holder is alive is told by the case-file lock, not by this
+// question: sockets are per user and per runtime folder.
 #pragma once
 
 #include <memory>
@@ -18,8 +20,10 @@ public:
     static void Start();
     static void Stop();
     static bool Listening();
-    // The case this instance has open (0 and empty when none).
-    static void PublishOpenCase(int caseID, const std::string &canonicalPath);
+    // The case an owner (a data module) has open; 0 and empty withdraw it. Each
+    // owner answers for itself, so a second case opened in the same process
+    // neither hides nor replaces the first.
+    static void PublishOpenCase(const void *owner, int caseID, const std::string &canonicalPath);
     // True when another live instance answers 999 for this case.
     static bool AskOthers(int caseID, const std::string &canonicalPath);
     // The per-user folder of the sockets.

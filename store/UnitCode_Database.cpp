@@ -4,6 +4,7 @@
 #include "platform/UnitCode_StringUtils.h"
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
@@ -108,8 +109,29 @@ void TDatabase::Open(const std::string &fileName, TConnectMode mode)
                                  : "The file '" + fileName + "' is opened exclusively by another user.",
                              m_lastError);
     }
-    if (r == TCaseFileLock::TResult::Failed)
-        m_lock.reset(); // a read-only folder: go on; the write check reports read-only
+    if (r == TCaseFileLock::TResult::ReadOnly) {
+        // Without the lock file this user could change the case unseen by the
+        // others: the case is read-only for it.
+        m_lock.reset();
+        m_lastError = engine_error::ReadOnly2;
+        throw EDatabaseError("The lock file '" + TCaseFileLock::LockFileName(fileName) +
+                                 "' or its folder cannot be written by this user.",
+                             m_lastError);
+    }
+    if (r == TCaseFileLock::TResult::Failed) {
+        int err = m_lock->LastErrno();
+        m_lock.reset();
+        m_lastError = engine_error::Other;
+        throw EDatabaseError("The case file cannot be locked (" + std::string(std::strerror(err)) + ").", m_lastError);
+    }
+    // The engine writes its journal beside the file: a folder this user cannot
+    // write would let the case open and then fail at the first change.
+    std::string folder = std::filesystem::path(TCaseFileLock::LockFileName(fileName)).parent_path().string();
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+        m_lock.reset();
+        m_lastError = engine_error::ReadOnly2;
+        throw EDatabaseError("The folder '" + folder + "' cannot be written by this user.", m_lastError);
+    }
 
     // A file marked read-only (no write permission bits) stays read-only even for
     // a user whom the system would let write it.

@@ -496,7 +496,7 @@ void TcvQuery::Close()
 void TcvQuery::Reopen()
 {
     try {
-        TCaseQuery::Open();
+        Open(); // counts again: closing forgot the tracked count
     } catch (...) {
         // The caller hears of the original failure.
     }
@@ -555,8 +555,11 @@ void TcvQuery::Post()
     } catch (const EcvQueryError &e) {
         undo();
         UI().ShowQueryErrorBox(e.what());
+        // The controls stay quiet only while the query is reopened; left disabled,
+        // every later count change would stay postponed for good.
         DisableControls();
         Reopen();
+        EnableControls();
         Abort();
     } catch (const EAbort &) {
         undo();

@@ -1,5 +1,6 @@
 #include "store/UnitDataModule_Lintara.h"
 
+#include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -134,6 +135,7 @@ TDataModule_Lintara::~TDataModule_Lintara()
             CloseCase();
     } catch (...) {
     }
+    TInstanceChannel::PublishOpenCase(this, 0, {});
     m_indexSearch.reset();
     m_transcriptListClient.reset();
     m_transcriptList.reset();
@@ -206,7 +208,7 @@ void TDataModule_Lintara::SetCaseID(int caseID)
         m_wordList->SetCounterSQL(FormatStr("SELECT %s FROM CaseData WHERE CaseID=%d", "WordListCtr", caseID));
         m_transcriptList->SetCounterSQL(FormatStr("SELECT %s FROM CaseData WHERE CaseID=%d", "TranscriptCtr", caseID));
     }
-    TInstanceChannel::PublishOpenCase(caseID, caseID ? GetShortCaseFileName() : std::string());
+    TInstanceChannel::PublishOpenCase(this, caseID, caseID ? GetShortCaseFileName() : std::string());
 }
 
 std::string TDataModule_Lintara::GetCaseName() const
@@ -380,16 +382,13 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
         selected = kReadOnlyMessage;
 
     int v1CaseID = 0;
-    if (!selected && !isNew && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
+    // Without a registered conversion a version-1 file is an open error like any other.
+    if (!selected && !isNew && g_version1Converter && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
         std::string file = m_caseFileName;
         CloseConnection();
         SetCaseID(0);
         m_caseFileName.clear();
-        if (g_version1Converter)
-            g_version1Converter(file, v1CaseID);
-        else
-            ErrorBox("This case was made by Lintara version 1 and must be converted before it can be opened.  Case "
-                     "conversion is not available in this version of Lintara.");
+        g_version1Converter(file, v1CaseID);
         return;
     }
     CloseConnection();
@@ -434,8 +433,12 @@ bool TDataModule_Lintara::InsertCaseLock(TCaseLockKind kind)
         st.Bind("CreationTimeStamp", NowDateTimeText());
         st.Execute();
         return true;
-    } catch (const EDatabaseError &) {
-        return false;
+    } catch (const EDatabaseError &e) {
+        // Only an existing row is a lock held by someone; any other failure
+        // (a read-only case, a full disk) is the caller's error, not a holder.
+        if (e.ErrorNumber() == engine_error::DuplicateKey)
+            return false;
+        throw;
     }
 }
 
@@ -466,20 +469,52 @@ bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
     if (InsertCaseLock(kind))
         return true;
     TCaseLockData lock = ReadCaseLock();
-    bool stale;
-    if (lock.AppInstanceID == AppInstanceID())
-        stale = true; // left behind by this same run
-    else if (SameTextAscii(lock.ComputerName, ComputerName()))
-        stale = !IsCaseOpenInOtherInstance();
-    else
-        stale = !IsComputerConnected(lock.ComputerName);
-    if (stale)
-        DeleteCaseLock();
-    if (InsertCaseLock(kind))
-        return true;
-    lock = ReadCaseLock();
+    if (IsCaseLockStale(lock))
+        DeleteStaleCaseLock(lock);
+    // A holder that finished between our attempt and our look leaves no row to
+    // name: try once more rather than show a message with blanks.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (InsertCaseLock(kind))
+            return true;
+        lock = ReadCaseLock();
+        if (!lock.AppInstanceID.empty())
+            break;
+    }
     WarningBox(FormatStr(kLockedMessage, lock.LockDescription.c_str(), lock.ComputerName.c_str()));
     return false;
+}
+
+void TDataModule_Lintara::DeleteStaleCaseLock(const TCaseLockData &lock)
+{
+    // Only the row judged stale: another user may have taken it over meanwhile,
+    // and deleting theirs would let two long changes run at once.
+    TStatement st(m_conn, "Delete From CaseLock\nWhere CaseLockID = :CaseLockID And AppInstanceID = :AppInstanceID");
+    st.Bind("CaseLockID", 1);
+    st.Bind("AppInstanceID", lock.AppInstanceID);
+    st.Execute();
+}
+
+bool TDataModule_Lintara::IsCaseLockStale(const TCaseLockData &lock) const
+{
+    if (lock.AppInstanceID == AppInstanceID())
+        return true; // left behind by this same run
+    // A holder is alive exactly while its roster slot is locked, whatever its OS
+    // user, environment or computer. The slot of a crashed holder keeps its record
+    // until a new user needs the room.
+    bool found = false;
+    for (const auto &slot : TCaseFileLock::ReadRoster(m_caseFileName)) {
+        if (slot.InstanceID != lock.AppInstanceID)
+            continue;
+        if (slot.Connected)
+            return false;
+        found = true;
+    }
+    if (found)
+        return true;
+    // The lock file no longer names the holder: ask the questions that do not need it.
+    if (SameTextAscii(lock.ComputerName, ComputerName()))
+        return !IsCaseOpenInOtherInstance();
+    return !IsComputerConnected(lock.ComputerName);
 }
 
 void TDataModule_Lintara::UnlockCase(TCaseLockKind kind)

@@ -183,8 +183,13 @@ protected:
     bool IsVersion1Case(int &caseID);
     void InitCaseData();
     void ReadCaseData();
+    // False only when the lock row exists; other failures raise.
     bool InsertCaseLock(TCaseLockKind kind);
+    // Whether the holder of the lock row is gone (or is this same run).
+    bool IsCaseLockStale(const TCaseLockData &lock) const;
     void DeleteCaseLock();
+    // Deletes the lock row only while it is still the given holder's.
+    void DeleteStaleCaseLock(const TCaseLockData &lock);
     void TranscriptListChanged();
     void AfterConnect();
     void AfterCaseCreated();

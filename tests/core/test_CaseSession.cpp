@@ -55,7 +55,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], 1);
-            std::string exe = BuildDir() + "/tests/bin/lintara-lockholder";
+            std::string exe = LockHolderPath();
             std::string k = std::to_string(static_cast<int>(kind));
             execl(exe.c_str(), exe.c_str(), caseFile.c_str(), k.c_str(), nullptr);
             _exit(127);
@@ -234,8 +234,11 @@ TEST_F(CaseSession, Version1FileIsHandedToConversion)
     EXPECT_EQ(convertedID, 4242);
     TDataModule_Lintara::RegisterVersion1Converter(nullptr);
 
+    // Without a registered conversion it is an ordinary open error.
     EXPECT_FALSE(dm.OpenCase(file));
-    EXPECT_NE(ui.LastMessage().find("conversion is not available"), std::string::npos);
+    EXPECT_FALSE(dm.IsCaseOpen());
+    EXPECT_EQ(ui.LastMessage().rfind("Lintara has encountered an error while trying to open this case.", 0), 0u);
+    EXPECT_NE(ui.LastMessage().find("reference error code OC-2"), std::string::npos);
 }
 
 TEST_F(CaseSession, UnlockIncrementsTheKindsCountersAndNotifiesPanes)

@@ -109,18 +109,34 @@ TEST_F(CvQuery, FailureAfterThePostShowsTheErrorBoxAndUndoesTheRow)
 {
     TcvQuery q(db);
     q.SetSQL({"Select WordText From IgnoreList"});
+    q.SetTrackRecordCount(true);
+    int countChanges = 0;
+    q.OnInternalCountChanged = [&](TcvQuery &) { ++countChanges; };
     q.AfterInternalPost = [](TcvQuery &) { throw std::runtime_error("side effect failed"); };
     q.Open();
+    countChanges = 0;
     q.Append();
     q.SetFieldValue("WordText", std::string("court"));
     EXPECT_THROW(q.Post(), EAbort);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_TRUE(ui.Messages()[0].QueryErrorBox);
     EXPECT_EQ(ui.LastMessage(), "An unknown error has occurred.\nChanges to this record can not be saved.");
-    EXPECT_TRUE(q.ControlsDisabled());
     TStatement st(db, "Select Count(*) From IgnoreList");
     ASSERT_TRUE(st.Step());
     EXPECT_EQ(st.Int(0), 0);
+    st.Reset();
+
+    // Issue 11: the controls are disabled only while the query reopens, so the
+    // next post still announces its count change.
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_EQ(q.RecordCount(), 0);
+    const int before = countChanges;
+    q.AfterInternalPost = nullptr;
+    q.Append();
+    q.SetFieldValue("WordText", std::string("court"));
+    q.Post();
+    EXPECT_EQ(countChanges, before + 1);
+    EXPECT_EQ(q.RecordCount(), 1);
 }
 
 TEST_F(CvQuery, PostErrorHandlerCanRetryOrAbort)

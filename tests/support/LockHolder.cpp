@@ -1,5 +1,10 @@
-// A second program instance for the tests: opens a case, takes the case lock of
-// the given kind, says "LOCKED" and waits to be killed.
+// A second program instance for the tests, run as its own process (possibly as
+// another OS user, on another host name or in another environment).
+//   lintara-lockholder CASE KIND
+// opens the case and, when KIND is a lock kind (0-4), takes the case lock of that
+// kind; KIND -1 only opens the case. It then prints "LOCKED" or "OPEN" and waits
+// to be killed. A refused lock prints "REFUSED" and a failed open "FAILED",
+// each followed by the messages the user was shown, and exits non-zero.
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -12,6 +17,19 @@
 
 using namespace lintara;
 
+namespace {
+
+int Report(const TConsoleUserInterface &ui, const char *status, int exitCode)
+{
+    std::printf("%s\n", status);
+    for (const auto &m : ui.Messages())
+        std::printf("%s\n", m.c_str());
+    std::fflush(stdout);
+    return exitCode;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     lintara::RegisterIndexServices();
@@ -19,14 +37,25 @@ int main(int argc, char **argv)
     if (argc < 3)
         return 2;
     TConsoleUserInterface ui;
+    ui.SetQuiet(true);
     SetUserInterface(&ui);
     TInstanceChannel::Start();
     TDataModule_Lintara dm;
     if (!dm.OpenCase(argv[1]))
-        return 1;
-    if (!dm.LockCase(static_cast<TCaseLockKind>(std::atoi(argv[2]))))
-        return 1;
-    std::printf("LOCKED\n");
+        return Report(ui, "FAILED", 1);
+    int kind = std::atoi(argv[2]);
+    if (kind >= 0) {
+        try {
+            if (!dm.LockCase(static_cast<TCaseLockKind>(kind)))
+                return Report(ui, "REFUSED", 3);
+        } catch (const std::exception &e) {
+            std::printf("FAILED\n%s\n", e.what());
+            return 1;
+        }
+        std::printf("LOCKED\n");
+    } else {
+        std::printf("OPEN\n");
+    }
     std::fflush(stdout);
     for (;;)
         pause();

@@ -57,6 +57,11 @@ std::string CliPath()
     return BuildDir() + "/bin/lintara-cli";
 }
 
+std::string LockHolderPath()
+{
+    return BuildDir() + "/tests/bin/lintara-lockholder";
+}
+
 std::string FixturePath(const std::string &name)
 {
     return SourceDir() + "/tests/fixtures/" + name;

@@ -30,6 +30,8 @@ std::string BuildDir();
 std::string SourceDir();
 std::string TemplatePath();
 std::string CliPath();
+// The second program instance of the multi-process tests.
+std::string LockHolderPath();
 std::string FixturePath(const std::string &name);
 
 // Points the install folder at the build tree.
