@@ -38,12 +38,12 @@ int LeadingSpaces(std::string_view s)
     return static_cast<int>(i);
 }
 
-namespace {
-
 bool IsPositiveInt(std::string_view trimmed, int &value)
 {
     return TryStrToInt(trimmed, value) && value > 0;
 }
+
+namespace {
 
 // A line being wrapped: `Pre` blanks followed by Text[Off..]. Text is the
 // line's bytes when it is ASCII, else its characters.
@@ -70,21 +70,17 @@ struct TVirtualLine {
     }
 };
 
-// Wraps one line at column w (see TTranscriptPage::SetTextColumn), appending
-// the pieces; the first keeps the line's number.
 template <class CharT>
-void WrapLine(std::basic_string_view<CharT> text, int number, size_t w, size_t indent,
-              std::vector<TStringNumberList::TItem> &out)
+void WrapChars(std::basic_string_view<CharT> text, const TLineWrap &wrap, std::vector<std::string> &pieces)
 {
     TVirtualLine<CharT> v{text, 0, 0};
+    const size_t w = wrap.Width;
     while (v.Length() > w) {
         const size_t len = v.Length();
-        // Columns w+1 leftwards, (w+1)/2 + 2 of them, for a space.
-        const size_t span = (w + 1) / 2 + 2;
         size_t split = w; // 0-based index of column w+1
-        for (size_t k = 0; k < span && k <= w; ++k) {
-            if (v.At(w - k) == CharT(' ')) {
-                split = w - k;
+        for (size_t k = w + 1; k-- > wrap.LowestSplit;) {
+            if (v.At(k) == CharT(' ')) {
+                split = k;
                 break;
             }
         }
@@ -95,20 +91,20 @@ void WrapLine(std::basic_string_view<CharT> text, int number, size_t w, size_t i
         };
         size_t rs = rightStart(split);
         // A split that leaves the rest as long as the line would never end.
-        if (indent + (len - rs) >= len) {
+        if (wrap.Indent + (len - rs) >= len) {
             split = w;
             rs = rightStart(split);
         }
         size_t le = split;
-        while (le > 0 && v.At(le - 1) == CharT(' '))
-            --le;
-        out.push_back({v.Encode(0, le), number});
-        number = 0;
+        if (wrap.TrimPieceEnd)
+            while (le > 0 && v.At(le - 1) == CharT(' '))
+                --le;
+        pieces.push_back(v.Encode(0, le));
         const size_t newOff = rs >= v.Pre ? v.Off + (rs - v.Pre) : v.Off;
-        v.Pre = indent;
+        v.Pre = wrap.Indent;
         v.Off = newOff;
     }
-    out.push_back({v.Encode(0, v.Length()), number});
+    pieces.push_back(v.Encode(0, v.Length()));
 }
 
 const char *BinaryKind(std::string_view b)
@@ -172,6 +168,18 @@ std::string DecodeTranscriptBytes(std::string_view bytes)
 }
 
 } // namespace
+
+std::vector<std::string> WrapLine(std::string_view text, const TLineWrap &wrap)
+{
+    std::vector<std::string> pieces;
+    if (IsAscii(text)) {
+        WrapChars<char>(text, wrap, pieces);
+    } else {
+        const std::u32string chars = DecodeUtf8(text);
+        WrapChars<char32_t>(chars, wrap, pieces);
+    }
+    return pieces;
+}
 
 void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName)
 {
@@ -401,7 +409,9 @@ void TTranscriptPage::SetTextColumn(int a)
     // Wrap every line but the last at column w; the right part of a split is
     // indented to the text column and is examined in turn.
     const size_t w = static_cast<size_t>(C + 69);
-    const size_t indent = static_cast<size_t>(std::max(0, C - 1));
+    // Columns w+1 leftwards, (w+1)/2 + 2 of them, are searched for a blank.
+    const size_t span = (w + 1) / 2 + 2;
+    const TLineWrap wrap{w, w + 1 > span ? w + 1 - span : 0, static_cast<size_t>(std::max(0, C - 1)), true};
     auto &items = Lines.Items();
     if (items.size() < 2)
         return;
@@ -413,11 +423,11 @@ void TTranscriptPage::SetTextColumn(int a)
             out.push_back(std::move(items[i]));
             continue;
         }
-        if (IsAscii(items[i].Text)) {
-            WrapLine<char>(items[i].Text, items[i].Number, w, indent, out);
-        } else {
-            const std::u32string chars = DecodeUtf8(items[i].Text);
-            WrapLine<char32_t>(chars, items[i].Number, w, indent, out);
+        // The first piece keeps the line's number.
+        int number = items[i].Number;
+        for (std::string &piece : WrapLine(items[i].Text, wrap)) {
+            out.push_back({std::move(piece), number});
+            number = 0;
         }
     }
     items = std::move(out);
@@ -874,47 +884,47 @@ void TTranscriptImportText::FindPageNumbers()
         return true;
     };
 
-    int counts[3] = {0, 0, 0};
+    int counts[3] = {0, 0, 0}; // by position
     for (auto &page : Pages) {
         page->PageNumber = -1;
         page->PageNumberLine = -1;
-        page->PageNumberPosition = 0;
+        page->PageNumberPosition = pnpNone;
         int number = 0;
         int line = -1;
         if (test(*page, true, number, line))
-            page->PageNumberPosition = 1;
+            page->PageNumberPosition = pnpTop;
         else if (test(*page, false, number, line))
-            page->PageNumberPosition = 2;
-        if (page->PageNumberPosition) {
+            page->PageNumberPosition = pnpBottom;
+        if (page->PageNumberPosition != pnpNone) {
             page->PageNumber = number;
             page->PageNumberLine = line;
         }
         ++counts[page->PageNumberPosition];
     }
-    int position = 0;
-    for (int k = 1; k < 3; ++k)
+    lintara::PageNumberPosition position = pnpNone;
+    for (auto k : {pnpTop, pnpBottom})
         if (counts[k] > counts[position])
             position = k;
     if (counts[position] == 0 || static_cast<int>(Pages.size()) / counts[position] > 2)
-        position = 0;
+        position = pnpNone;
     PageNumberPosition = position;
 
     for (auto &page : Pages) {
-        if (position == 0) {
+        if (position == pnpNone) {
             page->PageNumber = -1;
             page->PageNumberLine = -1;
-            page->PageNumberPosition = 0;
-        } else if (position == 2 && page->PageNumberPosition == 1) {
+            page->PageNumberPosition = pnpNone;
+        } else if (position == pnpBottom && page->PageNumberPosition == pnpTop) {
             int number = 0;
             int line = -1;
             if (test(*page, false, number, line)) {
                 page->PageNumber = number;
                 page->PageNumberLine = line;
-                page->PageNumberPosition = 2;
+                page->PageNumberPosition = pnpBottom;
             } else {
                 page->PageNumber = -1;
                 page->PageNumberLine = -1;
-                page->PageNumberPosition = 0;
+                page->PageNumberPosition = pnpNone;
             }
         }
         if (page->PageNumber > 0 && page->PageNumberLine >= 0)

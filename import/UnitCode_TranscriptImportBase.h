@@ -75,6 +75,14 @@ private:
     int m_progressPosition = 0;
 };
 
+// Where a page's number stands. Unscoped with fixed values: the codes are the
+// ones the layouts are described with.
+enum PageNumberPosition : int {
+    pnpNone = 0,
+    pnpTop = 1,
+    pnpBottom = 2,
+};
+
 // One page while parsing. Each line carries its line number, 0 for none.
 class TTranscriptPage {
 public:
@@ -100,7 +108,7 @@ public:
     int LastLineNumber = 0;
     int PageNumber = -1;
     int PageNumberLine = -1;
-    int PageNumberPosition = 0;
+    lintara::PageNumberPosition PageNumberPosition = pnpNone;
     int TextColumn = 0;
 
 protected:
@@ -153,7 +161,7 @@ public:
     int BlankAfterTextCount = 0;
     int MinIndent = INT_MAX;
     int MaxLineLength = 0;
-    int PageNumberPosition = 0; // 0 none, 1 top, 2 bottom
+    lintara::PageNumberPosition PageNumberPosition = pnpNone;
     int TextColumn = 0;
 
 protected:
@@ -178,6 +186,21 @@ private:
     void AddPageBreak();
     void FindEdgeLines(bool top);
 };
+
+// How a long line is cut into pieces of at most Width columns: each piece ends
+// at the first blank found leftwards from column Width + 1 down to column
+// LowestSplit + 1 (else at column Width + 1); the rest is trimmed and goes on
+// behind Indent blanks.
+struct TLineWrap {
+    size_t Width = 0;
+    size_t LowestSplit = 0; // 0-based
+    size_t Indent = 0;
+    bool TrimPieceEnd = true; // drop the blanks before the split from the piece
+};
+std::vector<std::string> WrapLine(std::string_view text, const TLineWrap &wrap);
+
+// Whether a trimmed text is an integer above 0.
+bool IsPositiveInt(std::string_view trimmed, int &value);
 
 // Rounds num / den (both at least 0) to the nearest integer, halves to even.
 int RoundDiv(long long num, long long den);
