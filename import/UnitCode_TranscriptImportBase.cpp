@@ -639,6 +639,7 @@ void TTranscriptImportText::SplitPages()
 void TTranscriptImportText::Parse()
 {
     SetProgressMax(RawLineCount() * 2 + 1);
+    ClearAnomalies();
     HeaderLines.clear();
     FooterLines.clear();
     SplitPages();
@@ -941,6 +942,13 @@ void TTranscriptImportText::FindPageNumbers()
     }
     if (first < 1)
         first = 1;
+    for (size_t p = 0; p < Pages.size(); ++p) {
+        const int found = Pages[p]->PageNumber;
+        const int stored = first + static_cast<int>(p);
+        if (found > 0 && found != stored)
+            AddAnomaly(TImportAnomaly::akPageNumber, stored,
+                       FormatStr("Page %d is numbered %d by the reporter.", stored, found));
+    }
     SetFirstPageNumber(first);
 }
 
@@ -1000,7 +1008,9 @@ void TTranscriptImportText::NumberPagesWithoutLineNumbers()
         }
         page->LastLineNumber = number;
     }
+    PageLineCounts.clear();
     for (auto &page : Pages) {
+        PageLineCounts.push_back(std::max(0, page->LastLineNumber));
         for (int k = std::max(0, page->LastLineNumber) + 1; k <= n; ++k)
             page->Lines.AddNumber("", k);
         if (page->LastLineNumber < n)
@@ -1031,6 +1041,52 @@ void TTranscriptImportText::EmitTranscript()
         if ((i & 63) == 0)
             SetProgressPosition(std::min(position, ProgressMax()));
     }
+}
+
+const char *AnomalyKindName(TImportAnomaly::TKind kind)
+{
+    switch (kind) {
+    case TImportAnomaly::akPageLength:
+        return "pageLength";
+    case TImportAnomaly::akPageNumber:
+        return "pageNumber";
+    case TImportAnomaly::akUnplacedRow:
+        return "unplacedRow";
+    case TImportAnomaly::akLineNumberJump:
+        return "lineNumberJump";
+    }
+    return "unknown";
+}
+
+void TTranscriptImportText::ClearAnomalies()
+{
+    m_anomalies.clear();
+    PageLineCounts.clear();
+}
+
+void TTranscriptImportText::AddAnomaly(TImportAnomaly::TKind kind, int page, std::string text)
+{
+    m_anomalies.push_back({kind, page, std::move(text)});
+}
+
+std::vector<TImportAnomaly> TTranscriptImportText::ImportAnomalies() const
+{
+    std::vector<TImportAnomaly> out;
+    const int lpp = m_data->LinesPerPage;
+    const size_t pages = std::min(PageLineCounts.size(), static_cast<size_t>(m_data->PageCount()));
+    for (size_t i = 0; i < pages; ++i) {
+        const int count = PageLineCounts[i];
+        const bool shortLast = i + 1 == pages && count < lpp;
+        if (count == lpp || shortLast)
+            continue;
+        const int page = m_data->PageNumOfPage(static_cast<int>(i));
+        out.push_back({TImportAnomaly::akPageLength, page,
+                       FormatStr("Page %d has %d lines; the transcript has %d lines per page.", page, count, lpp)});
+    }
+    out.insert(out.end(), m_anomalies.begin(), m_anomalies.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TImportAnomaly &a, const TImportAnomaly &b) { return a.Page < b.Page; });
+    return out;
 }
 
 void TTranscriptImportText::SetFirstPageNumber(int n)

@@ -75,6 +75,20 @@ private:
     int m_progressPosition = 0;
 };
 
+// Something the importer was unsure of, shown before the transcript is stored.
+struct TImportAnomaly {
+    enum TKind {
+        akPageLength,     // a page's line count differs from the lines per page
+        akPageNumber,     // a reporter's page number out of sequence
+        akUnplacedRow,    // a row that could not be put on a numbered line
+        akLineNumberJump, // a line number that skips numbers
+    };
+    TKind Kind = akPageLength;
+    int Page = 0; // the page number it was stored under
+    std::string Text;
+};
+const char *AnomalyKindName(TImportAnomaly::TKind kind);
+
 // Where a page's number stands. Unscoped with fixed values: the codes are the
 // ones the layouts are described with.
 enum PageNumberPosition : int {
@@ -145,6 +159,10 @@ public:
     void SetFirstPageNumber(int n);
     bool IsPageNumberOverflow() const;
 
+    // What the parse was unsure of: the anomalies it recorded, then every page
+    // (but a short last one) whose line count differs from the lines per page.
+    std::vector<TImportAnomaly> ImportAnomalies() const;
+
     // Probe statistics used by the layout detection.
     int RawLineCount() const { return static_cast<int>(RawLines.size()); }
     int BlankLinePercentage() const;
@@ -181,7 +199,13 @@ protected:
     // The line count of the pages when long pages were split.
     int TypicalPageLength = 0;
 
+    void ClearAnomalies();
+    void AddAnomaly(TImportAnomaly::TKind kind, int page, std::string text);
+    // Per page, the reporter's line count before pages are filled up.
+    std::vector<int> PageLineCounts;
+
 private:
+    std::vector<TImportAnomaly> m_anomalies;
     void AddRawLine(std::string line);
     void AddPageBreak();
     void FindEdgeLines(bool top);

@@ -30,6 +30,7 @@ struct TOldLine {
 struct TOldPage {
     std::vector<std::string> Lines;
     int MarkerNum = 0;
+    int TextLines = 0; // before the page is filled up
 };
 
 // The indentation of the text and the width of the line-number area after it.
@@ -212,9 +213,11 @@ std::vector<TOldPage> BuildPages(std::vector<TOldLine> &lines, int pageLines)
     // Nothing at all still makes one (empty) page.
     if (pages.empty())
         pages.push_back(TOldPage{});
-    for (TOldPage &page : pages)
+    for (TOldPage &page : pages) {
+        page.TextLines = static_cast<int>(page.Lines.size());
         while (page.Lines.size() < static_cast<size_t>(pageLines))
             page.Lines.emplace_back();
+    }
     return pages;
 }
 
@@ -272,6 +275,7 @@ void TTrancriptImportOld::Parse()
     data.LinesPerPage = kPageLines;
     const int rawCount = RawLineCount();
     SetProgressMax(rawCount + 1);
+    ClearAnomalies();
 
     std::vector<TOldLine> lines = MarkPageBreaks(RawLines);
     SetProgressPosition(rawCount / 2);
@@ -288,7 +292,12 @@ void TTrancriptImportOld::Parse()
         for (size_t k = 0; k < texts.size(); ++k)
             data.AddLine(std::move(texts[k]), numbers[k] ? std::to_string(numbers[k]) : std::string());
         // Every page after the first is numbered on from it, whatever its marker says.
-        data.AddPage(data.LineCount() - 1, firstPageNum + static_cast<int>(p));
+        const int pageNum = firstPageNum + static_cast<int>(p);
+        data.AddPage(data.LineCount() - 1, pageNum);
+        PageLineCounts.push_back(pages[p].TextLines);
+        if (pages[p].MarkerNum > 0 && pages[p].MarkerNum != pageNum)
+            AddAnomaly(TImportAnomaly::akPageNumber, pageNum,
+                       FormatStr("Page %d is numbered %d by the reporter.", pageNum, pages[p].MarkerNum));
     }
     FirstPageNumber = firstPageNum;
     SetProgressPosition(rawCount);
