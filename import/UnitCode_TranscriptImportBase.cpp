@@ -395,10 +395,10 @@ void TTranscriptPage::SetTextColumn(int a)
             RemoveLineNumbers();
         C = plainColumn();
     } else if (IsNumbered()) {
-        if (L - a + 1 <= 70)
-            C = a;
-        else if (70 - (L - C + 1) > 0)
-            C = std::max(3, L - 69);
+        // Always the common column, also beside a long line: the page's own
+        // column lies 3 to the left, in the line numbers, and one further right
+        // would cut the text of its shorter lines. Long lines are wrapped below.
+        C = a;
     } else {
         C = plainColumn();
     }
@@ -902,10 +902,9 @@ void TTranscriptImportText::FindPageNumbers()
         }
         ++counts[page->PageNumberPosition];
     }
-    lintara::PageNumberPosition position = pnpNone;
-    for (auto k : {pnpTop, pnpBottom})
-        if (counts[k] > counts[position])
-            position = k;
+    // Only the two positions vote: pages without a number would otherwise
+    // outvote numbers found on a good share of them.
+    lintara::PageNumberPosition position = counts[pnpBottom] > counts[pnpTop] ? pnpBottom : pnpTop;
     if (counts[position] == 0 || static_cast<int>(Pages.size()) / counts[position] > 2)
         position = pnpNone;
     PageNumberPosition = position;

@@ -171,3 +171,77 @@ TEST(ImportAnomalies, DryRunJsonListsThem)
     EXPECT_NE(j[0]["anomalies"][0]["text"].get<std::string>().find("SESSION"), std::string::npos);
     EXPECT_TRUE(j[1]["anomalies"].empty());
 }
+
+namespace {
+
+// Single-spaced pages separated by form feeds, numbered 1..25 in the first two
+// columns. head: an extra first row per page ("" for none); long: a page whose
+// line 5 runs past column 70.
+std::unique_ptr<TTranscriptImportText> FormFeedPages(const std::vector<std::string> &heads, int longPage = -1,
+                                                     bool emptyLineOne = false)
+{
+    std::string text;
+    for (size_t p = 0; p < heads.size(); ++p) {
+        if (p > 0)
+            text += "\f\n";
+        if (!heads[p].empty())
+            text += heads[p] + "\n";
+        for (int n = 1; n <= 25; ++n) {
+            std::string row = FormatStr("%2d", n);
+            if (n == 1 && emptyLineOne) {
+                text += row + "\n";
+                continue;
+            }
+            row += FormatStr("  Q. Where was the truck on line %d?", n);
+            if (static_cast<int>(p) == longPage && n == 5)
+                row += " The driver said it stood at the loading dock until noon that day.";
+            text += row + "\n";
+        }
+    }
+    TTranscriptImportText probe;
+    probe.LoadFromBytes(text, "pages.txt");
+    auto importer = CreateImporterFor(probe);
+    importer->Execute();
+    return importer;
+}
+
+} // namespace
+
+// The three readings of the generic analysis that hurt real files.
+TEST(Issue13Readings, AnEmptyLineOneOnFewPagesIsNotAPageNumber)
+{
+    auto imp = FormFeedPages({"", "", ""}, -1, true);
+    ASSERT_STREQ(imp->ClassName(), "TTranscriptImportASCIICompressed");
+    const TTranscriptData &d = imp->Data();
+    EXPECT_EQ(imp->PageCount(), 3);
+    EXPECT_EQ(imp->LinesPerPage(), 25);
+    EXPECT_EQ(imp->FirstPageNumber, 1);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(d.LastLineOfPage(p) - d.FirstLineOfPage(p) + 1, 25);
+        EXPECT_EQ(d.LineNumText(d.FirstLineOfPage(p)), "1");
+        EXPECT_EQ(d.LineText(d.FirstLineOfPage(p) + 1), "Q. Where was the truck on line 2?");
+    }
+}
+
+TEST(Issue13Readings, ALongLineKeepsTheLineNumbersOutOfTheText)
+{
+    auto imp = FormFeedPages({"", "", "", ""}, 1);
+    const TTranscriptData &d = imp->Data();
+    ASSERT_EQ(imp->PageCount(), 4);
+    const int first = d.FirstLineOfPage(1);
+    EXPECT_EQ(d.LineText(first), "Q. Where was the truck on line 1?");
+    EXPECT_EQ(d.LineText(first + 4).substr(0, 34), "Q. Where was the truck on line 5? ");
+    EXPECT_EQ(d.LineNumText(first + 5), "") << "the rest of the long line is wrapped under it";
+    EXPECT_EQ(d.LineText(first + 6), "Q. Where was the truck on line 6?");
+}
+
+TEST(Issue13Readings, PageNumbersOnTwoOfFivePagesAreStillPageNumbers)
+{
+    auto imp = FormFeedPages({"", "", "13", "14", ""});
+    const TTranscriptData &d = imp->Data();
+    EXPECT_EQ(imp->PageNumberPosition, pnpTop);
+    EXPECT_EQ(imp->FirstPageNumber, 11);
+    ASSERT_EQ(imp->PageCount(), 5);
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(d.LineText(d.FirstLineOfPage(p)), "Q. Where was the truck on line 1?") << "page " << p;
+}
