@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 using namespace lintara;
@@ -244,4 +245,36 @@ TEST(Issue13Readings, PageNumbersOnTwoOfFivePagesAreStillPageNumbers)
     ASSERT_EQ(imp->PageCount(), 5);
     for (int p = 0; p < 5; ++p)
         EXPECT_EQ(d.LineText(d.FirstLineOfPage(p)), "Q. Where was the truck on line 1?") << "page " << p;
+}
+
+TEST(ReporterLayoutRows, DamagedFilesStillGiveWholePages)
+{
+    // Rows dropped, doubled or shifted at random: whatever layout takes the
+    // result, every line lands on a page and the page table stays whole.
+    std::mt19937 random(13);
+    for (const char *name : {"wide_field_top_left", "overflow_words", "continuation_rows", "no_numbers_stray_mark"}) {
+        const std::vector<std::string> rows = SplitString(test::ReadFile(Fixture(std::string(name) + ".txt")), '\n');
+        for (int round = 0; round < 40; ++round) {
+            std::string text;
+            for (const std::string &row : rows) {
+                const unsigned pick = random() % 40;
+                if (pick == 0)
+                    continue;
+                text += (pick == 1 ? "   " : "") + row + "\n";
+                if (pick == 2)
+                    text += row + "\n";
+            }
+            TTranscriptImportText probe;
+            probe.LoadFromBytes(text, "damaged.txt");
+            auto importer = CreateImporterFor(probe);
+            ASSERT_NO_THROW(importer->Execute()) << name << " round " << round;
+            const TTranscriptData &d = importer->Data();
+            ASSERT_GE(d.PageCount(), 1);
+            EXPECT_EQ(d.LastLineOfPage(d.PageCount() - 1), d.LineCount() - 1);
+            for (int p = 1; p < d.PageCount(); ++p)
+                EXPECT_EQ(d.PageNumOfPage(p), d.PageNumOfPage(p - 1) + 1);
+            for (const TImportAnomaly &a : importer->ImportAnomalies())
+                EXPECT_GE(d.PageIndexOfPageNum(a.Page), 0) << a.Text;
+        }
+    }
 }
