@@ -37,6 +37,9 @@ nlohmann::json DescribeFile(const std::string &fileName, bool allLines)
     for (int l = 0; l < shown; ++l)
         lines.push_back(
             {{"index", l}, {"page", pageNums[l]}, {"lineNumText", data.LineNumText(l)}, {"text", data.LineText(l)}});
+    nlohmann::json anomalies = nlohmann::json::array();
+    for (const TImportAnomaly &a : importer->ImportAnomalies())
+        anomalies.push_back({{"kind", AnomalyKindName(a.Kind)}, {"page", a.Page}, {"text", a.Text}});
     return {{"file", fileName},
             {"format", importer->GetFormatName()},
             {"linesPerPage", importer->LinesPerPage()},
@@ -46,6 +49,7 @@ nlohmann::json DescribeFile(const std::string &fileName, bool allLines)
             {"footerLines", importer->FooterLines},
             {"signature", importer->Signature()},
             {"lineCount", data.LineCount()},
+            {"anomalies", anomalies},
             {"lines", lines}};
 }
 
@@ -69,6 +73,13 @@ void PrintText(const nlohmann::json &j)
               << "First page number: " << j["firstPageNumber"].get<int>() << "\n";
     PrintEdgeLines("Header lines:      ", j["headerLines"]);
     PrintEdgeLines("Footer lines:      ", j["footerLines"]);
+    std::cout << "Anomalies:         ";
+    if (j["anomalies"].empty())
+        std::cout << "(none)\n";
+    else
+        std::cout << j["anomalies"].size() << "\n";
+    for (const auto &a : j["anomalies"])
+        std::cout << "    | " << a["text"].get<std::string>() << "\n";
     std::cout << "Signature:         " << j["signature"].get<std::string>() << "\n"
               << "Lines:             " << j["lineCount"].get<int>();
     if (j["lines"].size() < j["lineCount"].get<size_t>())

@@ -2,6 +2,8 @@
 // preview per transcript, the hits and the description.
 #include "cli/CliCommon.h"
 
+#include "index/UnitCode_WordParser.h"
+
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/UnitCode_Search.h"
@@ -29,7 +31,8 @@ std::vector<int> WordIDs(TWordList &words, const std::vector<std::string> &args)
     std::vector<int> ids;
     for (const auto &arg : args) {
         for (const auto &part : SplitString(arg, ' ')) {
-            const std::string word = LowerCaseAscii(Trim(part));
+            // Folded as the tokenizer folds the words it indexes.
+            const std::string word = LowerCaseWord(Trim(part));
             if (word.empty())
                 continue;
             int index = 0;

@@ -7,6 +7,7 @@
 #include "import/UnitCode_TranscriptImportPageImage.h"
 #include "import/UnitCode_TranscriptImportPageImageNoPageBreaks.h"
 #include "import/UnitCode_TranscriptImportPageImageNoPageBreaksNoLineNums.h"
+#include "import/UnitCode_TranscriptImportPageNumberRows.h"
 #include "import/UnitCode_TranscriptImportSummation.h"
 #include "import/UnitCode_TranscriptImportSummationWithPF.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -26,6 +27,13 @@ TImportLayout Layout()
 
 } // namespace
 
+// Detection order (priority, then class name):
+//   1 TTranscriptImportAmicus, TTranscriptImportSummation, TTranscriptImportSummationWithPF
+//   2 TTranscriptImportASCIICompressed, TTranscriptImportCompressFormatted
+//   3 TTranscriptImportPageImage (form feeds), TTranscriptImportPageNumberRows (none)
+//   4 TTranscriptImportPageImageNoPageBreaks
+//   5 TTranscriptImportPageImageNoPageBreaksNoLineNums
+//   last TTrancriptImportOld, which takes everything.
 const std::vector<TImportLayout> &ImportLayouts()
 {
     static const std::vector<TImportLayout> layouts = {
@@ -38,6 +46,7 @@ const std::vector<TImportLayout> &ImportLayouts()
         Layout<TTranscriptImportCompressFormatted>(),
         Layout<TTranscriptImportPageImageNoPageBreaks>(),
         Layout<TTranscriptImportPageImageNoPageBreaksNoLineNums>(),
+        Layout<TTranscriptImportPageNumberRows>(),
     };
     return layouts;
 }

@@ -58,6 +58,14 @@ std::string JoinTranscriptNames(const std::vector<std::string> &names)
     return out;
 }
 
+std::string PageNumberOverflowMessage(int pageCount)
+{
+    const long long max = TTranscriptData::MaxPageNum;
+    return FormatStr("The maximum page number a transcript can have in Lintara is %s.  This transcript has exceeded "
+                     "that number.  Please adjust the first page number so that it does not exceed %s.",
+                     FormatNumberGrouped(max).c_str(), FormatNumberGrouped(max - pageCount + 1).c_str());
+}
+
 bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data)
 {
     auto found = dm.FindTranscriptsBySignature(data.Signature());
@@ -127,6 +135,14 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
             TTranscriptData &data = importer->Data();
             data.SetName(dm.MakeUniqueTranscriptName(data.Name(), 0));
             bool ok = previewState == TPreviewState::NoMorePreviews || ShowImportPreview(*importer, previewState);
+            // Stored as it is, every page would be renumbered to fit: refuse it instead.
+            if (ok && importer->IsPageNumberOverflow()) {
+                const std::string message = PageNumberOverflowMessage(importer->PageCount());
+                if (results)
+                    (*results)[i].Error = message;
+                WarningBox(message);
+                continue;
+            }
             if (ok) {
                 if (!ConfirmDuplicateImport(dm, data)) {
                     data.SetTranscriptID(dm.NewRandomID());
@@ -188,6 +204,10 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     TPreviewState previewState = TPreviewState::SingleTranscript;
     if (!ShowImportPreview(*importer, previewState))
         return false;
+    if (importer->IsPageNumberOverflow()) {
+        WarningBox(PageNumberOverflowMessage(importer->PageCount()));
+        return false;
+    }
     TTranscriptData &data = importer->Data();
     data.SetTranscriptID(transcriptID);
     dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);

@@ -34,6 +34,11 @@ bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data
 void NormalizeIDArray(std::vector<int> &ids);
 // The new transcript's ID, 0 when cancelled.
 int ImportFromClipboard(TDataModule_Lintara &dm);
+// The warning for a transcript whose last page would pass the largest page
+// number: the preview keeps the user until the first page number is lowered,
+// and an import without a preview stores nothing for that file.
+std::string PageNumberOverflowMessage(int pageCount);
+
 // Names joined by commas; a name with a space, comma or double quote is quoted.
 std::string JoinTranscriptNames(const std::vector<std::string> &names);
 

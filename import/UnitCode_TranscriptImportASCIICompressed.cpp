@@ -50,7 +50,9 @@ void TTranscriptImportASCIICompressed::Parse()
     for (size_t k = 0; k + 1 < heads.size(); ++k)
         if (isNumber[k] && isNumber[k + 1] && values[k + 1] == values[k] + 1)
             ++followed;
-    const bool holdPageNumbers = !heads.empty() && followed >= heads.size() / 4;
+    // A quarter of fewer than four pages is none: at least one page must be
+    // followed by the next number, or a numbered empty line 1 reads as a page number.
+    const bool holdPageNumbers = !heads.empty() && followed >= std::max<size_t>(1, heads.size() / 4);
 
     if (holdPageNumbers && static_cast<long long>(Indent()) + 20 >= smallestIndent) {
         PageNumberLinesFound = true;

@@ -38,12 +38,12 @@ int LeadingSpaces(std::string_view s)
     return static_cast<int>(i);
 }
 
-namespace {
-
 bool IsPositiveInt(std::string_view trimmed, int &value)
 {
     return TryStrToInt(trimmed, value) && value > 0;
 }
+
+namespace {
 
 // A line being wrapped: `Pre` blanks followed by Text[Off..]. Text is the
 // line's bytes when it is ASCII, else its characters.
@@ -70,21 +70,17 @@ struct TVirtualLine {
     }
 };
 
-// Wraps one line at column w (see TTranscriptPage::SetTextColumn), appending
-// the pieces; the first keeps the line's number.
 template <class CharT>
-void WrapLine(std::basic_string_view<CharT> text, int number, size_t w, size_t indent,
-              std::vector<TStringNumberList::TItem> &out)
+void WrapChars(std::basic_string_view<CharT> text, const TLineWrap &wrap, std::vector<std::string> &pieces)
 {
     TVirtualLine<CharT> v{text, 0, 0};
+    const size_t w = wrap.Width;
     while (v.Length() > w) {
         const size_t len = v.Length();
-        // Columns w+1 leftwards, (w+1)/2 + 2 of them, for a space.
-        const size_t span = (w + 1) / 2 + 2;
         size_t split = w; // 0-based index of column w+1
-        for (size_t k = 0; k < span && k <= w; ++k) {
-            if (v.At(w - k) == CharT(' ')) {
-                split = w - k;
+        for (size_t k = w + 1; k-- > wrap.LowestSplit;) {
+            if (v.At(k) == CharT(' ')) {
+                split = k;
                 break;
             }
         }
@@ -95,20 +91,20 @@ void WrapLine(std::basic_string_view<CharT> text, int number, size_t w, size_t i
         };
         size_t rs = rightStart(split);
         // A split that leaves the rest as long as the line would never end.
-        if (indent + (len - rs) >= len) {
+        if (wrap.Indent + (len - rs) >= len) {
             split = w;
             rs = rightStart(split);
         }
         size_t le = split;
-        while (le > 0 && v.At(le - 1) == CharT(' '))
-            --le;
-        out.push_back({v.Encode(0, le), number});
-        number = 0;
+        if (wrap.TrimPieceEnd)
+            while (le > 0 && v.At(le - 1) == CharT(' '))
+                --le;
+        pieces.push_back(v.Encode(0, le));
         const size_t newOff = rs >= v.Pre ? v.Off + (rs - v.Pre) : v.Off;
-        v.Pre = indent;
+        v.Pre = wrap.Indent;
         v.Off = newOff;
     }
-    out.push_back({v.Encode(0, v.Length()), number});
+    pieces.push_back(v.Encode(0, v.Length()));
 }
 
 const char *BinaryKind(std::string_view b)
@@ -172,6 +168,18 @@ std::string DecodeTranscriptBytes(std::string_view bytes)
 }
 
 } // namespace
+
+std::vector<std::string> WrapLine(std::string_view text, const TLineWrap &wrap)
+{
+    std::vector<std::string> pieces;
+    if (IsAscii(text)) {
+        WrapChars<char>(text, wrap, pieces);
+    } else {
+        const std::u32string chars = DecodeUtf8(text);
+        WrapChars<char32_t>(chars, wrap, pieces);
+    }
+    return pieces;
+}
 
 void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName)
 {
@@ -387,10 +395,10 @@ void TTranscriptPage::SetTextColumn(int a)
             RemoveLineNumbers();
         C = plainColumn();
     } else if (IsNumbered()) {
-        if (L - a + 1 <= 70)
-            C = a;
-        else if (70 - (L - C + 1) > 0)
-            C = std::max(3, L - 69);
+        // Always the common column, also beside a long line: the page's own
+        // column lies 3 to the left, in the line numbers, and one further right
+        // would cut the text of its shorter lines. Long lines are wrapped below.
+        C = a;
     } else {
         C = plainColumn();
     }
@@ -401,7 +409,9 @@ void TTranscriptPage::SetTextColumn(int a)
     // Wrap every line but the last at column w; the right part of a split is
     // indented to the text column and is examined in turn.
     const size_t w = static_cast<size_t>(C + 69);
-    const size_t indent = static_cast<size_t>(std::max(0, C - 1));
+    // Columns w+1 leftwards, (w+1)/2 + 2 of them, are searched for a blank.
+    const size_t span = (w + 1) / 2 + 2;
+    const TLineWrap wrap{w, w + 1 > span ? w + 1 - span : 0, static_cast<size_t>(std::max(0, C - 1)), true};
     auto &items = Lines.Items();
     if (items.size() < 2)
         return;
@@ -413,11 +423,11 @@ void TTranscriptPage::SetTextColumn(int a)
             out.push_back(std::move(items[i]));
             continue;
         }
-        if (IsAscii(items[i].Text)) {
-            WrapLine<char>(items[i].Text, items[i].Number, w, indent, out);
-        } else {
-            const std::u32string chars = DecodeUtf8(items[i].Text);
-            WrapLine<char32_t>(chars, items[i].Number, w, indent, out);
+        // The first piece keeps the line's number.
+        int number = items[i].Number;
+        for (std::string &piece : WrapLine(items[i].Text, wrap)) {
+            out.push_back({std::move(piece), number});
+            number = 0;
         }
     }
     items = std::move(out);
@@ -629,6 +639,7 @@ void TTranscriptImportText::SplitPages()
 void TTranscriptImportText::Parse()
 {
     SetProgressMax(RawLineCount() * 2 + 1);
+    ClearAnomalies();
     HeaderLines.clear();
     FooterLines.clear();
     SplitPages();
@@ -874,47 +885,46 @@ void TTranscriptImportText::FindPageNumbers()
         return true;
     };
 
-    int counts[3] = {0, 0, 0};
+    int counts[3] = {0, 0, 0}; // by position
     for (auto &page : Pages) {
         page->PageNumber = -1;
         page->PageNumberLine = -1;
-        page->PageNumberPosition = 0;
+        page->PageNumberPosition = pnpNone;
         int number = 0;
         int line = -1;
         if (test(*page, true, number, line))
-            page->PageNumberPosition = 1;
+            page->PageNumberPosition = pnpTop;
         else if (test(*page, false, number, line))
-            page->PageNumberPosition = 2;
-        if (page->PageNumberPosition) {
+            page->PageNumberPosition = pnpBottom;
+        if (page->PageNumberPosition != pnpNone) {
             page->PageNumber = number;
             page->PageNumberLine = line;
         }
         ++counts[page->PageNumberPosition];
     }
-    int position = 0;
-    for (int k = 1; k < 3; ++k)
-        if (counts[k] > counts[position])
-            position = k;
+    // Only the two positions vote: pages without a number would otherwise
+    // outvote numbers found on a good share of them.
+    lintara::PageNumberPosition position = counts[pnpBottom] > counts[pnpTop] ? pnpBottom : pnpTop;
     if (counts[position] == 0 || static_cast<int>(Pages.size()) / counts[position] > 2)
-        position = 0;
+        position = pnpNone;
     PageNumberPosition = position;
 
     for (auto &page : Pages) {
-        if (position == 0) {
+        if (position == pnpNone) {
             page->PageNumber = -1;
             page->PageNumberLine = -1;
-            page->PageNumberPosition = 0;
-        } else if (position == 2 && page->PageNumberPosition == 1) {
+            page->PageNumberPosition = pnpNone;
+        } else if (position == pnpBottom && page->PageNumberPosition == pnpTop) {
             int number = 0;
             int line = -1;
             if (test(*page, false, number, line)) {
                 page->PageNumber = number;
                 page->PageNumberLine = line;
-                page->PageNumberPosition = 2;
+                page->PageNumberPosition = pnpBottom;
             } else {
                 page->PageNumber = -1;
                 page->PageNumberLine = -1;
-                page->PageNumberPosition = 0;
+                page->PageNumberPosition = pnpNone;
             }
         }
         if (page->PageNumber > 0 && page->PageNumberLine >= 0)
@@ -931,6 +941,13 @@ void TTranscriptImportText::FindPageNumbers()
     }
     if (first < 1)
         first = 1;
+    for (size_t p = 0; p < Pages.size(); ++p) {
+        const int found = Pages[p]->PageNumber;
+        const int stored = first + static_cast<int>(p);
+        if (found > 0 && found != stored)
+            AddAnomaly(TImportAnomaly::akPageNumber, stored,
+                       FormatStr("Page %d is numbered %d by the reporter.", stored, found));
+    }
     SetFirstPageNumber(first);
 }
 
@@ -990,7 +1007,9 @@ void TTranscriptImportText::NumberPagesWithoutLineNumbers()
         }
         page->LastLineNumber = number;
     }
+    PageLineCounts.clear();
     for (auto &page : Pages) {
+        PageLineCounts.push_back(std::max(0, page->LastLineNumber));
         for (int k = std::max(0, page->LastLineNumber) + 1; k <= n; ++k)
             page->Lines.AddNumber("", k);
         if (page->LastLineNumber < n)
@@ -1021,6 +1040,52 @@ void TTranscriptImportText::EmitTranscript()
         if ((i & 63) == 0)
             SetProgressPosition(std::min(position, ProgressMax()));
     }
+}
+
+const char *AnomalyKindName(TImportAnomaly::TKind kind)
+{
+    switch (kind) {
+    case TImportAnomaly::akPageLength:
+        return "pageLength";
+    case TImportAnomaly::akPageNumber:
+        return "pageNumber";
+    case TImportAnomaly::akUnplacedRow:
+        return "unplacedRow";
+    case TImportAnomaly::akLineNumberJump:
+        return "lineNumberJump";
+    }
+    return "unknown";
+}
+
+void TTranscriptImportText::ClearAnomalies()
+{
+    m_anomalies.clear();
+    PageLineCounts.clear();
+}
+
+void TTranscriptImportText::AddAnomaly(TImportAnomaly::TKind kind, int page, std::string text)
+{
+    m_anomalies.push_back({kind, page, std::move(text)});
+}
+
+std::vector<TImportAnomaly> TTranscriptImportText::ImportAnomalies() const
+{
+    std::vector<TImportAnomaly> out;
+    const int lpp = m_data->LinesPerPage;
+    const size_t pages = std::min(PageLineCounts.size(), static_cast<size_t>(m_data->PageCount()));
+    for (size_t i = 0; i < pages; ++i) {
+        const int count = PageLineCounts[i];
+        const bool shortLast = i + 1 == pages && count < lpp;
+        if (count == lpp || shortLast)
+            continue;
+        const int page = m_data->PageNumOfPage(static_cast<int>(i));
+        out.push_back({TImportAnomaly::akPageLength, page,
+                       FormatStr("Page %d has %d lines; the transcript has %d lines per page.", page, count, lpp)});
+    }
+    out.insert(out.end(), m_anomalies.begin(), m_anomalies.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TImportAnomaly &a, const TImportAnomaly &b) { return a.Page < b.Page; });
+    return out;
 }
 
 void TTranscriptImportText::SetFirstPageNumber(int n)

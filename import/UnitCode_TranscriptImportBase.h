@@ -75,6 +75,28 @@ private:
     int m_progressPosition = 0;
 };
 
+// Something the importer was unsure of, shown before the transcript is stored.
+struct TImportAnomaly {
+    enum TKind {
+        akPageLength,     // a page's line count differs from the lines per page
+        akPageNumber,     // a reporter's page number out of sequence
+        akUnplacedRow,    // a row that could not be put on a numbered line
+        akLineNumberJump, // a line number that skips numbers
+    };
+    TKind Kind = akPageLength;
+    int Page = 0; // the page number it was stored under
+    std::string Text;
+};
+const char *AnomalyKindName(TImportAnomaly::TKind kind);
+
+// Where a page's number stands. Unscoped with fixed values: the codes are the
+// ones the layouts are described with.
+enum PageNumberPosition : int {
+    pnpNone = 0,
+    pnpTop = 1,
+    pnpBottom = 2,
+};
+
 // One page while parsing. Each line carries its line number, 0 for none.
 class TTranscriptPage {
 public:
@@ -100,7 +122,7 @@ public:
     int LastLineNumber = 0;
     int PageNumber = -1;
     int PageNumberLine = -1;
-    int PageNumberPosition = 0;
+    lintara::PageNumberPosition PageNumberPosition = pnpNone;
     int TextColumn = 0;
 
 protected:
@@ -137,6 +159,10 @@ public:
     void SetFirstPageNumber(int n);
     bool IsPageNumberOverflow() const;
 
+    // What the parse was unsure of: the anomalies it recorded, then every page
+    // (but a short last one) whose line count differs from the lines per page.
+    std::vector<TImportAnomaly> ImportAnomalies() const;
+
     // Probe statistics used by the layout detection.
     int RawLineCount() const { return static_cast<int>(RawLines.size()); }
     int BlankLinePercentage() const;
@@ -153,7 +179,7 @@ public:
     int BlankAfterTextCount = 0;
     int MinIndent = INT_MAX;
     int MaxLineLength = 0;
-    int PageNumberPosition = 0; // 0 none, 1 top, 2 bottom
+    lintara::PageNumberPosition PageNumberPosition = pnpNone;
     int TextColumn = 0;
 
 protected:
@@ -173,11 +199,32 @@ protected:
     // The line count of the pages when long pages were split.
     int TypicalPageLength = 0;
 
+    void ClearAnomalies();
+    void AddAnomaly(TImportAnomaly::TKind kind, int page, std::string text);
+    // Per page, the reporter's line count before pages are filled up.
+    std::vector<int> PageLineCounts;
+
 private:
+    std::vector<TImportAnomaly> m_anomalies;
     void AddRawLine(std::string line);
     void AddPageBreak();
     void FindEdgeLines(bool top);
 };
+
+// How a long line is cut into pieces of at most Width columns: each piece ends
+// at the first blank found leftwards from column Width + 1 down to column
+// LowestSplit + 1 (else at column Width + 1); the rest is trimmed and goes on
+// behind Indent blanks.
+struct TLineWrap {
+    size_t Width = 0;
+    size_t LowestSplit = 0; // 0-based
+    size_t Indent = 0;
+    bool TrimPieceEnd = true; // drop the blanks before the split from the piece
+};
+std::vector<std::string> WrapLine(std::string_view text, const TLineWrap &wrap);
+
+// Whether a trimmed text is an integer above 0.
+bool IsPositiveInt(std::string_view trimmed, int &value);
 
 // Rounds num / den (both at least 0) to the nearest integer, halves to even.
 int RoundDiv(long long num, long long den);

@@ -9,16 +9,36 @@ namespace lintara {
 
 namespace {
 
+// A page number shorter than this must stand far right to count as one.
+constexpr size_t kShortPageNumberDigits = 4;
+// The leading blanks of a short page number: it starts at column 30 or further right.
+constexpr int kShortPageNumberIndent = 29;
+// How many lines below a page number are searched for the text it stands above.
+constexpr size_t kPageNumberLookahead = 10;
+// The text width after the number area, and the width when there is no number area.
+constexpr size_t kTextWidth = 70;
+constexpr size_t kTextWidthNoNumberArea = 65;
+// A run between page breaks longer than this is cut into pages of kPageLines.
+constexpr size_t kLongestPageRun = 51;
+
 struct TOldLine {
     std::string Text;
     bool Marker = false;
     int PageNum = 0; // of a marker; 0 when none was found
 };
 
-bool IsPositiveInt(std::string_view s, int &v)
-{
-    return TryStrToInt(s, v) && v > 0;
-}
+struct TOldPage {
+    std::vector<std::string> Lines;
+    int MarkerNum = 0;
+    int TextLines = 0; // before the page is filled up
+};
+
+// The indentation of the text and the width of the line-number area after it.
+struct TNumberArea {
+    int Indent = 0;
+    int Width = 0;
+    size_t End() const { return static_cast<size_t>(Indent + Width); }
+};
 
 // Removes every "page", whatever its case.
 std::string RemovePageWord(const std::string &s)
@@ -36,72 +56,11 @@ std::string RemovePageWord(const std::string &s)
     return out;
 }
 
-std::string Encode(std::u32string_view s)
+// The raw lines without empty lines and form feeds, each page break (line 0, the
+// line after a form feed, a page-number line) marked by a marker line.
+std::vector<TOldLine> MarkPageBreaks(const std::vector<std::string> &in)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s)
-        AppendUtf8(out, c);
-    return out;
-}
-
-// Cuts a line longer than limit at the last blank after column w, the rest
-// going to new lines indented by w.
-void WrapLine(const std::string &text, size_t w, size_t limit, std::vector<TOldLine> &out)
-{
-    if (Utf8Length(text) <= limit) {
-        out.push_back({text});
-        return;
-    }
-    const std::u32string chars = DecodeUtf8(text);
-    size_t pre = 0; // blanks standing before chars[off]
-    size_t off = 0;
-    auto at = [&](size_t k) { return k < pre ? U' ' : chars[off + k - pre]; };
-    for (;;) {
-        const size_t len = pre + (chars.size() - off);
-        if (len <= limit)
-            break;
-        size_t cut = limit; // 0-based index of column limit + 1
-        for (size_t k = std::min(limit, len - 1) + 1; k-- > w;) {
-            if (at(k) == U' ') {
-                cut = k;
-                break;
-            }
-        }
-        size_t rest = cut;
-        while (rest < len && at(rest) == U' ')
-            ++rest;
-        if (w + (len - rest) >= len) { // no progress: cut hard
-            cut = limit;
-            rest = cut;
-            while (rest < len && at(rest) == U' ')
-                ++rest;
-        }
-        std::u32string left;
-        left.reserve(cut);
-        for (size_t k = 0; k < cut; ++k)
-            left += at(k);
-        out.push_back({Encode(left)});
-        const size_t newOff = rest >= pre ? off + (rest - pre) : off;
-        pre = w;
-        off = newOff;
-    }
-    std::u32string last(pre, U' ');
-    last.append(chars, off, std::u32string::npos);
-    out.push_back({Encode(last)});
-}
-
-} // namespace
-
-void TTrancriptImportOld::Parse()
-{
-    TTranscriptData &data = *m_data;
-    data.LinesPerPage = kPageLines;
-    const std::vector<std::string> &in = RawLines;
     const size_t n = in.size();
-    SetProgressMax(static_cast<int>(n) + 1);
-
-    // 1-2. Page-break markers.
     std::vector<TOldLine> lines;
     lines.reserve(n + n / 20);
     size_t i = 0;
@@ -132,9 +91,9 @@ void TTrancriptImportOld::Parse()
         int v = 0;
         if (!IsPositiveInt(trimmed, v))
             return false;
-        if (trimmed.size() < 4 && LeadingSpaces(in[a]) < 29)
+        if (trimmed.size() < kShortPageNumberDigits && LeadingSpaces(in[a]) < kShortPageNumberIndent)
             return false;
-        for (size_t k = a + 1; k <= a + 10; ++k) {
+        for (size_t k = a + 1; k <= a + kPageNumberLookahead; ++k) {
             if (k >= n || in[k] == "\f")
                 return false;
             if (!in[k].empty())
@@ -160,20 +119,23 @@ void TTrancriptImportOld::Parse()
     }
     while (!lines.empty() && lines.back().Marker)
         lines.pop_back();
-    SetProgressPosition(static_cast<int>(n) / 2);
+    return lines;
+}
 
-    // 3. Common indentation and the width of the line-number area.
+TNumberArea FindNumberArea(const std::vector<TOldLine> &lines)
+{
+    TNumberArea area;
     int indent = INT_MAX;
     for (const TOldLine &line : lines)
         if (!line.Marker && !line.Text.empty())
             indent = std::min(indent, LeadingSpaces(line.Text));
-    if (indent == INT_MAX)
-        indent = 0;
+    area.Indent = indent == INT_MAX ? 0 : indent;
+
     int width = INT_MAX;
     for (const TOldLine &line : lines) {
         if (line.Marker || line.Text.empty())
             continue;
-        const std::string_view tail = Utf8Mid(line.Text, static_cast<size_t>(indent));
+        const std::string_view tail = Utf8Mid(line.Text, static_cast<size_t>(area.Indent));
         const std::string_view three = Utf8Mid(tail, 0, 3);
         if (Utf8Length(three) < 3)
             continue;
@@ -194,43 +156,40 @@ void TTrancriptImportOld::Parse()
             ++col;
         }
     }
-    if (width == INT_MAX)
-        width = 0;
+    area.Width = width == INT_MAX ? 0 : width;
     // An area that holds no line number anywhere is text ("Q. ", "A. "), not numbers.
-    if (width > 0) {
-        bool anyNumber = false;
-        const size_t area = static_cast<size_t>(indent + width);
-        for (const TOldLine &line : lines) {
+    if (area.Width > 0) {
+        const bool anyNumber = std::any_of(lines.begin(), lines.end(), [&](const TOldLine &line) {
             int v = 0;
-            if (!line.Marker && TryStrToInt(Trim(Utf8Mid(line.Text, 0, area)), v) && v >= 1) {
-                anyNumber = true;
-                break;
-            }
-        }
+            return !line.Marker && TryStrToInt(Trim(Utf8Mid(line.Text, 0, area.End())), v) && v >= 1;
+        });
         if (!anyNumber)
-            width = 0;
+            area.Width = 0;
     }
+    return area;
+}
 
-    // 4. Wrap long lines.
-    const size_t w = static_cast<size_t>(indent + width);
-    const size_t limit = w == 0 ? 65 : w + 70;
-    {
-        std::vector<TOldLine> wrapped;
-        wrapped.reserve(lines.size());
-        for (TOldLine &line : lines) {
-            if (line.Marker)
-                wrapped.push_back(std::move(line));
-            else
-                WrapLine(line.Text, w, limit, wrapped);
+void WrapLongLines(std::vector<TOldLine> &lines, const TNumberArea &area)
+{
+    const size_t w = area.End();
+    const TLineWrap wrap{w == 0 ? kTextWidthNoNumberArea : w + kTextWidth, w, w, false};
+    std::vector<TOldLine> wrapped;
+    wrapped.reserve(lines.size());
+    for (TOldLine &line : lines) {
+        if (line.Marker || Utf8Length(line.Text) <= wrap.Width) {
+            wrapped.push_back(std::move(line));
+            continue;
         }
-        lines = std::move(wrapped);
+        for (std::string &piece : WrapLine(line.Text, wrap))
+            wrapped.push_back({std::move(piece)});
     }
+    lines = std::move(wrapped);
+}
 
-    // 5-6. Pages of 25 lines: long runs between markers get markers of their own.
-    struct TOldPage {
-        std::vector<std::string> Lines;
-        int MarkerNum = 0;
-    };
+// One page per marker, a run too long for one page cut into pages of their
+// own, every page padded to kPageLines.
+std::vector<TOldPage> BuildPages(std::vector<TOldLine> &lines, int pageLines)
+{
     std::vector<TOldPage> pages;
     for (size_t k = 0; k < lines.size();) {
         // lines[k] is a marker: the lines up to the next one form its run.
@@ -242,7 +201,7 @@ void TTrancriptImportOld::Parse()
         while (e < lines.size() && !lines[e].Marker)
             ++e;
         const size_t run = e - k;
-        const size_t chunk = run > 51 ? static_cast<size_t>(kPageLines) : run;
+        const size_t chunk = run > kLongestPageRun ? static_cast<size_t>(pageLines) : run;
         pages.push_back(std::move(first));
         for (size_t j = 0; j < run; ++j) {
             if (j > 0 && chunk > 0 && j % chunk == 0)
@@ -254,57 +213,94 @@ void TTrancriptImportOld::Parse()
     // Nothing at all still makes one (empty) page.
     if (pages.empty())
         pages.push_back(TOldPage{});
-    for (TOldPage &page : pages)
-        while (page.Lines.size() < static_cast<size_t>(kPageLines))
+    for (TOldPage &page : pages) {
+        page.TextLines = static_cast<int>(page.Lines.size());
+        while (page.Lines.size() < static_cast<size_t>(pageLines))
             page.Lines.emplace_back();
+    }
+    return pages;
+}
+
+// Cuts the number area off the page's lines; the numbers it held.
+std::vector<int> SplitLineNumbers(std::vector<std::string> &texts, const TNumberArea &area)
+{
+    const size_t end = area.End();
+    std::vector<int> numbers(texts.size(), 0);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        std::string &text = texts[k];
+        if (area.Width > 0) {
+            int v = 0;
+            if (TryStrToInt(Trim(Utf8Mid(text, 0, end)), v) && v >= 1)
+                numbers[k] = v;
+        }
+        if (end > 0)
+            text = TrimRight(Utf8Mid(text, end));
+    }
+    return numbers;
+}
+
+// Numbers that run 1, 2, ... pageLines, never two unnumbered lines in a row.
+bool IsNumberingValid(const std::vector<int> &numbers, int pageLines)
+{
+    int last = 0;
+    int unnumbered = 0;
+    for (int v : numbers) {
+        if (v == 0) {
+            if (++unnumbered >= 2)
+                return false;
+            continue;
+        }
+        unnumbered = 0;
+        if (v != last + 1)
+            return false;
+        last = v;
+    }
+    return last == pageLines;
+}
+
+// Double-spaced at the top as far as the page is longer than pageLines.
+void NumberByPosition(std::vector<int> &numbers, int pageLines)
+{
+    const long e = static_cast<long>(numbers.size()) - pageLines;
+    int number = 0;
+    for (long k = 0; k < static_cast<long>(numbers.size()); ++k)
+        numbers[k] = (k < 2 * e && (k % 2) == 1) ? 0 : ++number;
+}
+
+} // namespace
+
+void TTrancriptImportOld::Parse()
+{
+    TTranscriptData &data = *m_data;
+    data.LinesPerPage = kPageLines;
+    const int rawCount = RawLineCount();
+    SetProgressMax(rawCount + 1);
+    ClearAnomalies();
+
+    std::vector<TOldLine> lines = MarkPageBreaks(RawLines);
+    SetProgressPosition(rawCount / 2);
+    const TNumberArea area = FindNumberArea(lines);
+    WrapLongLines(lines, area);
+    std::vector<TOldPage> pages = BuildPages(lines, kPageLines);
     const int firstPageNum = pages.front().MarkerNum > 0 ? pages.front().MarkerNum : 1;
 
-    // 7-8. Line numbers from the number area, checked page by page.
-    const size_t area = static_cast<size_t>(indent + width);
     for (size_t p = 0; p < pages.size(); ++p) {
         std::vector<std::string> &texts = pages[p].Lines;
-        std::vector<int> numbers(texts.size(), 0);
-        for (size_t k = 0; k < texts.size(); ++k) {
-            std::string &text = texts[k];
-            if (width > 0) {
-                int v = 0;
-                if (TryStrToInt(Trim(Utf8Mid(text, 0, area)), v) && v >= 1)
-                    numbers[k] = v;
-            }
-            if (area > 0)
-                text = TrimRight(Utf8Mid(text, area));
-        }
-        bool valid = true;
-        int last = 0;
-        int unnumbered = 0;
-        for (int v : numbers) {
-            if (v == 0) {
-                if (++unnumbered >= 2) {
-                    valid = false;
-                    break;
-                }
-                continue;
-            }
-            unnumbered = 0;
-            if (v != last + 1) {
-                valid = false;
-                break;
-            }
-            last = v;
-        }
-        if (!valid || last != kPageLines) {
-            const long e = static_cast<long>(texts.size()) - kPageLines;
-            int number = 0;
-            for (long k = 0; k < static_cast<long>(texts.size()); ++k)
-                numbers[k] = (k < 2 * e && (k % 2) == 1) ? 0 : ++number;
-        }
+        std::vector<int> numbers = SplitLineNumbers(texts, area);
+        if (!IsNumberingValid(numbers, kPageLines))
+            NumberByPosition(numbers, kPageLines);
         for (size_t k = 0; k < texts.size(); ++k)
             data.AddLine(std::move(texts[k]), numbers[k] ? std::to_string(numbers[k]) : std::string());
-        data.AddPage(data.LineCount() - 1, firstPageNum + static_cast<int>(p));
+        // Every page after the first is numbered on from it, whatever its marker says.
+        const int pageNum = firstPageNum + static_cast<int>(p);
+        data.AddPage(data.LineCount() - 1, pageNum);
+        PageLineCounts.push_back(pages[p].TextLines);
+        if (pages[p].MarkerNum > 0 && pages[p].MarkerNum != pageNum)
+            AddAnomaly(TImportAnomaly::akPageNumber, pageNum,
+                       FormatStr("Page %d is numbered %d by the reporter.", pageNum, pages[p].MarkerNum));
     }
-    // 9.
     FirstPageNumber = firstPageNum;
-    SetProgressPosition(static_cast<int>(n));
+    SetProgressPosition(rawCount);
 }
 
 } // namespace lintara

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -282,6 +283,11 @@ void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatu
             }
         }
     } keyChecksOff(conn);
+    // Cases made before columns past 255 were kept hold LinePos in a byte.
+    const long long maxLinePos = dm.SelectInteger("SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                  "name = 'WordIndex' AND sql LIKE '%LinePos BETWEEN 0 AND 255%'") > 0
+                                     ? 255
+                                     : std::numeric_limits<std::uint32_t>::max();
     TStatement insert(conn, "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) "
                             "VALUES (:WordID, :TranscriptLineID, :WordPos, :LinePos)");
     TBatchTransaction batch(conn);
@@ -293,7 +299,7 @@ void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatu
                 insert.BindIndex(1, TValue(static_cast<long long>(wordID)));
                 insert.BindIndex(2, TValue(static_cast<long long>(item.TranscriptLineID)));
                 insert.BindIndex(3, TValue(static_cast<long long>(item.WordPos)));
-                insert.BindIndex(4, TValue(static_cast<long long>(item.LinePos)));
+                insert.BindIndex(4, TValue(std::min(static_cast<long long>(item.LinePos), maxLinePos)));
                 insert.Execute();
                 batch.Written();
             }
@@ -358,7 +364,7 @@ void TWordDataList::Add(std::uint32_t wordNo, int transcriptLineID, int wordPos,
     d.WordNo = wordNo;
     d.TranscriptLineID = transcriptLineID;
     d.WordPos = wordPos;
-    d.LinePos = static_cast<std::uint8_t>(std::clamp(linePos, 0, 255));
+    d.LinePos = static_cast<std::uint32_t>(std::max(linePos, 0));
     m_items.push_back(d);
     m_sorted = false;
 }

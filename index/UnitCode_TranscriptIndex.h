@@ -31,12 +31,12 @@ struct TTextHash {
 // One occurrence. Kept to 16 bytes: a large case has tens of millions of them
 // in memory at once, so the word is a number into the list's word table.
 // LinePos is the 1-based column of the word's first character in the line,
-// counted in characters, at most 255.
+// counted in characters: lines are stored at any length.
 struct TWordData {
     std::uint32_t WordNo = 0;
     std::int32_t TranscriptLineID = 0;
     std::int32_t WordPos = 0;
-    std::uint8_t LinePos = 0;
+    std::uint32_t LinePos = 0;
 };
 static_assert(sizeof(TWordData) == 16);
 

@@ -80,6 +80,283 @@ std::string LowerCaseAscii(std::string_view s)
     return r;
 }
 
+namespace {
+
+// The base letters of U+00C0..U+017F, lower case; "" for a character that is
+// not a letter; two letters for a ligature.
+const char *const kLatinBase[] = {
+    // U+00C0
+    "a",
+    "a",
+    "a",
+    "a",
+    "a",
+    "a",
+    "ae",
+    "c",
+    "e",
+    "e",
+    "e",
+    "e",
+    "i",
+    "i",
+    "i",
+    "i",
+    // U+00D0
+    "d",
+    "n",
+    "o",
+    "o",
+    "o",
+    "o",
+    "o",
+    "",
+    "o",
+    "u",
+    "u",
+    "u",
+    "u",
+    "y",
+    "th",
+    "ss",
+    // U+00E0
+    "a",
+    "a",
+    "a",
+    "a",
+    "a",
+    "a",
+    "ae",
+    "c",
+    "e",
+    "e",
+    "e",
+    "e",
+    "i",
+    "i",
+    "i",
+    "i",
+    // U+00F0
+    "d",
+    "n",
+    "o",
+    "o",
+    "o",
+    "o",
+    "o",
+    "",
+    "o",
+    "u",
+    "u",
+    "u",
+    "u",
+    "y",
+    "th",
+    "y",
+    // U+0100
+    "a",
+    "a",
+    "a",
+    "a",
+    "a",
+    "a",
+    "c",
+    "c",
+    "c",
+    "c",
+    "c",
+    "c",
+    "c",
+    "c",
+    "d",
+    "d",
+    // U+0110
+    "d",
+    "d",
+    "e",
+    "e",
+    "e",
+    "e",
+    "e",
+    "e",
+    "e",
+    "e",
+    "e",
+    "e",
+    "g",
+    "g",
+    "g",
+    "g",
+    // U+0120
+    "g",
+    "g",
+    "g",
+    "g",
+    "h",
+    "h",
+    "h",
+    "h",
+    "i",
+    "i",
+    "i",
+    "i",
+    "i",
+    "i",
+    "i",
+    "i",
+    // U+0130
+    "i",
+    "i",
+    "ij",
+    "ij",
+    "j",
+    "j",
+    "k",
+    "k",
+    "k",
+    "l",
+    "l",
+    "l",
+    "l",
+    "l",
+    "l",
+    "l",
+    // U+0140
+    "l",
+    "l",
+    "l",
+    "n",
+    "n",
+    "n",
+    "n",
+    "n",
+    "n",
+    "n",
+    "n",
+    "n",
+    "o",
+    "o",
+    "o",
+    "o",
+    // U+0150
+    "o",
+    "o",
+    "oe",
+    "oe",
+    "r",
+    "r",
+    "r",
+    "r",
+    "r",
+    "r",
+    "s",
+    "s",
+    "s",
+    "s",
+    "s",
+    "s",
+    // U+0160
+    "s",
+    "s",
+    "t",
+    "t",
+    "t",
+    "t",
+    "t",
+    "t",
+    "u",
+    "u",
+    "u",
+    "u",
+    "u",
+    "u",
+    "u",
+    "u",
+    // U+0170
+    "u",
+    "u",
+    "u",
+    "u",
+    "w",
+    "w",
+    "y",
+    "y",
+    "y",
+    "z",
+    "z",
+    "z",
+    "z",
+    "z",
+    "z",
+    "s",
+};
+
+// The next character of UTF-8 text (a byte that is not valid UTF-8 stands for itself).
+char32_t NextChar(std::string_view s, size_t &i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + static_cast<size_t>(extra) >= s.size() || c >= 0xF8) {
+        ++i;
+        return c;
+    }
+    char32_t v = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((d & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
+        v = v << 6 | (d & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return v;
+}
+
+// Level 0: base letters without case; level 1: with accents, without case; level 2: as written.
+std::u32string CollationKey(std::string_view s, int level)
+{
+    std::u32string key;
+    key.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        char32_t c = NextChar(s, i);
+        if (level < 2 && c >= 'A' && c <= 'Z')
+            c = c - 'A' + 'a';
+        if (c >= 0xC0 && c <= 0x17F) {
+            const char *base = kLatinBase[c - 0xC0];
+            if (level == 0 && *base) {
+                for (; *base; ++base)
+                    key += static_cast<char32_t>(*base);
+                continue;
+            }
+            // Without case: the small letter of a pair.
+            if (level == 1 && *base) {
+                if (c == 0x178)
+                    c = 0xFF;
+                else if (c < 0x100 && c <= 0xDE && c != 0xD7)
+                    c += 0x20;
+                else if (c >= 0x100 && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F &&
+                         ((c < 0x139 || (c >= 0x14A && c < 0x179)) ? (c % 2 == 0) : (c % 2 == 1)))
+                    c += 1;
+            }
+        }
+        key += c;
+    }
+    return key;
+}
+
+} // namespace
+
+int CompareTextLocale(std::string_view a, std::string_view b)
+{
+    for (int level = 0; level < 3; ++level) {
+        const int c = CollationKey(a, level).compare(CollationKey(b, level));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+    }
+    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+}
+
 int CompareTextAscii(std::string_view a, std::string_view b)
 {
     size_t n = a.size() < b.size() ? a.size() : b.size();

@@ -24,6 +24,12 @@ std::string LowerCaseAscii(std::string_view s);
 int CompareTextAscii(std::string_view a, std::string_view b);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
+// The order in which a user expects names listed: letters compared without
+// regard to case or accents first (É with e, before z), then accents, then
+// case, then bytes. Covers the Latin letters of Windows-1252 and Latin
+// Extended-A; any other character compares by its code point.
+int CompareTextLocale(std::string_view a, std::string_view b);
+
 // %.0n: a number with digit grouping (",") and no decimals.
 std::string FormatNumberGrouped(long long n);
 

@@ -343,7 +343,7 @@ std::vector<TSearchPreviewEntry> TIndexSearchPreview::Entries() const
         if (const TDBItemData *t = TranscriptList().FindByID(c.TranscriptID))
             rows.push_back({t->Text, c.HitCount, t->ID});
     std::sort(rows.begin(), rows.end(), [](const TSearchPreviewEntry &a, const TSearchPreviewEntry &b) {
-        return CompareTextAscii(a.Name, b.Name) < 0;
+        return CompareTextLocale(a.Name, b.Name) < 0;
     });
     return rows;
 }

@@ -52,7 +52,7 @@ CREATE TABLE WordIndex (
   TranscriptLineID INTEGER NOT NULL CONSTRAINT WI_TRANSCRIPTID REFERENCES TranscriptLine (TranscriptLineID)
     ON UPDATE CASCADE ON DELETE CASCADE,
   WordPos INTEGER NOT NULL,
-  LinePos INTEGER NOT NULL CHECK (LinePos BETWEEN 0 AND 255),
+  LinePos INTEGER NOT NULL CHECK (LinePos >= 0),
   CONSTRAINT PK_WORDINDEX PRIMARY KEY (WordID, TranscriptLineID, WordPos)
 ) WITHOUT ROWID;
 -- The cascade from TranscriptLine and the line-side joins need the line first.

@@ -243,10 +243,12 @@ TEST(CliGoldenCoverage, EveryImportFixtureHasADryRunCase)
             allArgs += args + "\n";
     }
     const auto lines = Lines(allArgs);
-    for (const auto &e : fs::directory_iterator(FixturesDir() + "/import")) {
-        const std::string arg = "@FIXTURES@/import/" + e.path().filename().string();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), arg), lines.end())
-            << "no dry-run golden case for " << e.path().filename();
+    const fs::path root = FixturesDir();
+    for (const auto &e : fs::recursive_directory_iterator(root / "import")) {
+        if (!e.is_regular_file() || e.path().extension() != ".txt")
+            continue;
+        const std::string arg = "@FIXTURES@/" + fs::relative(e.path(), root).generic_string();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), arg), lines.end()) << "no dry-run golden case for " << arg;
     }
 }
 

@@ -70,11 +70,12 @@ TEST(ImportRegister, DetectionOrderIsByPriorityThenClassName)
     std::vector<std::string> names;
     for (const auto &layout : ImportDetectionOrder())
         names.push_back(layout.ClassName);
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "TTranscriptImportAmicus", "TTranscriptImportSummation", "TTranscriptImportSummationWithPF",
-                         "TTranscriptImportASCIICompressed", "TTranscriptImportCompressFormatted",
-                         "TTranscriptImportPageImage", "TTranscriptImportPageImageNoPageBreaks",
-                         "TTranscriptImportPageImageNoPageBreaksNoLineNums", "TTrancriptImportOld"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"TTranscriptImportAmicus", "TTranscriptImportSummation",
+                                        "TTranscriptImportSummationWithPF", "TTranscriptImportASCIICompressed",
+                                        "TTranscriptImportCompressFormatted", "TTranscriptImportPageImage",
+                                        "TTranscriptImportPageNumberRows", "TTranscriptImportPageImageNoPageBreaks",
+                                        "TTranscriptImportPageImageNoPageBreaksNoLineNums", "TTrancriptImportOld"}));
 }
 
 TEST(ImportLayouts, EachFixtureIsDetectedAndParsed)

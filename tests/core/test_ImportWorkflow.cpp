@@ -127,6 +127,40 @@ TEST_F(ImportWorkflow, PageNumbersAreFittedBelow32768)
     EXPECT_EQ(Count("Select Max(PageNum) From TranscriptLine Where TranscriptID = 77"), 32767);
 }
 
+TEST_F(ImportWorkflow, Issue13PagesPast32767AreRefusedWithTheMaximumPageMessage)
+{
+    // Four pages numbered 32766 on: the last would be 32769.
+    std::string text;
+    for (int page = 32766; page < 32770; ++page) {
+        text += std::string(60, ' ') + std::to_string(page) + "\n\n";
+        for (int n = 1; n <= 25; ++n)
+            text += std::string(n < 10 ? 9 : 8, ' ') + std::to_string(n) + "          the clerk will call the roll\n\n";
+    }
+    const std::string file = dir.File("high.txt");
+    WriteFile(file, text);
+    const std::string message = "The maximum page number a transcript can have in Lintara is 32,767.  This transcript "
+                                "has exceeded that number.  Please adjust the first page number so that it does not "
+                                "exceed 32,764.";
+    EXPECT_EQ(PageNumberOverflowMessage(4), message);
+    std::vector<TImportFileResult> results;
+    const int id = ImportTranscripts(dm, {file, Fixture("amicus.txt")}, {}, &results);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(id, results[1].TranscriptID);
+    EXPECT_EQ(results[0].TranscriptID, -1);
+    EXPECT_EQ(results[0].Error, message);
+    EXPECT_EQ(ui.LastMessage(), message);
+    EXPECT_EQ(Count("Select Count(*) From Transcript"), 1) << "only the other file is stored";
+    EXPECT_EQ(Count("Select Count(*) From CaseLock"), 0);
+
+    const std::string cliCase = dir.File("cli.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"create", cliCase}).ExitCode, 0);
+    auto r = RunProgram(CliPath(), {"import", cliCase, file, "--json"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(r.Out)[0]["error"], message);
+    auto listed = RunProgram(CliPath(), {"list", cliCase, "--json"});
+    EXPECT_EQ(nlohmann::json::parse(listed.Out).size(), 0u) << listed.Out;
+}
+
 TEST_F(ImportWorkflow, UpdateAsksAboutHighlightsAndKeepsThem)
 {
     int id = ImportTranscripts(dm, {Fixture("page_image.txt")});

@@ -523,3 +523,38 @@ TEST_F(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
               std::string::npos)
         << r.Err;
 }
+
+TEST_F(SearchTest, Issue13PreviewSortsNamesAsAUserReadsThemAndTheCliFoldsAccents)
+{
+    UseBuildInstallDir();
+    AddTranscript(21, "zed hearing", {{"court"}});
+    AddTranscript(22, "\xC3\x89mile deposition", {{"court"}}); // Émile
+    AddTranscript(23, "adams hearing", {{"court"}});
+    AddTranscript(24, "Emile deposition", {{"court"}});
+    {
+        // "émile" as the tokenizer indexes it, on the first line of transcript 22.
+        TStatement posting(m_db, "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) "
+                                 "SELECT :W, TranscriptLineID, 1, 7 FROM TranscriptLine WHERE TranscriptID = 22");
+        posting.Bind("W", WordID("\xC3\xA9mile", true));
+        posting.Execute();
+    }
+    Run({"court"});
+    std::vector<std::string> names;
+    for (const auto &e : Search().Preview().Entries())
+        names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"adams hearing", "Emile deposition", "\xC3\x89mile deposition",
+                                               "zed hearing"}));
+    EXPECT_LT(CompareTextLocale("\xC3\xA9mile", "\xC3\x89MILF"), 0);
+    EXPECT_LT(CompareTextLocale("stra\xC3\x9F"
+                                "e",
+                                "strasse z"),
+              0);
+    EXPECT_EQ(CompareTextLocale("\xC5\xB8", "\xC5\xB8"), 0);
+
+    m_db.Close();
+    auto r = RunProgram(CliPath(), {"search", m_file, "--all", "\xC3\x89MILE", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    auto j = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(j["preview"].size(), 1u);
+    EXPECT_EQ(j["preview"][0]["transcriptId"], 22);
+}

@@ -341,3 +341,22 @@ TEST_F(TranscriptIndex, CommandLineListsRebuildsAndEditsTheIgnoreList)
     EXPECT_NE(r.ExitCode, 0);
     EXPECT_NE(r.Err.find("cannot find"), std::string::npos);
 }
+
+TEST_F(TranscriptIndex, Issue13WordsPastColumn255KeepTheirTrueColumn)
+{
+    // Lines are stored at any length (a page's last line is never wrapped).
+    AddTranscript(5, {std::string(299, ' ') + "orchard " + std::string(700, ' ') + "ledger"});
+    IndexTranscripts(dm, {}, nullptr);
+    EXPECT_EQ(Rows(), (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}}));
+
+    // A case made before keeps LinePos in a byte: its rows are still stored, at the last column it holds.
+    dm.ExecSQL("Delete From WordList");
+    dm.ExecSQL("PRAGMA writable_schema = ON");
+    dm.ExecSQL("Update sqlite_master Set sql = replace(sql, 'CHECK (LinePos >= 0)', "
+               "'CHECK (LinePos BETWEEN 0 AND 255)') Where name = 'WordIndex'");
+    dm.ExecSQL("PRAGMA writable_schema = OFF");
+    dm.CloseCase();
+    ASSERT_TRUE(dm.OpenCase(file));
+    IndexTranscripts(dm, {}, nullptr);
+    EXPECT_EQ(Rows(), (std::vector<TRow>{{"orchard", 5, 0, 0, 255}, {"ledger", 5, 0, 1, 255}}));
+}
