@@ -1,5 +1,6 @@
 #include "import/UnitCode_ImportTranscripts.h"
 
+#include "import/UnitCode_ImportDialogs.h"
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_TranscriptImportBase.h"
 #include "index/UnitCode_TranscriptIndex.h"
@@ -81,7 +82,7 @@ bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data
 int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &fileNames,
                       const std::vector<std::string> &names, std::vector<TImportFileResult> *results)
 {
-    int previewState = fileNames.size() == 1 ? 2 : 1;
+    TPreviewState previewState = fileNames.size() == 1 ? TPreviewState::SingleTranscript : TPreviewState::PreviewEach;
     std::vector<int> ids(fileNames.size(), -1);
     if (results) {
         results->clear();
@@ -125,7 +126,7 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
             }
             TTranscriptData &data = importer->Data();
             data.SetName(dm.MakeUniqueTranscriptName(data.Name(), 0));
-            bool ok = previewState == 0 || UI().ShowImportPreview(*importer, previewState);
+            bool ok = previewState == TPreviewState::NoMorePreviews || ShowImportPreview(*importer, previewState);
             if (ok) {
                 if (!ConfirmDuplicateImport(dm, data)) {
                     data.SetTranscriptID(dm.NewRandomID());
@@ -184,8 +185,8 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     importer->Data().SetTranscriptID(transcriptID);
     importer->Data().SetName(dm.TranscriptList().TextOf(transcriptID));
     importer->Execute();
-    int previewState = 2;
-    if (!UI().ShowImportPreview(*importer, previewState))
+    TPreviewState previewState = TPreviewState::SingleTranscript;
+    if (!ShowImportPreview(*importer, previewState))
         return false;
     TTranscriptData &data = importer->Data();
     data.SetTranscriptID(transcriptID);
@@ -204,7 +205,7 @@ int ImportFromClipboard(TDataModule_Lintara &dm)
     std::string name = kClipboardNamePrompt;
     std::string text;
     for (;;) {
-        if (!UI().ShowImportClipboard(name, text))
+        if (!ShowImportClipboard(name, text))
             return 0;
         std::string trimmed = Trim(name);
         if (trimmed.empty() || trimmed == kClipboardNamePrompt) {

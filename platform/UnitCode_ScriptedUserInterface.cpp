@@ -91,46 +91,4 @@ std::optional<std::string> TScriptedUserInterface::BrowseForFolder(const std::st
     return std::nullopt;
 }
 
-bool TScriptedUserInterface::ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria)
-{
-    m_searchesShown.push_back(criteria);
-    if (m_searches.empty())
-        return false;
-    TSearchAnswer answer = m_searches.front();
-    m_searches.pop_front();
-    if (!answer.Criteria)
-        return false;
-    if (setup.OnCriteriaChanged)
-        setup.OnCriteriaChanged(); // the user typed the criteria
-    if (answer.RunPreview && setup.OnPreview)
-        m_previewsShown.push_back(setup.OnPreview(*answer.Criteria));
-    criteria = *answer.Criteria;
-    return true;
-}
-
-bool TScriptedUserInterface::ShowImportPreview(TTranscriptImportText &, int &previewState)
-{
-    m_previewStates.push_back(previewState);
-    if (m_previewAnswers.empty())
-        return true;
-    auto [ok, clearBox] = m_previewAnswers.front();
-    m_previewAnswers.pop_front();
-    if (clearBox && previewState == 1)
-        previewState = 0;
-    return ok;
-}
-
-bool TScriptedUserInterface::ShowImportClipboard(std::string &name, std::string &text)
-{
-    if (m_clipboard.empty() || !m_clipboard.front()) {
-        if (!m_clipboard.empty())
-            m_clipboard.pop_front();
-        return false;
-    }
-    name = m_clipboard.front()->first;
-    text = m_clipboard.front()->second;
-    m_clipboard.pop_front();
-    return true;
-}
-
 } // namespace lintara

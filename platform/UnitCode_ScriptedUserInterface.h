@@ -26,15 +26,6 @@ public:
     void QueueAnswer(TMsgResult answer) { m_answers.push_back(answer); }
     void QueueFileNames(std::vector<std::string> names) { m_fileNames.push_back(std::move(names)); }
     void QueueInput(std::optional<std::string> value) { m_inputs.push_back(std::move(value)); }
-    // The next advanced search dialog: nullopt cancels it; otherwise the user
-    // enters these criteria, runs the preview first when asked, and starts the search.
-    void QueueAdvancedSearch(std::optional<TSearchCriteria> criteria, bool runPreview = false)
-    {
-        m_searches.push_back({std::move(criteria), runPreview});
-    }
-    // The criteria each advanced search dialog was opened with, and each preview it showed.
-    const std::vector<TSearchCriteria> &AdvancedSearchesShown() const { return m_searchesShown; }
-    const std::vector<std::vector<TSearchPreviewEntry>> &PreviewsShown() const { return m_previewsShown; }
     // The status forms made from now on press Cancel after this many steps (-1: never).
     void SetCancelAfterSteps(int steps) { m_cancelAfterSteps = steps; }
 
@@ -54,17 +45,8 @@ public:
     std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
                                         const std::string &value) override;
     std::optional<std::string> BrowseForFolder(const std::string &title, const std::string &folder) override;
-    bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria) override;
     void ProcessMessages() override { ++m_processMessages; }
 
-    // Import preview answers (OK or Cancel, and whether the user cleared the
-    // "preview each" box); when none is queued, OK. Records the states shown.
-    void QueuePreviewAnswer(bool ok, bool clearBox = false) { m_previewAnswers.push_back({ok, clearBox}); }
-    const std::vector<int> &PreviewStates() const { return m_previewStates; }
-    bool ShowImportPreview(TTranscriptImportText &importer, int &previewState) override;
-    // Clipboard dialog answers: the name and text the user leaves in it, or Cancel.
-    void QueueClipboard(std::optional<std::pair<std::string, std::string>> answer) { m_clipboard.push_back(answer); }
-    bool ShowImportClipboard(std::string &name, std::string &text) override;
     void SetWaitCursor(bool on) override { m_waitCursor = on; }
 
     void RecordStatusText(const std::string &text) { m_statusTexts.push_back(text); }
@@ -72,18 +54,8 @@ public:
 private:
     IUserInterface *m_previous;
     std::deque<TMsgResult> m_answers;
-    std::deque<std::pair<bool, bool>> m_previewAnswers;
-    std::vector<int> m_previewStates;
-    std::deque<std::optional<std::pair<std::string, std::string>>> m_clipboard;
     std::deque<std::vector<std::string>> m_fileNames;
     std::deque<std::optional<std::string>> m_inputs;
-    struct TSearchAnswer {
-        std::optional<TSearchCriteria> Criteria;
-        bool RunPreview;
-    };
-    std::deque<TSearchAnswer> m_searches;
-    std::vector<TSearchCriteria> m_searchesShown;
-    std::vector<std::vector<TSearchPreviewEntry>> m_previewsShown;
     std::vector<TRecordedMessage> m_messages;
     std::vector<std::string> m_statusTexts;
     int m_cancelAfterSteps = -1;

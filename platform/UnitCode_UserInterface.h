@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace lintara {
@@ -51,40 +53,10 @@ struct TFileDialogOptions {
     bool MultiSelect = false;
 };
 
-class TTranscriptList;
-class TWordList;
-
-// The five criteria lists of a search: word IDs (a phrase in reading order)
-// and the transcript IDs to search (empty = all).
-struct TSearchCriteria {
-    std::vector<int> AllWords;
-    std::vector<int> AnyWords;
-    std::vector<int> NotWords;
-    std::vector<int> PhraseWords;
-    std::vector<int> Transcripts;
-    bool operator==(const TSearchCriteria &) const = default;
-};
-
-// One row of the advanced search dialog's preview list.
-struct TSearchPreviewEntry {
-    std::string Name;
-    int HitCount = 0;
-    int TranscriptID = 0;
-};
-
-// What the search engine hands the advanced search dialog.
-struct TAdvancedSearchSetup {
-    // Called whenever the user changes the criteria.
-    std::function<void()> OnCriteriaChanged;
-    // Runs a preview of the criteria and returns its rows in name order; empty
-    // when the dialog offers no preview.
-    std::function<std::vector<TSearchPreviewEntry>(const TSearchCriteria &)> OnPreview;
-    TTranscriptList *TranscriptList = nullptr;
-    TWordList *WordList = nullptr;
-};
-
-class TTranscriptImportText;
-
+// A subsystem that opens a dialog in the middle of a core workflow declares a
+// small interface for it next to its own code (IImportDialogs, ISearchDialogs);
+// the application registers an implementation with the user interface, and a
+// workflow with none registered takes the dialog's default answer.
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
@@ -107,33 +79,28 @@ public:
     virtual void ProcessMessages() = 0;
     // The hour-glass cursor on or off (the nesting is kept by BeginWait/EndWait).
     virtual void SetWaitCursor(bool on) = 0;
-    // The advanced search dialog, shown modally with the criteria filled in;
-    // true (criteria replaced by the user's) when the user started a search.
-    virtual bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria)
-    {
-        (void)setup;
-        (void)criteria;
-        return false;
-    }
     virtual void RestoreAndBringToFront() {}
     virtual void CloseSplash(int milliseconds) { (void)milliseconds; }
 
-    // The import preview: true on OK. previewState is 0 (no more previews), 1 (each
-    // transcript, box ticked) or 2 (single transcript, box hidden); the dialog clears
-    // it to 0 when the user clears the box. Without a dialog every transcript is taken.
-    virtual bool ShowImportPreview(TTranscriptImportText &importer, int &previewState)
+    // The dialogs of interface T (a subsystem's dialog interface), or null when none is registered.
+    template <class T>
+    T *Dialogs() const
     {
-        (void)importer;
-        (void)previewState;
-        return true;
+        auto it = m_dialogs.find(std::type_index(typeid(T)));
+        return it == m_dialogs.end() ? nullptr : static_cast<T *>(it->second);
     }
-    // The clipboard dialog: the name and the pasted text; false on Cancel.
-    virtual bool ShowImportClipboard(std::string &name, std::string &text)
+    // Registers the implementation of T; null removes it. The caller keeps ownership.
+    template <class T>
+    void RegisterDialogs(T *dialogs)
     {
-        (void)name;
-        (void)text;
-        return false;
+        if (dialogs)
+            m_dialogs[std::type_index(typeid(T))] = dialogs;
+        else
+            m_dialogs.erase(std::type_index(typeid(T)));
     }
+
+private:
+    std::unordered_map<std::type_index, void *> m_dialogs;
 };
 
 // The interface set at start-up. Without one, a console implementation answers.

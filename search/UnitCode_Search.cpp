@@ -555,7 +555,7 @@ bool TIndexSearch::RunDialog(bool edit)
     TSearchCriteria criteria;
     if (edit)
         criteria = Criteria();
-    if (!UI().ShowAdvancedSearch(setup, criteria))
+    if (!ShowAdvancedSearch(setup, criteria))
         return false;
 
     SetState(TSearchState::ssSearching);

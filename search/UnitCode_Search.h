@@ -7,6 +7,7 @@
 
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_SearchDialogs.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_NotifyLink.h"
 

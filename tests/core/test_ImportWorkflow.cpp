@@ -1,8 +1,8 @@
 #include "import/UnitCode_ImportTranscripts.h"
-#include "platform/UnitCode_ScriptedUserInterface.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@ protected:
 
     TTempDir dir;
     TScriptedUserInterface ui;
+    TScriptedImportDialogs dialogs{ui};
     TDataModule_Lintara dm;
 };
 
@@ -41,7 +42,8 @@ TEST_F(ImportWorkflow, ImportStoresIndexesAndUnlocks)
 {
     int id = ImportTranscripts(dm, {Fixture("page_image.txt")});
     ASSERT_GT(id, 0);
-    EXPECT_EQ(ui.PreviewStates(), std::vector<int>{2}) << "one file: preview without the box";
+    EXPECT_EQ(dialogs.PreviewStates(), std::vector{TPreviewState::SingleTranscript})
+        << "one file: preview without the box";
     EXPECT_EQ(dm.TranscriptList().TextOf(id), "page_image");
     EXPECT_GT(Count("Select Count(*) From TranscriptLine"), 0);
     EXPECT_GT(Count("Select Count(*) From WordIndex"), 0) << "an import ends indexed";
@@ -78,10 +80,11 @@ TEST_F(ImportWorkflow, RefusedFileIsReportedAndTheOthersStillImport)
     std::string binary = dir.File("brief.pdf");
     WriteFile(binary, std::string("%PDF-1.4\n\x00\x01\x02binary", 18));
     std::vector<TImportFileResult> results;
-    ui.QueuePreviewAnswer(true, true); // clear "preview each" on the first file
+    dialogs.QueuePreviewAnswer(true, true); // clear "preview each" on the first file
     int id = ImportTranscripts(dm, {Fixture("page_image.txt"), binary, Fixture("summation.txt")}, {}, &results);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(ui.PreviewStates(), std::vector<int>{1}) << "no more previews once the box is cleared";
+    EXPECT_EQ(dialogs.PreviewStates(), std::vector{TPreviewState::PreviewEach})
+        << "no more previews once the box is cleared";
     ASSERT_EQ(results.size(), 3u);
     EXPECT_GT(results[0].TranscriptID, 0);
     EXPECT_EQ(results[1].TranscriptID, -1);
@@ -95,8 +98,8 @@ TEST_F(ImportWorkflow, RefusedFileIsReportedAndTheOthersStillImport)
 
 TEST_F(ImportWorkflow, CancellingAnEarlierPreviewAsksWhetherToGoOn)
 {
-    ui.QueuePreviewAnswer(true);
-    ui.QueuePreviewAnswer(false);
+    dialogs.QueuePreviewAnswer(true);
+    dialogs.QueuePreviewAnswer(false);
     ui.QueueAnswer(TMsgResult::No);
     int id = ImportTranscripts(dm, {Fixture("page_image.txt"), Fixture("amicus.txt"), Fixture("summation.txt")});
     EXPECT_GT(id, 0);
@@ -195,9 +198,9 @@ TEST_F(ImportWorkflow, CliImportReportsEachFile)
 TEST_F(ImportWorkflow, ClipboardDialogNeedsANameAndText)
 {
     std::string pasted = ReadFile(Fixture("page_image.txt"));
-    ui.QueueClipboard(std::make_pair(std::string(kClipboardNamePrompt), pasted));
-    ui.QueueClipboard(std::make_pair(std::string("Pasted testimony"), std::string("  \r\n ")));
-    ui.QueueClipboard(std::make_pair(std::string("  Pasted testimony "), pasted));
+    dialogs.QueueClipboard(std::make_pair(std::string(kClipboardNamePrompt), pasted));
+    dialogs.QueueClipboard(std::make_pair(std::string("Pasted testimony"), std::string("  \r\n ")));
+    dialogs.QueueClipboard(std::make_pair(std::string("  Pasted testimony "), pasted));
     int id = ImportFromClipboard(dm);
     ASSERT_GT(id, 0);
     ASSERT_EQ(ui.Messages().size(), 2u);
@@ -205,7 +208,7 @@ TEST_F(ImportWorkflow, ClipboardDialogNeedsANameAndText)
     EXPECT_EQ(ui.Messages()[1].Text, "The transcript does not have any text.");
     EXPECT_EQ(dm.TranscriptList().TextOf(id), "Pasted testimony");
 
-    ui.QueueClipboard(std::nullopt);
+    dialogs.QueueClipboard(std::nullopt);
     EXPECT_EQ(ImportFromClipboard(dm), 0);
 }
 

@@ -1,8 +1,8 @@
-#include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_WordList.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -476,21 +476,22 @@ TEST_F(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
     AddTranscript(1, "beta", {{"court judge"}});
     AddTranscript(2, "Alpha", {{"court"}});
     TScriptedUserInterface ui;
+    TScriptedSearchDialogs dialogs{ui};
     Run({"judge"});
     const auto before = Hits();
 
-    ui.QueueAdvancedSearch(std::nullopt); // Cancel
+    dialogs.QueueAdvancedSearch(std::nullopt); // Cancel
     EXPECT_FALSE(Search().EditSearch());
-    EXPECT_EQ(ui.AdvancedSearchesShown().back().AllWords, IDs({"judge"}));
+    EXPECT_EQ(dialogs.AdvancedSearchesShown().back().AllWords, IDs({"judge"}));
     EXPECT_EQ(Hits(), before);
 
     TSearchCriteria court;
     court.AllWords = IDs({"court"});
-    ui.QueueAdvancedSearch(court, true);
+    dialogs.QueueAdvancedSearch(court, true);
     EXPECT_TRUE(Search().NewSearch());
-    EXPECT_TRUE(ui.AdvancedSearchesShown().back().AllWords.empty()); // a new search starts empty
-    ASSERT_EQ(ui.PreviewsShown().size(), 1u);
-    const auto &rows = ui.PreviewsShown()[0];
+    EXPECT_TRUE(dialogs.AdvancedSearchesShown().back().AllWords.empty()); // a new search starts empty
+    ASSERT_EQ(dialogs.PreviewsShown().size(), 1u);
+    const auto &rows = dialogs.PreviewsShown()[0];
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Name + "=" + std::to_string(rows[0].HitCount), "Alpha=1");
     EXPECT_EQ(rows[1].Name + "=" + std::to_string(rows[1].HitCount), "beta=1");

@@ -1,0 +1,55 @@
+// The search criteria and the advanced search dialog the search engine opens.
+// The application registers the dialog with the user interface; without one
+// the dialog answers Cancel.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lintara {
+
+class TTranscriptList;
+class TWordList;
+
+// The five criteria lists of a search: word IDs (a phrase in reading order)
+// and the transcript IDs to search (empty = all).
+struct TSearchCriteria {
+    std::vector<int> AllWords;
+    std::vector<int> AnyWords;
+    std::vector<int> NotWords;
+    std::vector<int> PhraseWords;
+    std::vector<int> Transcripts;
+    bool operator==(const TSearchCriteria &) const = default;
+};
+
+// One row of the advanced search dialog's preview list.
+struct TSearchPreviewEntry {
+    std::string Name;
+    int HitCount = 0;
+    int TranscriptID = 0;
+};
+
+// What the search engine hands the advanced search dialog.
+struct TAdvancedSearchSetup {
+    // Called whenever the user changes the criteria.
+    std::function<void()> OnCriteriaChanged;
+    // Runs a preview of the criteria and returns its rows in name order; empty
+    // when the dialog offers no preview.
+    std::function<std::vector<TSearchPreviewEntry>(const TSearchCriteria &)> OnPreview;
+    TTranscriptList *TranscriptList = nullptr;
+    TWordList *WordList = nullptr;
+};
+
+class ISearchDialogs {
+public:
+    virtual ~ISearchDialogs() = default;
+    // The advanced search dialog, shown modally with the criteria filled in;
+    // true (criteria replaced by the user's) when the user started a search.
+    virtual bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria) = 0;
+};
+
+// The registered dialog's answer, or false (Cancel) when none is registered.
+bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria);
+
+} // namespace lintara

@@ -1,0 +1,67 @@
+#include "tests/support/ScriptedDialogs.h"
+
+namespace lintara {
+
+TScriptedImportDialogs::TScriptedImportDialogs(IUserInterface &ui) : m_ui(ui)
+{
+    m_ui.RegisterDialogs<IImportDialogs>(this);
+}
+
+TScriptedImportDialogs::~TScriptedImportDialogs()
+{
+    m_ui.RegisterDialogs<IImportDialogs>(nullptr);
+}
+
+bool TScriptedImportDialogs::ShowImportPreview(TTranscriptImportText &, TPreviewState &state)
+{
+    m_previewStates.push_back(state);
+    if (m_previewAnswers.empty())
+        return true;
+    auto [ok, clearBox] = m_previewAnswers.front();
+    m_previewAnswers.pop_front();
+    if (clearBox && state == TPreviewState::PreviewEach)
+        state = TPreviewState::NoMorePreviews;
+    return ok;
+}
+
+bool TScriptedImportDialogs::ShowImportClipboard(std::string &name, std::string &text)
+{
+    if (m_clipboard.empty())
+        return false;
+    std::optional<std::pair<std::string, std::string>> answer = m_clipboard.front();
+    m_clipboard.pop_front();
+    if (!answer)
+        return false;
+    name = answer->first;
+    text = answer->second;
+    return true;
+}
+
+TScriptedSearchDialogs::TScriptedSearchDialogs(IUserInterface &ui) : m_ui(ui)
+{
+    m_ui.RegisterDialogs<ISearchDialogs>(this);
+}
+
+TScriptedSearchDialogs::~TScriptedSearchDialogs()
+{
+    m_ui.RegisterDialogs<ISearchDialogs>(nullptr);
+}
+
+bool TScriptedSearchDialogs::ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria)
+{
+    m_searchesShown.push_back(criteria);
+    if (m_searches.empty())
+        return false;
+    TSearchAnswer answer = m_searches.front();
+    m_searches.pop_front();
+    if (!answer.Criteria)
+        return false;
+    if (setup.OnCriteriaChanged)
+        setup.OnCriteriaChanged(); // the user typed the criteria
+    if (answer.RunPreview && setup.OnPreview)
+        m_previewsShown.push_back(setup.OnPreview(*answer.Criteria));
+    criteria = *answer.Criteria;
+    return true;
+}
+
+} // namespace lintara

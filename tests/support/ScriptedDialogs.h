@@ -1,0 +1,67 @@
+// The tests' answers for the dialogs core workflows open: each registers itself
+// with a scripted user interface, answers from a queue and records what it was shown.
+#pragma once
+
+#include "import/UnitCode_ImportDialogs.h"
+#include "platform/UnitCode_ScriptedUserInterface.h"
+#include "search/UnitCode_SearchDialogs.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lintara {
+
+class TScriptedImportDialogs : public IImportDialogs {
+public:
+    explicit TScriptedImportDialogs(IUserInterface &ui);
+    ~TScriptedImportDialogs() override;
+
+    // Import preview answers (OK or Cancel, and whether the user cleared the
+    // "preview each" box); when none is queued, OK. Records the states shown.
+    void QueuePreviewAnswer(bool ok, bool clearBox = false) { m_previewAnswers.push_back({ok, clearBox}); }
+    const std::vector<TPreviewState> &PreviewStates() const { return m_previewStates; }
+    // Clipboard dialog answers: the name and text the user leaves in it, or Cancel.
+    void QueueClipboard(std::optional<std::pair<std::string, std::string>> answer) { m_clipboard.push_back(answer); }
+
+    bool ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state) override;
+    bool ShowImportClipboard(std::string &name, std::string &text) override;
+
+private:
+    IUserInterface &m_ui;
+    std::deque<std::pair<bool, bool>> m_previewAnswers;
+    std::vector<TPreviewState> m_previewStates;
+    std::deque<std::optional<std::pair<std::string, std::string>>> m_clipboard;
+};
+
+class TScriptedSearchDialogs : public ISearchDialogs {
+public:
+    explicit TScriptedSearchDialogs(IUserInterface &ui);
+    ~TScriptedSearchDialogs() override;
+
+    // The next advanced search dialog: nullopt cancels it; otherwise the user
+    // enters these criteria, runs the preview first when asked, and starts the search.
+    void QueueAdvancedSearch(std::optional<TSearchCriteria> criteria, bool runPreview = false)
+    {
+        m_searches.push_back({std::move(criteria), runPreview});
+    }
+    // The criteria each advanced search dialog was opened with, and each preview it showed.
+    const std::vector<TSearchCriteria> &AdvancedSearchesShown() const { return m_searchesShown; }
+    const std::vector<std::vector<TSearchPreviewEntry>> &PreviewsShown() const { return m_previewsShown; }
+
+    bool ShowAdvancedSearch(const TAdvancedSearchSetup &setup, TSearchCriteria &criteria) override;
+
+private:
+    struct TSearchAnswer {
+        std::optional<TSearchCriteria> Criteria;
+        bool RunPreview;
+    };
+    IUserInterface &m_ui;
+    std::deque<TSearchAnswer> m_searches;
+    std::vector<TSearchCriteria> m_searchesShown;
+    std::vector<std::vector<TSearchPreviewEntry>> m_previewsShown;
+};
+
+} // namespace lintara
