@@ -271,10 +271,10 @@ TStringNumberList &TStringNumberList::operator=(const TStringNumberList &other)
     return *this;
 }
 
-TNotifyLinkServer &TStringNumberList::ChangeLink()
+TNotifyLinkServer &TStringNumberList::ChangeLink() const
 {
     if (!m_changeLink) {
-        m_changeLink = std::make_unique<TNotifyLinkServer>(this);
+        m_changeLink = std::make_unique<TNotifyLinkServer>(const_cast<TStringNumberList *>(this));
         for (int i = 0; i < m_updateCount; ++i)
             m_changeLink->BeginUpdate();
     }

@@ -122,7 +122,8 @@ public:
     // Listeners are told after every change made through the operations above
     // (the viewer reloads its rows from it). Whoever writes Items() directly
     // calls Changed() afterwards.
-    TNotifyLinkServer &ChangeLink();
+    // Listening does not change the list, so a const list can be watched.
+    TNotifyLinkServer &ChangeLink() const;
     void Changed();
 
     bool operator==(const TStringNumberList &other) const { return m_items == other.m_items; }
@@ -134,7 +135,7 @@ private:
     bool m_sorted = false;
     int m_updateCount = 0;
     // Made on the first subscription: most lists never have a listener.
-    std::unique_ptr<TNotifyLinkServer> m_changeLink;
+    mutable std::unique_ptr<TNotifyLinkServer> m_changeLink;
 };
 
 // RAII bulk update of a TStringNumberList.

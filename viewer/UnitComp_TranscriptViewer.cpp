@@ -80,7 +80,7 @@ void TTranscriptViewer::SetLines(const TStringNumberList *lines)
         m_linesLink.Server()->RemoveClient(m_linesLink);
     LoadRows(lines);
     if (lines)
-        const_cast<TStringNumberList *>(lines)->ChangeLink().AddClient(m_linesLink);
+        lines->ChangeLink().AddClient(m_linesLink);
 }
 
 void TTranscriptViewer::LoadRows(const TStringNumberList *lines)

@@ -4,9 +4,12 @@
 #include "import/QtImportDialogs.h"
 #include "import/UnitCode_ImportDialogs.h"
 #include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_ImportTranscripts.h"
 #include "import/UnitForm_ImportClipboard.h"
 #include "import/UnitForm_ImportPreview.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 #include "viewer/UnitComp_TranscriptViewer.h"
 
@@ -293,6 +296,71 @@ TEST_F(ImportClipboardTest, TheWorkflowGetsNameAndText)
     EXPECT_TRUE(dialogs.ShowImportClipboard(name, text));
     EXPECT_EQ(name, "Hollis deposition");
     EXPECT_EQ(text, "1  Q. Where were you?\n2  A. At the dock.");
+}
+
+// The application's user interface runs the whole import: progress window,
+// preview dialogs and clipboard dialog, into a real case.
+class ImportInTheApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::UseBuildInstallDir();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
+        previous = CurrentUserInterface();
+        SetUserInterface(&qt);
+        ASSERT_TRUE(dm.CreateCase(dir.File("c.ln2")));
+    }
+    void TearDown() override { SetUserInterface(previous); }
+
+    test::TTempDir dir;
+    TQtUserInterface qt;
+    IUserInterface *previous = nullptr;
+    TDataModule_Lintara dm;
+};
+
+TEST_F(ImportInTheApplicationTest, PreviewsEachFileUntilTheBoxIsCleared)
+{
+    int previews = 0;
+    test::TModalDriver driver([&](QWidget *w) {
+        auto *form = dynamic_cast<TForm_ImportPreview *>(w);
+        ASSERT_NE(form, nullptr);
+        ++previews;
+        EXPECT_TRUE(form->CheckBox_ShowPreview->isChecked());
+        form->Edit_TranscriptName->setText("Smith deposition");
+        form->CheckBox_ShowPreview->setChecked(false);
+        form->Button_OK->click();
+    });
+    const int id =
+        ImportTranscripts(dm, {test::FixturePath("import/page_image.txt"), test::FixturePath("import/amicus.txt")});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(previews, 1) << "the second file goes in without a preview";
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "Smith deposition");
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From Transcript"), 2);
+}
+
+TEST_F(ImportInTheApplicationTest, ImportsPastedText)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("Q.   Where were you?\nA.   At the loading dock.\n"));
+    test::TModalDriver driver(std::vector<test::TModalDriver::TAction>{
+        [](QWidget *w) {
+            auto *clip = dynamic_cast<TForm_ImportClipboard *>(w);
+            ASSERT_NE(clip, nullptr);
+            clip->Edit_Name->setText("  Hollis notes ");
+            clip->Button_OK->click();
+        },
+        [](QWidget *w) {
+            // The one transcript is previewed, without the box.
+            auto *preview = dynamic_cast<TForm_ImportPreview *>(w);
+            ASSERT_NE(preview, nullptr);
+            EXPECT_FALSE(preview->CheckBox_ShowPreview->isVisible());
+            EXPECT_EQ(preview->Edit_TranscriptName->text(), QStringLiteral("Hollis notes"));
+            preview->Button_OK->click();
+        }});
+    const int id = ImportFromClipboard(dm);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "Hollis notes");
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine Where LineText Like '%loading dock%'"), 1);
 }
 
 } // namespace
