@@ -238,6 +238,7 @@ TEST_F(ImportClipboardTest, PastesOnOpenAndRefusesAMissingNameOrText)
     EXPECT_EQ(form.Edit_Name->maxLength(), 255);
     form.show();
     EXPECT_EQ(form.Text(), "1  Q. Where were you?\n2  A. At the dock.");
+    SaveScreenshot(form, QStringLiteral("import-clipboard"));
 
     // The untouched prompt is no name.
     form.Button_OK->click();
