@@ -2,6 +2,7 @@
 
 #include "app/UnitForm_Splash.h"
 #include "app/UnitForm_Status.h"
+#include "import/QtImportDialogs.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 
@@ -75,10 +76,15 @@ QString Q(const std::string &s)
 
 } // namespace
 
-TQtUserInterface::TQtUserInterface() = default;
+TQtUserInterface::TQtUserInterface()
+    : m_importDialogs(std::make_unique<TQtImportDialogs>([this] { return m_mainWindow.data(); }))
+{
+    RegisterDialogs<IImportDialogs>(m_importDialogs.get());
+}
 
 TQtUserInterface::~TQtUserInterface()
 {
+    RegisterDialogs<IImportDialogs>(nullptr);
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }

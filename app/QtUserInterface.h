@@ -8,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 namespace lintara {
+
+class TQtImportDialogs;
 
 class TQtUserInterface : public IUserInterface {
 public:
@@ -47,6 +51,7 @@ protected:
 private:
     QPointer<QWidget> m_mainWindow;
     bool m_waitCursor = false;
+    std::unique_ptr<TQtImportDialogs> m_importDialogs;
 };
 
 } // namespace lintara

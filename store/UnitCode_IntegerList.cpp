@@ -2,6 +2,7 @@
 
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "store/UnitCode_NotifyLink.h"
 
 #include <algorithm>
 #include <charconv>
@@ -253,6 +254,61 @@ bool ItemLess(const TStringNumberList::TItem &a, const TStringNumberList::TItem 
 }
 } // namespace
 
+TStringNumberList::TStringNumberList() = default;
+
+TStringNumberList::~TStringNumberList() = default;
+
+TStringNumberList::TStringNumberList(const TStringNumberList &other) : m_items(other.m_items), m_sorted(other.m_sorted)
+{}
+
+TStringNumberList &TStringNumberList::operator=(const TStringNumberList &other)
+{
+    if (this != &other) {
+        m_items = other.m_items;
+        m_sorted = other.m_sorted;
+        Changed();
+    }
+    return *this;
+}
+
+TNotifyLinkServer &TStringNumberList::ChangeLink() const
+{
+    if (!m_changeLink) {
+        m_changeLink = std::make_unique<TNotifyLinkServer>(const_cast<TStringNumberList *>(this));
+        for (int i = 0; i < m_updateCount; ++i)
+            m_changeLink->BeginUpdate();
+    }
+    return *m_changeLink;
+}
+
+void TStringNumberList::Changed()
+{
+    if (m_changeLink)
+        m_changeLink->Notify();
+}
+
+void TStringNumberList::BeginUpdate()
+{
+    ++m_updateCount;
+    if (m_changeLink)
+        m_changeLink->BeginUpdate();
+}
+
+void TStringNumberList::EndUpdate()
+{
+    if (m_updateCount <= 0)
+        return;
+    --m_updateCount;
+    if (m_changeLink)
+        m_changeLink->EndUpdate();
+}
+
+void TStringNumberList::Clear()
+{
+    m_items.clear();
+    Changed();
+}
+
 void TStringNumberList::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
@@ -271,6 +327,7 @@ void TStringNumberList::PutString(int index, std::string text)
         RaiseSortedError();
     CheckIndex(index);
     m_items[index].Text = std::move(text);
+    Changed();
 }
 
 int TStringNumberList::Numbers(int index) const
@@ -283,6 +340,7 @@ void TStringNumberList::PutNumber(int index, int number)
 {
     CheckIndex(index);
     m_items[index].Number = number;
+    Changed();
 }
 
 int TStringNumberList::AddNumber(std::string text, int number)
@@ -290,11 +348,13 @@ int TStringNumberList::AddNumber(std::string text, int number)
     TItem item{std::move(text), number};
     if (!m_sorted) {
         m_items.push_back(std::move(item));
+        Changed();
         return Count() - 1;
     }
     auto it = std::upper_bound(m_items.begin(), m_items.end(), item, ItemLess);
     const int index = static_cast<int>(it - m_items.begin());
     m_items.insert(it, std::move(item));
+    Changed();
     return index;
 }
 
@@ -305,12 +365,14 @@ void TStringNumberList::Insert(int index, std::string text, int number)
     if (index < 0 || index > Count())
         RaiseIndexError(index);
     m_items.insert(m_items.begin() + index, TItem{std::move(text), number});
+    Changed();
 }
 
 void TStringNumberList::Delete(int index)
 {
     CheckIndex(index);
     m_items.erase(m_items.begin() + index);
+    Changed();
 }
 
 bool TStringNumberList::Find(std::string_view text, int &index) const
@@ -345,14 +407,17 @@ void TStringNumberList::SetSorted(bool sorted)
 {
     if (sorted == m_sorted)
         return;
-    if (sorted)
-        std::stable_sort(m_items.begin(), m_items.end(), ItemLess);
     m_sorted = sorted;
+    if (sorted) {
+        std::stable_sort(m_items.begin(), m_items.end(), ItemLess);
+        Changed();
+    }
 }
 
 void TStringNumberList::Sort()
 {
     std::stable_sort(m_items.begin(), m_items.end(), ItemLess);
+    Changed();
 }
 
 void TStringNumberList::SortByNumber(bool ascending)
@@ -364,6 +429,7 @@ void TStringNumberList::SortByNumber(bool ascending)
     else
         std::stable_sort(m_items.begin(), m_items.end(),
                          [](const TItem &a, const TItem &b) { return a.Number > b.Number; });
+    Changed();
 }
 
 // ---------------------------------------------------------------------------

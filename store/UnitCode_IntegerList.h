@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lintara {
+
+class TNotifyLinkServer;
 
 // Decimal integer with an optional sign; no blanks, no overflow.
 bool TryStrToInt(std::string_view s, int &value);
@@ -76,7 +79,11 @@ public:
         bool operator==(const TItem &) const = default;
     };
 
-    virtual ~TStringNumberList() = default;
+    TStringNumberList();
+    virtual ~TStringNumberList();
+    // A copy has the items, not the listeners.
+    TStringNumberList(const TStringNumberList &other);
+    TStringNumberList &operator=(const TStringNumberList &other);
 
     int Count() const { return static_cast<int>(m_items.size()); }
     bool Empty() const { return m_items.empty(); }
@@ -94,7 +101,7 @@ public:
     int AddNumber(std::string text, int number);
     void Insert(int index, std::string text, int number = 0);
     void Delete(int index);
-    void Clear() { m_items.clear(); }
+    void Clear();
 
     // Leftmost entry with the text, on a sorted list.
     bool Find(std::string_view text, int &index) const;
@@ -106,10 +113,18 @@ public:
     void Sort();
     void SortByNumber(bool ascending);
 
-    // Nested update brackets; listeners of derived lists may use them.
-    void BeginUpdate() { ++m_updateCount; }
-    void EndUpdate() { --m_updateCount; }
+    // Nested update brackets: listeners hear of the changes inside once, at the
+    // outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
     int UpdateCount() const { return m_updateCount; }
+
+    // Listeners are told after every change made through the operations above
+    // (the viewer reloads its rows from it). Whoever writes Items() directly
+    // calls Changed() afterwards.
+    // Listening does not change the list, so a const list can be watched.
+    TNotifyLinkServer &ChangeLink() const;
+    void Changed();
 
     bool operator==(const TStringNumberList &other) const { return m_items == other.m_items; }
 
@@ -119,6 +134,20 @@ private:
     std::vector<TItem> m_items;
     bool m_sorted = false;
     int m_updateCount = 0;
+    // Made on the first subscription: most lists never have a listener.
+    mutable std::unique_ptr<TNotifyLinkServer> m_changeLink;
+};
+
+// RAII bulk update of a TStringNumberList.
+class TListUpdate {
+public:
+    explicit TListUpdate(TStringNumberList &list) : m_list(list) { m_list.BeginUpdate(); }
+    ~TListUpdate() { m_list.EndUpdate(); }
+    TListUpdate(const TListUpdate &) = delete;
+    TListUpdate &operator=(const TListUpdate &) = delete;
+
+private:
+    TStringNumberList &m_list;
 };
 
 // Decimal texts of integers, each with an attached integer (its object).

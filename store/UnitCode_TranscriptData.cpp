@@ -484,6 +484,7 @@ bool TTranscriptDataCache::Load(TTranscriptData &data) const
         content.append(buf, n);
     std::fclose(f);
 
+    TListUpdate update(data.Lines);
     data.Clear();
     TCacheReader reader(content, fileName);
     data.SetName(reader.Text());

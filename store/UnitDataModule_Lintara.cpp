@@ -706,6 +706,8 @@ bool TDataModule_Lintara::LoadTranscript(TTranscriptData &data)
 
 void TDataModule_Lintara::ReadTranscriptLines(TTranscriptData &data)
 {
+    // A viewer showing these lines reloads once, with the page table complete.
+    TListUpdate update(data.Lines);
     data.Clear();
     TStatement st(m_conn, "Select PageNum, LineNumText, LineText\nFrom TranscriptLine\n"
                           "Where TranscriptID = :TranscriptID\nOrder By LineIndex");

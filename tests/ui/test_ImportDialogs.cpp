@@ -1,0 +1,368 @@
+#include "tests/ui/UiTestMain.h"
+
+#include "app/QtUserInterface.h"
+#include "import/QtImportDialogs.h"
+#include "import/UnitCode_ImportDialogs.h"
+#include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_ImportTranscripts.h"
+#include "import/UnitForm_ImportClipboard.h"
+#include "import/UnitForm_ImportPreview.h"
+#include "platform/UnitCode_ScriptedUserInterface.h"
+#include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
+#include "tests/support/TestSupport.h"
+#include "viewer/UnitComp_TranscriptViewer.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+
+namespace lintara {
+namespace {
+
+std::vector<std::string> Items(QListWidget *list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(list->item(i)->text().toStdString());
+    return out;
+}
+
+// A number of 1,000 to 999,999 with its thousands separator.
+std::string Grouped(int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d,%03d", n / 1000, n % 1000);
+    return buf;
+}
+
+void SaveScreenshot(QWidget &w, const QString &name)
+{
+    const QString dir = QString::fromStdString(test::BuildDir()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    ASSERT_TRUE(w.grab().save(dir + "/" + name + ".png"));
+}
+
+class ImportPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        importer = CreateImporter(test::FixturePath("import/page_image.txt"));
+        importer->Execute();
+        ASSERT_GT(importer->PageCount(), 1);
+    }
+    std::unique_ptr<TTranscriptImportText> importer;
+    TScriptedUserInterface ui;
+};
+
+TEST_F(ImportPreviewTest, ListBoxShowsLayoutHeaderFooterAndSignature)
+{
+    struct Case {
+        std::vector<std::string> Header;
+        std::vector<std::string> Want;
+    };
+    const Case cases[] = {
+        {{}, {"Header:  (none)"}},
+        {{"   DEPOSITION OF JANE SMITH  "}, {"Header:  DEPOSITION OF JANE SMITH"}},
+        {{" IN THE SUPERIOR COURT", "COUNTY OF MARIN "},
+         {"Header Line 1:  IN THE SUPERIOR COURT", "Header Line 2:  COUNTY OF MARIN"}},
+    };
+    importer->FooterLines = {"Harbor Reporting Services"};
+    for (const Case &c : cases) {
+        importer->HeaderLines = c.Header;
+        TPreviewState state = TPreviewState::SingleTranscript;
+        TForm_ImportPreview form(*importer, state);
+        std::vector<std::string> want{"File Format:  " + importer->GetFormatName(),
+                                      "Lines Per Page:  " + std::to_string(importer->LinesPerPage()),
+                                      "Page Count:  " + std::to_string(importer->PageCount())};
+        want.insert(want.end(), c.Want.begin(), c.Want.end());
+        want.push_back("Footer:  Harbor Reporting Services");
+        want.push_back("Signature:  " + importer->Signature());
+        EXPECT_EQ(Items(form.ListBox_Info), want);
+    }
+    EXPECT_EQ(TForm_ImportPreview::EdgeLines("Footer", {"a", "b", "c"}),
+              (std::vector<std::string>{"Footer Line 1:  a", "Footer Line 2:  b", "Footer Line 3:  c"}));
+}
+
+TEST_F(ImportPreviewTest, FirstPageNumberResignsLiveAndCancelRestoresIt)
+{
+    const int first = importer->FirstPageNumber;
+    const std::string signature = importer->Signature();
+    TPreviewState state = TPreviewState::SingleTranscript;
+    TForm_ImportPreview form(*importer, state);
+    form.show();
+    EXPECT_EQ(form.Edit_PageNum->value(), first);
+    EXPECT_EQ(form.Viewer->RowCount(), importer->Data().LineCount());
+
+    form.Edit_PageNum->setValue(first + 100);
+    EXPECT_EQ(importer->FirstPageNumber, first + 100);
+    EXPECT_NE(importer->Signature(), signature);
+    EXPECT_EQ(Items(form.ListBox_Info).back(), "Signature:  " + importer->Signature());
+    // The viewer's gutter shows the new page numbers.
+    int firstNumbered = 0;
+    while (importer->Data().LineNumText(firstNumbered) != "1")
+        ++firstNumbered;
+    EXPECT_EQ(form.Viewer->GutterText(firstNumbered), std::to_string(first + 100) + ":1");
+
+    form.Button_Cancel->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(importer->FirstPageNumber, first);
+    EXPECT_EQ(importer->Signature(), signature);
+}
+
+TEST_F(ImportPreviewTest, OverflowWarningKeepsTheDialogOpen)
+{
+    const int pages = importer->PageCount();
+    TPreviewState state = TPreviewState::SingleTranscript;
+    TForm_ImportPreview form(*importer, state);
+    form.show();
+    form.Edit_PageNum->setValue(32767 - pages + 2);
+    form.Button_OK->click();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.LastMessage(),
+              "The maximum page number a transcript can have in Lintara is 32,767.  This transcript has exceeded that "
+              "number.  Please adjust the first page number so that it does not exceed " +
+                  Grouped(32767 - pages + 1) + ".");
+    EXPECT_EQ(ui.Messages()[0].Icon, TMsgIcon::Warning);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    // The largest number that fits is taken.
+    form.Edit_PageNum->setValue(32767 - pages + 1);
+    form.Button_OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+TEST_F(ImportPreviewTest, NameIsTrimmedAndAnEmptyOneFallsBackToTheFile)
+{
+    TPreviewState state = TPreviewState::SingleTranscript;
+    {
+        TForm_ImportPreview form(*importer, state);
+        EXPECT_EQ(form.Edit_TranscriptName->maxLength(), 255);
+        form.Edit_TranscriptName->setText("  Smith, Jane  ");
+        form.Button_OK->click();
+        EXPECT_EQ(importer->Data().Name(), "Smith, Jane");
+    }
+    TForm_ImportPreview form(*importer, state);
+    form.Edit_TranscriptName->setText("   ");
+    form.Button_OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(importer->Data().Name(), "page_image");
+}
+
+TEST_F(ImportPreviewTest, CheckBoxFollowsThePreviewState)
+{
+    TPreviewState single = TPreviewState::SingleTranscript;
+    TForm_ImportPreview one(*importer, single);
+    one.show();
+    EXPECT_FALSE(one.CheckBox_ShowPreview->isVisible());
+    one.Button_OK->click();
+    EXPECT_EQ(single, TPreviewState::SingleTranscript);
+
+    TPreviewState each = TPreviewState::PreviewEach;
+    TForm_ImportPreview kept(*importer, each);
+    kept.show();
+    EXPECT_TRUE(kept.CheckBox_ShowPreview->isVisible());
+    EXPECT_TRUE(kept.CheckBox_ShowPreview->isChecked());
+    kept.Button_OK->click();
+    EXPECT_EQ(each, TPreviewState::PreviewEach);
+
+    TForm_ImportPreview cleared(*importer, each);
+    cleared.show();
+    cleared.CheckBox_ShowPreview->setChecked(false);
+    cleared.Button_OK->click();
+    EXPECT_EQ(each, TPreviewState::NoMorePreviews);
+}
+
+TEST_F(ImportPreviewTest, LayoutAndScreenshot)
+{
+    TPreviewState state = TPreviewState::PreviewEach;
+    TForm_ImportPreview form(*importer, state);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Transcript Import Preview"));
+    EXPECT_TRUE(form.Edit_TranscriptName->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_EQ(form.Label_Source->toolTip().toStdString(), importer->FileName());
+    EXPECT_TRUE(form.Button_OK->isDefault());
+    // A fixed dialog: it cannot be resized.
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    SaveScreenshot(form, QStringLiteral("import-preview"));
+}
+
+TEST_F(ImportPreviewTest, TheApplicationRegistersTheDialogs)
+{
+    TQtUserInterface qt;
+    IUserInterface *previous = CurrentUserInterface();
+    SetUserInterface(&qt);
+    ASSERT_NE(qt.Dialogs<IImportDialogs>(), nullptr);
+    // The workflow's call shows the real preview; OK takes the transcript.
+    test::TModalDriver driver([](QWidget *w) {
+        auto *form = dynamic_cast<TForm_ImportPreview *>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->CheckBox_ShowPreview->isVisible());
+        form->Edit_TranscriptName->setText("Jane Smith, Vol. 1");
+        form->Button_OK->click();
+    });
+    TPreviewState state = TPreviewState::SingleTranscript;
+    EXPECT_TRUE(ShowImportPreview(*importer, state));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(importer->Data().Name(), "Jane Smith, Vol. 1");
+    SetUserInterface(previous);
+}
+
+class ImportClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1  Q. Where were you?\n2  A. At the dock."));
+    }
+    test::TTempDir dir;
+    TScriptedUserInterface ui;
+};
+
+TEST_F(ImportClipboardTest, PastesOnOpenAndRefusesAMissingNameOrText)
+{
+    TForm_ImportClipboard form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Import from Clipboard"));
+    EXPECT_EQ(form.Name(), "Enter Transcript Name Here");
+    EXPECT_EQ(form.Edit_Name->maxLength(), 255);
+    form.show();
+    EXPECT_EQ(form.Text(), "1  Q. Where were you?\n2  A. At the dock.");
+    SaveScreenshot(form, QStringLiteral("import-clipboard"));
+
+    // The untouched prompt is no name.
+    form.Button_OK->click();
+    EXPECT_EQ(ui.LastMessage(), "Please enter a name for this transcript.");
+    EXPECT_EQ(ui.Messages().back().Icon, TMsgIcon::Error);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit_Name->selectedText(), form.Edit_Name->text());
+
+    form.Edit_Name->setText("   ");
+    form.Button_OK->click();
+    EXPECT_EQ(ui.Messages().size(), 2u);
+
+    form.Edit_Name->setText("Hollis");
+    form.RichEdit_Paste->setPlainText(" \n \n");
+    form.Button_OK->click();
+    EXPECT_EQ(ui.LastMessage(), "The transcript does not have any text.");
+    EXPECT_TRUE(form.isVisible());
+
+    // The Paste command pastes again, at the caret.
+    form.Button_Paste->click();
+    form.Button_OK->click();
+    EXPECT_EQ(ui.Messages().size(), 3u);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_NE(form.Text().find("At the dock."), std::string::npos);
+}
+
+TEST_F(ImportClipboardTest, WordWrapAndSavedSize)
+{
+    {
+        TForm_ImportClipboard form;
+        form.show();
+        EXPECT_EQ(form.RichEdit_Paste->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(form.RichEdit_Paste->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        form.CheckBox_WordWrap->click();
+        EXPECT_EQ(form.RichEdit_Paste->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_EQ(form.RichEdit_Paste->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(form.RichEdit_Paste->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_GE(form.minimumWidth(), 280);
+        EXPECT_GE(form.minimumHeight(), 120);
+        form.resize(520, 410);
+    }
+    TForm_ImportClipboard again;
+    EXPECT_EQ(again.size(), QSize(520, 410));
+}
+
+TEST_F(ImportClipboardTest, TheWorkflowGetsNameAndText)
+{
+    TQtImportDialogs dialogs;
+    test::TModalDriver driver([](QWidget *w) {
+        auto *form = dynamic_cast<TForm_ImportClipboard *>(w);
+        ASSERT_NE(form, nullptr);
+        form->Edit_Name->setText("Hollis deposition");
+        form->Button_OK->click();
+    });
+    std::string name = "Enter Transcript Name Here", text;
+    EXPECT_TRUE(dialogs.ShowImportClipboard(name, text));
+    EXPECT_EQ(name, "Hollis deposition");
+    EXPECT_EQ(text, "1  Q. Where were you?\n2  A. At the dock.");
+}
+
+// The application's user interface runs the whole import: progress window,
+// preview dialogs and clipboard dialog, into a real case.
+class ImportInTheApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::UseBuildInstallDir();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
+        previous = CurrentUserInterface();
+        SetUserInterface(&qt);
+        ASSERT_TRUE(dm.CreateCase(dir.File("c.ln2")));
+    }
+    void TearDown() override { SetUserInterface(previous); }
+
+    test::TTempDir dir;
+    TQtUserInterface qt;
+    IUserInterface *previous = nullptr;
+    TDataModule_Lintara dm;
+};
+
+TEST_F(ImportInTheApplicationTest, PreviewsEachFileUntilTheBoxIsCleared)
+{
+    int previews = 0;
+    test::TModalDriver driver([&](QWidget *w) {
+        auto *form = dynamic_cast<TForm_ImportPreview *>(w);
+        ASSERT_NE(form, nullptr);
+        ++previews;
+        EXPECT_TRUE(form->CheckBox_ShowPreview->isChecked());
+        form->Edit_TranscriptName->setText("Smith deposition");
+        form->CheckBox_ShowPreview->setChecked(false);
+        form->Button_OK->click();
+    });
+    const int id =
+        ImportTranscripts(dm, {test::FixturePath("import/page_image.txt"), test::FixturePath("import/amicus.txt")});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(previews, 1) << "the second file goes in without a preview";
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "Smith deposition");
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From Transcript"), 2);
+}
+
+TEST_F(ImportInTheApplicationTest, ImportsPastedText)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("Q.   Where were you?\nA.   At the loading dock.\n"));
+    test::TModalDriver driver(std::vector<test::TModalDriver::TAction>{
+        [](QWidget *w) {
+            auto *clip = dynamic_cast<TForm_ImportClipboard *>(w);
+            ASSERT_NE(clip, nullptr);
+            clip->Edit_Name->setText("  Hollis notes ");
+            clip->Button_OK->click();
+        },
+        [](QWidget *w) {
+            // The one transcript is previewed, without the box.
+            auto *preview = dynamic_cast<TForm_ImportPreview *>(w);
+            ASSERT_NE(preview, nullptr);
+            EXPECT_FALSE(preview->CheckBox_ShowPreview->isVisible());
+            EXPECT_EQ(preview->Edit_TranscriptName->text(), QStringLiteral("Hollis notes"));
+            preview->Button_OK->click();
+        }});
+    const int id = ImportFromClipboard(dm);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "Hollis notes");
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine Where LineText Like '%loading dock%'"), 1);
+}
+
+} // namespace
+} // namespace lintara
