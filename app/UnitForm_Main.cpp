@@ -1,12 +1,12 @@
 #include "app/UnitForm_Main.h"
 
 #include "app/UnitForm_Splash.h"
-#include "app/UnitForm_lnForm.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitForm_lnForm.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"

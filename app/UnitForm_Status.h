@@ -4,8 +4,8 @@
 // keeps running.
 #pragma once
 
-#include "app/UnitForm_lnForm.h"
 #include "platform/UnitCode_StatusForm.h"
+#include "platform/UnitForm_lnForm.h"
 
 #include <QList>
 #include <QPointer>

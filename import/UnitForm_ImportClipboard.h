@@ -1,7 +1,7 @@
 // The clipboard import dialog: the user pastes a transcript's text and names it.
 #pragma once
 
-#include "app/UnitForm_lnForm.h"
+#include "platform/UnitForm_lnForm.h"
 
 #include <string>
 

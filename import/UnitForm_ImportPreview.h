@@ -3,8 +3,8 @@
 // is stored.
 #pragma once
 
-#include "app/UnitForm_lnForm.h"
 #include "import/UnitCode_ImportDialogs.h"
+#include "platform/UnitForm_lnForm.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "tests/ui/UiTestMain.h"
 
-#include "app/UnitForm_lnForm.h"
+#include "platform/UnitForm_lnForm.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/UnitForm_lnForm.h"
+#include "platform/UnitForm_lnForm.h"
 
 #include <QApplication>
 #include <QEvent>
