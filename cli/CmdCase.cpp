@@ -67,7 +67,9 @@ void RegisterCaseCommands(CLI::App &app)
             TStatement st(dm->Connection(),
                           "Select T.TranscriptID, T.Name, T.Signature, Count(L.TranscriptLineID), "
                           "Count(Distinct L.PageNum), Min(L.PageNum) From Transcript T Left Join TranscriptLine L "
-                          "On L.TranscriptID = T.TranscriptID Group By T.TranscriptID Order By T.Name");
+                          "On L.TranscriptID = T.TranscriptID Where T.Signature <> :Incomplete Group By T.TranscriptID "
+                          "Order By T.Name");
+            st.Bind("Incomplete", kIncompleteSignature);
             nlohmann::json all = nlohmann::json::array();
             while (st.Step()) {
                 nlohmann::json j = {
@@ -100,7 +102,7 @@ void RegisterCaseCommands(CLI::App &app)
             if (!dm->LoadTranscript(data))
                 throw Exception("The transcript could not be loaded.");
             int format = expFormat == "amicus" ? tefAmicus : expFormat == "summation" ? tefSummation : tefPageImage;
-            data.ExportToFile(expFile, format);
+            data.ExportToFile(expFile, format, dm->CaseFileName());
             dm->CloseCase();
         });
     });

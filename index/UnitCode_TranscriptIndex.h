@@ -116,7 +116,8 @@ private:
 std::string BuildTranscriptFilter(const std::vector<int> &transcriptIDs);
 
 // Indexes the lines of the transcripts (all when the list is empty), which must
-// have no index rows yet. Without a status form one is made ("Indexing
+// have no index rows yet. The case records that the pass is under way until
+// its last transaction. Without a status form one is made ("Indexing
 // Transcripts", no Cancel). A cancel raises EAbort; rows committed by then stay.
 void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcriptIDs, IStatusForm *status);
 
@@ -126,7 +127,7 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
 
 // Builds WordIndex's keys that the schema defines and the file lacks (an
 // index build of an empty WordIndex drops them until it ends; a crash meanwhile
-// leaves them out).
+// leaves them out). Writes: only under the case lock.
 void RestoreWordIndexKeys(TDatabase &db);
 
 // Empties the index and indexes every transcript again.

@@ -204,7 +204,8 @@ std::string TDBItemList::TextOf(int id) const
 TWordList::TWordList(TDatabase &connection) : TDBItemList(connection, "SELECT WordID, WordText FROM WordList") {}
 
 TTranscriptList::TTranscriptList(TDatabase &connection)
-    : TDBItemList(connection, "SELECT TranscriptID, Name FROM Transcript")
+    : TDBItemList(connection, std::string("SELECT TranscriptID, Name FROM Transcript WHERE Signature <> '") +
+                                  kIncompleteSignature + "'")
 {}
 
 } // namespace lintara
