@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test bench clean format
+.PHONY: all deps configure run test soak bench clean format
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -34,6 +34,16 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The crash test's long version: real import, reindex, create and export
+# processes killed at many random moments on a large generated case.
+SOAK_ROUNDS ?= 80
+SOAK_PAGES  ?= 2000
+soak: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety lintara-cli
+	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
+		$(TEST_DIR)/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
 
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)

@@ -102,9 +102,9 @@ namespace {
 
 // Indexes what an import or update stored. A word index that an earlier pass
 // left incomplete is rebuilt whole instead, which completes it.
-void IndexStored(TDataModule_Lintara &dm, const std::vector<int> &ids, IStatusForm &form)
+void IndexStored(TDataModule_Lintara &dm, const std::vector<int> &ids, IStatusForm &form, bool wasIncomplete)
 {
-    if (dm.IsWordIndexIncomplete())
+    if (wasIncomplete)
         RebuildWordIndex(dm, form);
     else
         IndexTranscripts(dm, ids, &form);
@@ -139,14 +139,26 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
     }
     TStatusHolder status("Transcript Import");
     IStatusForm &form = *status.Form;
+    // A stored transcript is unindexed until the pass at the end: the index
+    // counts as incomplete from before the first one is stored, so that a
+    // kill in between is known at the next open.
+    const bool wasIncomplete = dm.IsWordIndexIncomplete();
+    bool markedIncomplete = false;
 
     // Whatever was stored gets indexed, also when a later file fails to store.
     auto indexStored = [&]() -> int {
         std::vector<int> stored = ids;
         NormalizeIDArray(stored);
-        if (stored.empty())
+        if (stored.empty()) {
+            if (wasIncomplete) {
+                RebuildWordIndex(dm, form);
+                dm.ReloadLists();
+            } else if (markedIncomplete) {
+                dm.SetWordIndexIncomplete(false);
+            }
             return -1;
-        IndexStored(dm, stored, form);
+        }
+        IndexStored(dm, stored, form, wasIncomplete);
         dm.ReloadLists();
         return stored.front();
     };
@@ -181,6 +193,10 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
                 if (ConfirmDuplicateImport(dm, data)) {
                     out[i].Kind = TImportResultKind::DuplicateSkipped;
                 } else {
+                    if (!markedIncomplete) {
+                        dm.SetWordIndexIncomplete(true);
+                        markedIncomplete = true;
+                    }
                     data.SetTranscriptID(dm.NewRandomID());
                     dm.InsertTranscript(data, &form);
                     ids[i] = data.TranscriptID();
@@ -245,17 +261,19 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
         return false;
     TTranscriptData &data = importer->Data();
     data.SetTranscriptID(transcriptID);
+    const bool wasIncomplete = dm.IsWordIndexIncomplete();
     {
         // The old lines go only together with the new ones coming in: an update
         // that fails keeps the transcript as it was.
         TTransaction tr(dm.Connection());
+        dm.SetWordIndexIncomplete(true);
         dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);
         dm.UpdateTranscriptRecord(data, &form);
         tr.Commit();
     }
     dm.TranscriptCache().Remove(transcriptID);
     dm.ReloadLists();
-    IndexStored(dm, {transcriptID}, form);
+    IndexStored(dm, {transcriptID}, form, wasIncomplete);
     form.SetStatusText("Cleaning up word list");
     DeleteOrphanWords(dm);
     return true;
