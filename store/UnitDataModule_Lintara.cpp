@@ -304,7 +304,13 @@ void TDataModule_Lintara::RemoveIncompleteTranscripts()
 
 void TDataModule_Lintara::OfferIncompleteIndexRebuild()
 {
-    if (!IsWordIndexIncomplete() || !ConfirmYesNoDefaultNo(kIncompleteIndexQuestion))
+    if (!IsWordIndexIncomplete())
+        return;
+    // Another user's import or rebuild that is still running will complete it.
+    const TCaseLockData holder = ReadCaseLock();
+    if (!holder.AppInstanceID.empty() && !IsCaseLockStale(holder))
+        return;
+    if (!ConfirmYesNoDefaultNo(kIncompleteIndexQuestion))
         return;
     TCaseLockGuard lock(*this, TCaseLockKind::lkRebuildWordIndex);
     if (!lock.Locked())
@@ -643,17 +649,18 @@ bool TDataModule_Lintara::AcquireCaseLock(TCaseLockKind kind)
         return true;
     if (m_lockErrorNumber == engine_error::ReadOnly || m_lockErrorNumber == engine_error::ReadOnly2)
         return false;
-    TCaseLockData lock = ReadCaseLock();
-    bool stale;
-    if (lock.AppInstanceID == AppInstanceID())
-        stale = true; // left behind by this same run
-    else if (SameTextAscii(lock.ComputerName, ComputerName()))
-        stale = !IsCaseOpenInOtherInstance();
-    else
-        stale = !IsComputerConnected(lock.ComputerName);
-    if (stale)
+    if (IsCaseLockStale(ReadCaseLock()))
         DeleteCaseLock();
     return InsertCaseLock(kind);
+}
+
+bool TDataModule_Lintara::IsCaseLockStale(const TCaseLockData &lock) const
+{
+    if (lock.AppInstanceID == AppInstanceID())
+        return true; // left behind by this same run
+    if (SameTextAscii(lock.ComputerName, ComputerName()))
+        return !IsCaseOpenInOtherInstance();
+    return !IsComputerConnected(lock.ComputerName);
 }
 
 bool TDataModule_Lintara::LockCase(TCaseLockKind kind)

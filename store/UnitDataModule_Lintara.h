@@ -184,7 +184,10 @@ protected:
     void RemoveIncompleteTranscripts();
     // Offers to rebuild a word index that an interrupted pass left incomplete.
     void OfferIncompleteIndexRebuild();
+    // Takes the case lock, taking over a stale one, without a message.
     bool AcquireCaseLock(TCaseLockKind kind);
+    // Left by a holder that is gone.
+    bool IsCaseLockStale(const TCaseLockData &lock) const;
     bool IsVersion1Case(int &caseID);
     void InitCaseData();
     void ReadCaseData();

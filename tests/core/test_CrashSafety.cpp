@@ -378,6 +378,7 @@ TEST_F(CrashSafety, Issue11TranscriptListNeverShowsATranscriptBeingWritten)
     TTranscriptList list(db);
     list.Load();
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.LoadText("busy"), -1);
 }
 
 TEST_F(CrashSafety, Issue11FailedStoreRemovesItsTranscriptAtOnce)
@@ -487,6 +488,8 @@ TEST_F(CrashSafety, Issue11OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds
     while (!import.WaitFor(std::chrono::milliseconds(0))) {
         auto r = RunProgram(CliPath(), {"list", c, "--json"});
         ASSERT_EQ(r.ExitCode, 0) << "an open during the import failed: " << r.Err;
+        EXPECT_EQ(r.Err.find("word index of this case is incomplete"), std::string::npos)
+            << "an index pass under way is no incomplete index";
         ++opens;
     }
     EXPECT_FALSE(import.KillAfter(std::chrono::milliseconds(0)));
