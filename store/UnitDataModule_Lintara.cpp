@@ -896,6 +896,13 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
                   "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, LineText)"
                   "\nValues (:TranscriptID, :LineIndex, :PageNum, :LineNum, :LineNumText, :LineText)");
     std::vector<int> pageNums = data.PageNumbersOfLines();
+    // Outside any transaction the lines still go in batches: one transaction
+    // per row would take hours on a large transcript.
+    std::unique_ptr<TBatchTransaction> own;
+    if (!batch && !m_conn.InTransaction()) {
+        own = std::make_unique<TBatchTransaction>(m_conn);
+        batch = own.get();
+    }
     for (int i = 0; i < count; ++i) {
         if (batch)
             batch->Begin();
@@ -911,6 +918,8 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
         if (status)
             status->Step();
     }
+    if (own)
+        own->Commit();
 }
 
 void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *status)
