@@ -560,16 +560,13 @@ void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
         selected = kReadOnlyMessage;
 
     int v1CaseID = 0;
-    if (!selected && !isNew && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
+    // Without a registered conversion a version-1 file is an open error like any other.
+    if (!selected && !isNew && g_version1Converter && m_conn.Connected() && IsVersion1Case(v1CaseID)) {
         std::string file = m_caseFileName;
         CloseConnection();
         SetCaseID(0);
         m_caseFileName.clear();
-        if (g_version1Converter)
-            g_version1Converter(file, v1CaseID);
-        else
-            ErrorBox("This case was made by Lintara version 1 and must be converted before it can be opened.  Case "
-                     "conversion is not available in this version of Lintara.");
+        g_version1Converter(file, v1CaseID);
         return;
     }
     CloseConnection();

@@ -234,8 +234,10 @@ TEST_F(CaseSession, Version1FileIsHandedToConversion)
     EXPECT_EQ(convertedID, 4242);
     TDataModule_Lintara::RegisterVersion1Converter(nullptr);
 
+    // Without a conversion, the open error of an existing case.
     EXPECT_FALSE(dm.OpenCase(file));
-    EXPECT_NE(ui.LastMessage().find("conversion is not available"), std::string::npos);
+    EXPECT_EQ(ui.LastMessage().rfind("Lintara has encountered an error while trying to open this case.", 0), 0u)
+        << ui.LastMessage();
 }
 
 TEST_F(CaseSession, UnlockIncrementsTheKindsCountersAndNotifiesPanes)
