@@ -452,6 +452,7 @@ bool TDataModule_Lintara::WaitForOtherWriter(std::unique_ptr<IStatusForm> &statu
         status->Show();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    status->Step();
     UI().ProcessMessages();
     if (status->Cancelled())
         Abort();

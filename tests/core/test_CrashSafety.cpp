@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -496,6 +497,28 @@ TEST_F(CrashSafety, Issue11OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds
     EXPECT_EQ(import.ExitCode(), 0) << "the import broke while others opened the case";
     EXPECT_GT(opens, 0);
     EXPECT_FALSE(CheckCase(c, {big}, "after the import"));
+}
+
+TEST_F(CrashSafety, Issue11OpenWaitsForAnotherUsersWriteUntilCancelled)
+{
+    const std::string c = NewCase("case.ln2");
+    TDatabase other;
+    other.Open(c);
+    other.BeginTrans();
+    other.Execute("Insert Into IgnoreList (WordText) Values ('zzz')");
+    TScriptedUserInterface ui;
+    ui.SetCancelAfterSteps(3);
+    TDataModule_Lintara dm;
+    dm.Connection().SetBusyTimeout(20);
+    EXPECT_FALSE(dm.OpenCase(c));
+    EXPECT_TRUE(ui.Messages().empty()) << "a cancel is silent: " << ui.LastMessage();
+    EXPECT_NE(std::find(ui.StatusTexts().begin(), ui.StatusTexts().end(),
+                        "Waiting for another user to finish writing to the case"),
+              ui.StatusTexts().end());
+    other.CommitTrans();
+    ui.SetCancelAfterSteps(-1);
+    EXPECT_TRUE(dm.OpenCase(c));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
 }
 
 // ---------------------------------------------------------------------------
