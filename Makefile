@@ -37,6 +37,16 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The crash test's long version: real import, reindex, create and export
+# processes killed at many random moments on a large generated case.
+SOAK_ROUNDS ?= 80
+SOAK_PAGES  ?= 2000
+soak: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety lintara-cli
+	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
+		$(TEST_DIR)/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
+
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)
 

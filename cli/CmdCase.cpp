@@ -134,7 +134,7 @@ int RunExport(const TExportOptions &o)
     data.SetTranscriptID(transcriptID);
     if (!dm->LoadTranscript(data))
         throw Exception("The transcript could not be loaded.");
-    data.ExportToFile(o.Target, ExportFormatOf(o.Format));
+    data.ExportToFile(o.Target, ExportFormatOf(o.Format), dm->CaseFileName());
     dm->CloseCase();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
+#include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -137,33 +138,46 @@ int RunImportToCase(const TImportOptions &options)
                                                            : TConsoleUserInterface::TAnswerPolicy::No);
     console.SetShowProgress(!options.Json);
     std::vector<TImportFileResult> results;
-    ImportTranscripts(*dm, files, names, &results);
+    std::string failure;
+    try {
+        ImportTranscripts(*dm, files, names, &results);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        // The results still say what became of each file; the error follows them.
+        failure = e.what();
+    }
     nlohmann::json all = nlohmann::json::array();
-    bool anyFailed = false;
+    bool anyNotSettled = false;
     for (const auto &r : results) {
-        nlohmann::json j = {{"file", r.FileName}};
-        if (!r.Error.empty()) {
-            j["error"] = r.Error;
-            anyFailed = true;
-        } else if (r.TranscriptID > 0) {
+        nlohmann::json j = {{"file", r.FileName}, {"result", ImportResultKindName(r.Kind)}};
+        if (r.Kind == TImportResultKind::Stored) {
             j["id"] = r.TranscriptID;
             j["name"] = r.Name;
-        } else {
-            j["error"] = "skipped: a transcript with the same signature is already in the case";
+        } else if (r.Kind == TImportResultKind::DuplicateSkipped) {
             j["skipped"] = true;
+        } else {
+            j["error"] = r.Error.empty() ? std::string(ImportResultKindName(r.Kind)) : r.Error;
         }
+        if (!r.Settled())
+            anyNotSettled = true;
         all.push_back(j);
         if (!options.Json) {
-            if (r.TranscriptID > 0)
+            if (r.Kind == TImportResultKind::Stored)
                 std::cout << r.FileName << ": imported as \"" << r.Name << "\" (ID " << r.TranscriptID << ")\n";
-            else if (r.Error.empty())
-                std::cout << r.FileName << ": skipped (duplicate)\n";
+            else if (r.Kind == TImportResultKind::DuplicateSkipped)
+                std::cout << r.FileName << ": skipped (a transcript with the same signature is already in the case)\n";
+            else
+                std::cout << r.FileName << ": not imported (" << ImportResultKindName(r.Kind) << ")\n";
         }
     }
     if (options.Json)
-        std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        PrintJson(all);
+    if (!failure.empty())
+        throw Exception(failure);
     dm->CloseCase();
-    return anyFailed ? 1 : 0;
+    // Only a duplicate the user chose to skip leaves a file unstored without failing the command.
+    return anyNotSettled ? 1 : 0;
 }
 
 int RunImport(const TImportOptions &options)

@@ -60,6 +60,10 @@ int RunSearch(const TSearchOptions &o)
     for (int id : o.Transcripts)
         if (!transcripts.FindByID(id))
             throw Exception(FormatStr("There is no transcript with the ID %d in this case.", id));
+    if (dm->IsWordIndexIncomplete())
+        throw Exception("The word index of this case is incomplete: the indexing of its transcripts did not finish, "
+                        "so a search may not find every word.  Rebuild it with \"lintara-cli reindex\" (or an "
+                        "import, which completes it) and search again.");
     if (words.Count() == 0)
         throw Exception("You cannot perform a search because the transcripts in this case are not indexed.\n\nYou "
                         "can rebuild the word index for this case by selecting \"Word Index\" on the Tools menu.");

@@ -33,7 +33,8 @@ int ExitStatus()
 
 void PrintJson(const nlohmann::json &j)
 {
-    std::cout << j.dump(2) << "\n";
+    // Stored text that is not valid UTF-8 is shown with replacement characters, never fails the output.
+    std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
 } // namespace lintara::cli

@@ -7,6 +7,7 @@
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -87,48 +88,110 @@ bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data
         static_cast<int>(found.size()), data.Name().c_str(), JoinTranscriptNames(names).c_str()));
 }
 
+const char *ImportResultKindName(TImportResultKind kind)
+{
+    switch (kind) {
+    case TImportResultKind::Stored:
+        return "stored";
+    case TImportResultKind::DuplicateSkipped:
+        return "duplicate skipped";
+    case TImportResultKind::Cancelled:
+        return "cancelled";
+    case TImportResultKind::RefusedLocked:
+        return "refused: locked";
+    case TImportResultKind::RefusedReadOnly:
+        return "refused: read-only";
+    case TImportResultKind::Failed:
+        return "failed";
+    }
+    return "";
+}
+
+namespace {
+
+// Indexes what an import or update stored. A word index that an earlier pass
+// left incomplete is rebuilt whole instead, which completes it.
+void IndexStored(TDataModule_Lintara &dm, const std::vector<int> &ids, IStatusForm &form, bool wasIncomplete)
+{
+    if (wasIncomplete)
+        RebuildWordIndex(dm, form);
+    else
+        IndexTranscripts(dm, ids, &form);
+}
+
+} // namespace
+
 int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &fileNames,
                       const std::vector<std::string> &names, std::vector<TImportFileResult> *results)
 {
     TPreviewState previewState = fileNames.size() == 1 ? TPreviewState::SingleTranscript : TPreviewState::PreviewEach;
     std::vector<int> ids(fileNames.size(), -1);
-    if (results) {
-        results->clear();
-        for (const auto &f : fileNames)
-            results->push_back({f, -1, {}, {}});
-    }
+    std::vector<TImportFileResult> local;
+    std::vector<TImportFileResult> &out = results ? *results : local;
+    out.clear();
+    for (const auto &f : fileNames)
+        out.push_back({f, TImportResultKind::Cancelled, -1, {}, {}});
+    auto refuseAll = [&](TImportResultKind kind, const std::string &message) {
+        for (auto &r : out) {
+            r.Kind = kind;
+            r.Error = message;
+        }
+    };
     TCaseLockGuard lock(dm, TCaseLockKind::lkImportTranscripts);
-    if (!lock.Locked())
+    if (!lock.Locked()) {
+        const int number = dm.LastLockErrorNumber();
+        if (number == engine_error::ReadOnly || number == engine_error::ReadOnly2)
+            refuseAll(TImportResultKind::RefusedReadOnly, "refused: the case file cannot be written");
+        else
+            refuseAll(TImportResultKind::RefusedLocked, "refused: another user holds the case lock");
         return -1;
+    }
     TStatusHolder status("Transcript Import");
     IStatusForm &form = *status.Form;
+    // A stored transcript is unindexed until the pass at the end: the index
+    // counts as incomplete from before the first one is stored, so that a
+    // kill in between is known at the next open.
+    const bool wasIncomplete = dm.IsWordIndexIncomplete();
+    bool markedIncomplete = false;
 
     // Whatever was stored gets indexed, also when a later file fails to store.
     auto indexStored = [&]() -> int {
         std::vector<int> stored = ids;
         NormalizeIDArray(stored);
-        if (stored.empty())
+        if (stored.empty()) {
+            if (wasIncomplete) {
+                RebuildWordIndex(dm, form);
+                dm.ReloadLists();
+            } else if (markedIncomplete) {
+                dm.SetWordIndexIncomplete(false);
+            }
             return -1;
-        IndexTranscripts(dm, stored, &form);
+        }
+        IndexStored(dm, stored, form, wasIncomplete);
         dm.ReloadLists();
         return stored.front();
     };
 
+    size_t current = 0;
     try {
         for (size_t i = 0; i < fileNames.size(); ++i) {
+            current = i;
             const std::string &file = fileNames[i];
             form.SetStatusText("Processing " + ExtractFileName(file));
             std::unique_ptr<TTranscriptImportText> importer;
             try {
                 importer = CreateImporter(file);
                 importer->SetStatusForm(&form);
-                if (i < names.size() && !Trim(names[i]).empty())
-                    importer->Data().SetName(Trim(names[i]));
+                if (i < names.size()) {
+                    const std::string name = Trim(MakeTranscriptName(names[i]));
+                    if (!name.empty())
+                        importer->Data().SetName(name);
+                }
                 importer->Execute();
             } catch (const EImportError &e) {
                 // A refused file loses nothing: report it and go on with the next.
-                if (results)
-                    (*results)[i].Error = e.what();
+                out[i].Kind = TImportResultKind::Failed;
+                out[i].Error = e.what();
                 ErrorBox(e.what());
                 continue;
             }
@@ -144,14 +207,19 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
                 continue;
             }
             if (ok) {
-                if (!ConfirmDuplicateImport(dm, data)) {
+                if (ConfirmDuplicateImport(dm, data)) {
+                    out[i].Kind = TImportResultKind::DuplicateSkipped;
+                } else {
+                    if (!markedIncomplete) {
+                        dm.SetWordIndexIncomplete(true);
+                        markedIncomplete = true;
+                    }
                     data.SetTranscriptID(dm.NewRandomID());
                     dm.InsertTranscript(data, &form);
                     ids[i] = data.TranscriptID();
-                    if (results) {
-                        (*results)[i].TranscriptID = ids[i];
-                        (*results)[i].Name = dm.MakeUniqueTranscriptName(data.Name(), data.TranscriptID());
-                    }
+                    out[i].Kind = TImportResultKind::Stored;
+                    out[i].TranscriptID = ids[i];
+                    out[i].Name = dm.MakeUniqueTranscriptName(data.Name(), data.TranscriptID());
                 }
             } else if (i + 1 < fileNames.size()) {
                 int remaining = static_cast<int>(fileNames.size() - i - 1);
@@ -163,7 +231,11 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
                     break;
             }
         }
-    } catch (...) {
+    } catch (const std::exception &e) {
+        if (current < out.size() && out[current].Kind == TImportResultKind::Cancelled) {
+            out[current].Kind = TImportResultKind::Failed;
+            out[current].Error = e.what();
+        }
         try {
             indexStored();
         } catch (...) {
@@ -210,11 +282,19 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     }
     TTranscriptData &data = importer->Data();
     data.SetTranscriptID(transcriptID);
-    dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);
-    dm.UpdateTranscriptRecord(data, &form);
+    const bool wasIncomplete = dm.IsWordIndexIncomplete();
+    {
+        // The old lines go only together with the new ones coming in: an update
+        // that fails keeps the transcript as it was.
+        TTransaction tr(dm.Connection());
+        dm.SetWordIndexIncomplete(true);
+        dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);
+        dm.UpdateTranscriptRecord(data, &form);
+        tr.Commit();
+    }
     dm.TranscriptCache().Remove(transcriptID);
     dm.ReloadLists();
-    IndexTranscripts(dm, {transcriptID}, &form);
+    IndexStored(dm, {transcriptID}, form, wasIncomplete);
     form.SetStatusText("Cleaning up word list");
     DeleteOrphanWords(dm);
     return true;

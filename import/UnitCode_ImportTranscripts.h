@@ -13,16 +13,31 @@ class TTranscriptImportText;
 class TTranscriptData;
 
 // What became of one file of an import.
+enum class TImportResultKind {
+    Stored,           // stored and indexed
+    DuplicateSkipped, // the user chose not to import a copy of a stored transcript
+    Cancelled,        // the user cancelled its preview, or the import stopped before it
+    RefusedLocked,    // another user holds the case lock
+    RefusedReadOnly,  // the case cannot be written
+    Failed            // unreadable, not a transcript, or an error while storing
+};
+const char *ImportResultKindName(TImportResultKind kind);
+
 struct TImportFileResult {
     std::string FileName;
+    TImportResultKind Kind = TImportResultKind::Cancelled;
     int TranscriptID = -1; // -1: not imported
     std::string Name;      // the stored name
-    std::string Error;     // why the file was refused, when it was
+    std::string Error;     // the message of a refusal or failure
+    // Stored, or skipped as a duplicate by the user's choice.
+    bool Settled() const { return Kind == TImportResultKind::Stored || Kind == TImportResultKind::DuplicateSkipped; }
 };
 
 // Imports the files (names[i], when given, names file i). Returns the first
 // file's ID when every file was imported, the smallest new ID otherwise, or -1.
-// A file that cannot be read or is not text is reported and skipped.
+// A file that cannot be read or is not text is reported and skipped. An engine
+// error while storing ends the import with that error; the results say what
+// became of every file up to then.
 int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &fileNames,
                       const std::vector<std::string> &names = {}, std::vector<TImportFileResult> *results = nullptr);
 int ImportTranscriptText(TDataModule_Lintara &dm, const std::string &fileName, const std::string &name);

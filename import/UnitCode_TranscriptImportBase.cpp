@@ -239,10 +239,26 @@ TTranscriptImportBase::TTranscriptImportBase() : m_data(std::make_unique<TTransc
 
 TTranscriptImportBase::~TTranscriptImportBase() = default;
 
+std::string MakeTranscriptName(std::string_view raw)
+{
+    std::string decoded = DecodeTextBytes(raw);
+    std::string name;
+    name.reserve(decoded.size());
+    size_t pos = 0;
+    while (pos < decoded.size()) {
+        const char32_t c = NextCodePoint(decoded, pos);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            name += ' ';
+        else
+            AppendUtf8(name, c);
+    }
+    return std::string(Utf8Mid(name, 0, 255));
+}
+
 void TTranscriptImportBase::SetFileName(const std::string &fileName)
 {
     m_fileName = fileName;
-    m_data->SetName(std::string(Utf8Mid(FileTitle(fileName), 0, 255)));
+    m_data->SetName(MakeTranscriptName(FileTitle(fileName)));
 }
 
 void TTranscriptImportBase::LoadFromFile(const std::string &fileName)

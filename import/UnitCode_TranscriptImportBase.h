@@ -15,6 +15,11 @@
 
 namespace lintara {
 
+// A transcript name from raw bytes (a file name, a command-line argument):
+// decoded like transcript text (UTF-8, else Windows-1252), control characters
+// (line breaks, tabs) made blanks, cut to the 255 characters a name holds.
+std::string MakeTranscriptName(std::string_view raw);
+
 class IStatusForm;
 class TTranscriptImportText;
 

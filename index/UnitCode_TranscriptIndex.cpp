@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -34,82 +35,6 @@ const char *kCannotOptimizeWarning =
     "Lintara is unable to compress this case file with the Case Optimizer utility because one or more other users are "
     "currently connected to this case.  You should manually run the Case Optimizer when no one is using this case "
     "file.";
-
-// Writes rows in transactions of bounded size and age: few commits keep bulk
-// loading fast; between two transactions the work pauses long enough for
-// another user's write, whose busy handler polls every 100 ms and gives up
-// after the busy timeout, to get its turn. What was committed stays when the
-// work stops.
-class TBatchTransaction {
-public:
-    static constexpr int kMaxRows = 1000000;
-    static constexpr std::chrono::milliseconds kMaxAge{1500};
-    static constexpr std::chrono::milliseconds kPause{120};
-
-    explicit TBatchTransaction(TDatabase &db) : m_db(db) {}
-    ~TBatchTransaction()
-    {
-        if (m_open)
-            m_db.RollbackTrans();
-    }
-    TBatchTransaction(const TBatchTransaction &) = delete;
-    TBatchTransaction &operator=(const TBatchTransaction &) = delete;
-
-    std::function<void()> OnCommit;
-
-    // Before each write.
-    void Begin()
-    {
-        if (m_open)
-            return;
-        if (m_committed)
-            std::this_thread::sleep_until(m_lastCommit + kPause);
-        m_db.BeginTrans();
-        m_open = true;
-        m_rows = 0;
-        m_started = std::chrono::steady_clock::now();
-    }
-    // After each successful write.
-    void Written()
-    {
-        ++m_rows;
-        if (m_rows >= kMaxRows || ((m_rows & 1023) == 0 && std::chrono::steady_clock::now() - m_started > kMaxAge))
-            Commit();
-    }
-    void Commit()
-    {
-        if (!m_open)
-            return;
-        m_db.CommitTrans();
-        m_open = false;
-        m_committed = true;
-        m_lastCommit = std::chrono::steady_clock::now();
-        if (OnCommit)
-            OnCommit();
-    }
-    // After a failed write: the rows before it are kept, as far as the engine
-    // still holds them; the failure itself is the caller's to report.
-    void CommitAfterFailure() noexcept
-    {
-        try {
-            if (m_open && m_db.InTransaction())
-                Commit();
-        } catch (...) {
-        }
-        if (m_open) {
-            m_db.RollbackTrans();
-            m_open = false;
-        }
-    }
-
-private:
-    TDatabase &m_db;
-    bool m_open = false;
-    bool m_committed = false;
-    int m_rows = 0;
-    std::chrono::steady_clock::time_point m_started;
-    std::chrono::steady_clock::time_point m_lastCommit;
-};
 
 // Fewer rows than this go into an empty WordIndex with its keys in place.
 constexpr int kBulkLoadRows = 100000;
@@ -150,6 +75,18 @@ std::vector<TTableKey> SchemaKeysOf(const std::string &table)
     return keys;
 }
 
+// A key statement that leaves an existing key alone.
+std::string IfNotExists(const std::string &createIndex)
+{
+    for (const char *head : {"CREATE UNIQUE INDEX ", "CREATE INDEX "}) {
+        const size_t n = std::strlen(head);
+        if (createIndex.size() > n && SameTextAscii(createIndex.substr(0, n), head) &&
+            !SameTextAscii(createIndex.substr(n, 14), "IF NOT EXISTS "))
+            return createIndex.substr(0, n) + "IF NOT EXISTS " + createIndex.substr(n);
+    }
+    return createIndex;
+}
+
 std::vector<TTableKey> FileKeysOf(TDatabase &db, const std::string &table)
 {
     std::vector<TTableKey> keys;
@@ -167,10 +104,11 @@ std::vector<TTableKey> FileKeysOf(TDatabase &db, const std::string &table)
 // lines: 168 s, against 37 s with the key built at the end).
 class TDeferredKeys {
 public:
-    explicit TDeferredKeys(TDatabase &db) : m_db(db), m_keys(FileKeysOf(db, "WordIndex"))
+    // Every key the schema defines is built at the end, also one a crash left out.
+    explicit TDeferredKeys(TDatabase &db) : m_db(db), m_keys(SchemaKeysOf("WordIndex"))
     {
         for (const TTableKey &key : m_keys)
-            m_db.Execute("DROP INDEX \"" + key.Name + "\"");
+            m_db.Execute("DROP INDEX IF EXISTS \"" + key.Name + "\"");
     }
     ~TDeferredKeys()
     {
@@ -187,7 +125,7 @@ public:
     void Restore()
     {
         while (!m_keys.empty()) {
-            m_db.Execute(m_keys.back().SQL);
+            m_db.Execute(IfNotExists(m_keys.back().SQL));
             m_keys.pop_back();
         }
     }
@@ -309,13 +247,17 @@ void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatu
                 Abort();
             }
         }
+        // The pass ends in one transaction with its last rows, its keys and the
+        // record that it is no longer under way.
+        batch.Begin();
+        if (deferredKeys)
+            deferredKeys->Restore();
+        dm.SetWordIndexIncomplete(false);
         batch.Commit();
     } catch (...) {
         batch.CommitAfterFailure();
         throw;
     }
-    if (deferredKeys)
-        deferredKeys->Restore();
 }
 
 // Enters committed new words into the word list in one bulk update.
@@ -489,6 +431,9 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
     status->Show();
     status->SetStatusText("Preparing to index transcripts");
     status->SetPosition(0);
+    // Recorded before the first write; the pass's last transaction clears it.
+    dm.SetWordIndexIncomplete(true);
+    RestoreWordIndexKeys(dm.Connection());
     const std::string filter = BuildTranscriptFilter(transcriptIDs);
     const int lineCount = dm.SelectInteger("SELECT Count(*) FROM TranscriptLine " + filter);
     status->SetMax(lineCount);
@@ -545,7 +490,7 @@ void RestoreWordIndexKeys(TDatabase &db)
     for (const TTableKey &key : SchemaKeysOf("WordIndex")) {
         auto same = [&](const TTableKey &k) { return SameTextAscii(k.Name, key.Name); };
         if (std::none_of(present.begin(), present.end(), same))
-            db.Execute(key.SQL);
+            db.Execute(IfNotExists(key.SQL));
     }
 }
 
@@ -553,6 +498,7 @@ void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status)
 {
     status.Show();
     status.SetStatusText("Deleting existing word index");
+    dm.SetWordIndexIncomplete(true);
     DeleteWordList(dm);
     IndexTranscripts(dm, {}, &status);
 }
@@ -654,7 +600,7 @@ void OfferWordListExport(const TWordDataList &list)
 
 void RegisterIndexServices()
 {
-    TDataModule_Lintara::SetIndexServices({LoadDefaultIgnoreWords, RestoreWordIndexKeys, DeleteOrphanWords});
+    TDataModule_Lintara::SetIndexServices({LoadDefaultIgnoreWords, DeleteOrphanWords, RebuildWordIndex});
 }
 
 } // namespace lintara

@@ -116,7 +116,8 @@ private:
 std::string BuildTranscriptFilter(const std::vector<int> &transcriptIDs);
 
 // Indexes the lines of the transcripts (all when the list is empty), which must
-// have no index rows yet. Without a status form one is made ("Indexing
+// have no index rows yet. The case records that the pass is under way until
+// its last transaction. Without a status form one is made ("Indexing
 // Transcripts", no Cancel). A cancel raises EAbort; rows committed by then stay.
 void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcriptIDs, IStatusForm *status);
 
@@ -126,11 +127,11 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
 
 // Builds WordIndex's keys that the schema defines and the file lacks (an
 // index build of an empty WordIndex drops them until it ends; a crash meanwhile
-// leaves them out).
+// leaves them out). Writes: only under the case lock.
 void RestoreWordIndexKeys(TDatabase &db);
 
 // Gives the data module what it needs of the word index (the default ignore
-// list of a new case, the repair of dropped keys). Called once at start-up.
+// list of a new case, the clean-up of orphan words). Called once at start-up.
 void RegisterIndexServices();
 
 // Empties the index and indexes every transcript again.

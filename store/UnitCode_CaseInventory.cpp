@@ -1,6 +1,7 @@
 #include "store/UnitCode_CaseInventory.h"
 
 #include "store/UnitCode_Database.h"
+#include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <cstdlib>
@@ -23,7 +24,8 @@ std::optional<TCaseInfo> ReadCaseInfo(TDataModule_Lintara &dm)
         info.TranscriptCtr = st.Int(4);
         info.WordListCtr = st.Int(5);
     }
-    info.TranscriptCount = dm.SelectInteger("Select Count(*) From Transcript");
+    info.TranscriptCount = dm.SelectInteger(std::string("Select Count(*) From Transcript Where Signature <> '") +
+                                            kIncompleteSignature + "'");
     return info;
 }
 
@@ -32,7 +34,8 @@ std::vector<TTranscriptSummary> ListTranscriptSummaries(TDataModule_Lintara &dm)
     TStatement st(dm.Connection(),
                   "Select T.TranscriptID, T.Name, T.Signature, Count(L.TranscriptLineID), Count(Distinct L.PageNum), "
                   "Min(L.PageNum) From Transcript T Left Join TranscriptLine L On L.TranscriptID = T.TranscriptID "
-                  "Group By T.TranscriptID Order By T.Name");
+                  "Where T.Signature <> :Incomplete Group By T.TranscriptID Order By T.Name");
+    st.Bind("Incomplete", kIncompleteSignature);
     std::vector<TTranscriptSummary> list;
     while (st.Step()) {
         TTranscriptSummary t;
@@ -52,7 +55,9 @@ int FindTranscriptByIDOrName(TDataModule_Lintara &dm, const std::string &key)
     char *end = nullptr;
     const long id = std::strtol(key.c_str(), &end, 10);
     const bool isNumber = !key.empty() && end && *end == '\0';
-    TStatement st(dm.Connection(), "Select TranscriptID From Transcript Where TranscriptID = :ID Or Name = :Name");
+    TStatement st(dm.Connection(), "Select TranscriptID From Transcript Where (TranscriptID = :ID Or Name = :Name) "
+                                   "And Signature <> :Incomplete");
+    st.Bind("Incomplete", kIncompleteSignature);
     st.Bind("ID", isNumber ? static_cast<int>(id) : 0);
     st.Bind("Name", key);
     return st.Step() ? st.Int(0) : 0;

@@ -421,6 +421,58 @@ TValue TStatement::Value(int i) const
 
 // ---------------------------------------------------------------------------
 
+TBatchTransaction::~TBatchTransaction()
+{
+    if (m_open)
+        m_db.RollbackTrans();
+}
+
+void TBatchTransaction::Begin()
+{
+    if (m_open)
+        return;
+    if (m_committed)
+        std::this_thread::sleep_until(m_lastCommit + kPause);
+    m_db.BeginTrans();
+    m_open = true;
+    m_rows = 0;
+    m_started = std::chrono::steady_clock::now();
+}
+
+void TBatchTransaction::Written()
+{
+    ++m_rows;
+    if (m_rows >= kMaxRows || ((m_rows & 255) == 0 && std::chrono::steady_clock::now() - m_started > kMaxAge))
+        Commit();
+}
+
+void TBatchTransaction::Commit()
+{
+    if (!m_open)
+        return;
+    m_db.CommitTrans();
+    m_open = false;
+    m_committed = true;
+    m_lastCommit = std::chrono::steady_clock::now();
+    if (OnCommit)
+        OnCommit();
+}
+
+void TBatchTransaction::CommitAfterFailure() noexcept
+{
+    try {
+        if (m_open && m_db.InTransaction())
+            Commit();
+    } catch (...) {
+    }
+    if (m_open) {
+        m_db.RollbackTrans();
+        m_open = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
 TTransaction::TTransaction(TDatabase &db) : m_db(db)
 {
     m_db.BeginTrans();

@@ -5,6 +5,8 @@
 
 #include "platform/UnitCode_Exceptions.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -167,6 +169,43 @@ public:
 private:
     TDatabase &m_db;
     bool m_done = false;
+};
+
+// Writes rows in transactions of bounded size and age: few commits keep bulk
+// loading fast; between two transactions the work pauses long enough for
+// another user's open or write, whose busy handler polls every 100 ms, to get
+// its turn. What was committed stays when the work stops.
+class TBatchTransaction {
+public:
+    static constexpr int kMaxRows = 1000000;
+    static constexpr std::chrono::milliseconds kMaxAge{1500};
+    static constexpr std::chrono::milliseconds kPause{120};
+
+    explicit TBatchTransaction(TDatabase &db) : m_db(db) {}
+    ~TBatchTransaction();
+    TBatchTransaction(const TBatchTransaction &) = delete;
+    TBatchTransaction &operator=(const TBatchTransaction &) = delete;
+
+    // Runs after each commit.
+    std::function<void()> OnCommit;
+    bool Open() const { return m_open; }
+
+    // Before each write.
+    void Begin();
+    // After each successful write; commits when the transaction is big or old.
+    void Written();
+    void Commit();
+    // After a failed write: the rows before it are kept, as far as the engine
+    // still holds them; the failure itself is the caller's to report.
+    void CommitAfterFailure() noexcept;
+
+private:
+    TDatabase &m_db;
+    bool m_open = false;
+    bool m_committed = false;
+    int m_rows = 0;
+    std::chrono::steady_clock::time_point m_started;
+    std::chrono::steady_clock::time_point m_lastCommit;
 };
 
 // Compacts a file into a new file and checks the result; throws EDatabaseError,

@@ -1,5 +1,6 @@
 #include "store/UnitCode_TranscriptData.h"
 
+#include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Md5Guid.h"
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lintara {
@@ -325,16 +328,90 @@ std::string TTranscriptData::ExportToText(int format) const
     return out;
 }
 
-void TTranscriptData::ExportToFile(const std::string &fileName, int format) const
+namespace {
+
+bool SameFile(const std::string &a, const std::string &b)
 {
-    const std::string text = ExportToText(format);
-    FILE *f = std::fopen(fileName.c_str(), "wb");
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec1, ec2;
+    const auto ca = std::filesystem::weakly_canonical(a, ec1);
+    const auto cb = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
+
+// A case database (or any database of the engine) starts with its header text.
+bool IsDatabaseFile(const std::string &fileName)
+{
+    static const char kHeader[] = "SQLite format 3";
+    char buf[sizeof kHeader] = {};
+    FILE *f = std::fopen(fileName.c_str(), "rb");
     if (!f)
+        return false;
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    return n == sizeof buf && std::memcmp(buf, kHeader, sizeof kHeader) == 0;
+}
+
+// The case file and the files the engine and the lock protocol keep beside it.
+bool IsCaseOrWorkingFile(const std::string &target, const std::string &caseFile)
+{
+    if (IsDatabaseFile(target))
+        return true;
+    if (caseFile.empty())
+        return false;
+    for (const std::string &f :
+         {caseFile, TCaseFileLock::LockFileName(caseFile), caseFile + "-journal", caseFile + "-wal", caseFile + "-shm"})
+        if (SameFile(target, f))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TTranscriptData::ExportToFile(const std::string &fileName, int format, const std::string &caseFile) const
+{
+    if (IsCaseOrWorkingFile(fileName, caseFile))
+        throw EOSError(FormatStr("Cannot export to \"%s\": it is a case file or one of a case's working files.",
+                                 fileName.c_str()));
+    const std::string text = ExportToText(format);
+    std::filesystem::path target(fileName);
+    std::string folder = target.parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    std::string temp = folder + "/." + target.filename().string() + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
         throw EOSError(FormatStr("Cannot create file \"%s\". %s", fileName.c_str(), std::strerror(errno)));
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int err = errno;
-    if (std::fclose(f) != 0 || !ok)
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    size_t off = 0;
+    while (ok && off < text.size()) {
+        const ssize_t w = write(fd, text.data() + off, text.size() - off);
+        if (w <= 0)
+            ok = false;
+        else
+            off += static_cast<size_t>(w);
+    }
+    int err = ok ? 0 : errno;
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
         throw EOSError(FormatStr("Cannot write file \"%s\". %s", fileName.c_str(), std::strerror(err)));
+    }
 }
 
 // ---------------------------------------------------------------------------

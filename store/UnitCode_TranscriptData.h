@@ -88,7 +88,10 @@ public:
     const std::string &Signature() const;
     void ClearSignature() { m_signatureCache.clear(); }
 
-    void ExportToFile(const std::string &fileName, int format) const;
+    // Writes a temporary file beside the target and renames it into place, so
+    // a failed export leaves the target as it was. Refuses the case file
+    // (caseFile, and any other case database) and its lock and journal files.
+    void ExportToFile(const std::string &fileName, int format, const std::string &caseFile = {}) const;
     std::string ExportToText(int format) const;
 
     std::string GetLineNumText(int lineIndex) const { return LineNumText(lineIndex); }

@@ -186,7 +186,8 @@ int TDBItemList::LoadText(const std::string &text)
         m_textFieldName = probe.ColumnName(1);
     }
     // The text is bound, not pasted into the SQL, so quotes in a word are harmless.
-    TStatement q(m_connection, m_selectSQL + " WHERE " + m_textFieldName + " = :Text");
+    const bool filtered = LowerCaseAscii(m_selectSQL).find(" where ") != std::string::npos;
+    TStatement q(m_connection, m_selectSQL + (filtered ? " AND " : " WHERE ") + m_textFieldName + " = :Text");
     q.Bind("Text", text);
     if (!q.Step())
         return -1;
@@ -204,7 +205,8 @@ std::string TDBItemList::TextOf(int id) const
 TWordList::TWordList(TDatabase &connection) : TDBItemList(connection, "SELECT WordID, WordText FROM WordList") {}
 
 TTranscriptList::TTranscriptList(TDatabase &connection)
-    : TDBItemList(connection, "SELECT TranscriptID, Name FROM Transcript")
+    : TDBItemList(connection, std::string("SELECT TranscriptID, Name FROM Transcript WHERE Signature <> '") +
+                                  kIncompleteSignature + "'")
 {}
 
 } // namespace lintara

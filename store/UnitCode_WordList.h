@@ -294,7 +294,12 @@ public:
     void SetPopupBox(ISNPopupDisplay *box) { Data().SetPopupBox(box); }
 };
 
-// Every transcript of the case with its name.
+// The signature a transcript carries while its lines are being written: an
+// import that stopped part-way leaves it behind, the next open removes such
+// transcripts, and neither the duplicate check nor the transcript list sees them.
+inline constexpr const char *kIncompleteSignature = "{INCOMPLETE}";
+
+// Every complete transcript of the case with its name.
 class TTranscriptList : public TDBItemList {
 public:
     explicit TTranscriptList(TDatabase &connection);

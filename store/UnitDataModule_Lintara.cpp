@@ -14,12 +14,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +55,19 @@ const char *kOpenCaseErrorMessage =
 const char *kLockedMessage = "You cannot perform this operation at this time.  Another Lintara user is currently %s.  "
                              "The other user is logged into this case at the computer named, %s.\n\nYou must wait "
                              "until this user completes the operation.";
+const char *kIncompleteTranscriptsMessage =
+    "The import of these transcripts did not finish, so Lintara has removed them from this case:\n\n%s\n\nPlease "
+    "import them again.";
+const char *kIncompleteIndexQuestion =
+    "The word index of this case is incomplete: the indexing of its transcripts did not finish, so a search may not "
+    "find every word.\n\nDo you want to rebuild the word index now?";
+// The header's user version holds the schema version in its low bits; this
+// bit marks an index pass under way. It needs no table, so older case files
+// open unchanged, and it is written in the same transaction as the pass's rows.
+constexpr int kIndexPassFlag = 0x10000;
+// An open that meets another user's write waits while the case file or its
+// journal keeps changing; this long without a change, it gives up.
+constexpr auto kWriterStallLimit = std::chrono::seconds(60);
 const char *kRemovableDriveQuestion =
     "The drive you have selected for the new case, \"%s\", does not appear to be a fixed drive.  You cannot create a "
     "new case to a floppy, ZIP, or CDROM drive.\n\nAre you sure you want to continue?";
@@ -96,6 +113,20 @@ bool CopyFileNew(const std::string &src, const std::string &dest)
     if (!ok)
         unlink(dest.c_str());
     return ok;
+}
+
+// Renames from onto to unless to exists.
+bool RenameNoReplace(const std::string &from, const std::string &to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: a new link fails as well on an existing name.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
 }
 
 } // namespace
@@ -249,7 +280,77 @@ bool TDataModule_Lintara::OpenCase(const std::string &fileName)
     if (!ConnectCase(fileName, false))
         return false;
     PrepareQueries();
+    try {
+        RemoveIncompleteTranscripts();
+        OfferIncompleteIndexRebuild();
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        // The case is open; a repair that failed is reported and tried again at the next open.
+        ErrorBox(e.what());
+    }
     return true;
+}
+
+void TDataModule_Lintara::RemoveIncompleteTranscripts()
+{
+    std::string names;
+    {
+        TStatement st(m_conn, "Select Name From Transcript Where Signature = :Signature Order By Name");
+        st.Bind("Signature", kIncompleteSignature);
+        while (st.Step())
+            names += (names.empty() ? "" : "\n") + st.Text(0);
+    }
+    if (names.empty())
+        return;
+    // An import that is still running holds the lock: its transcripts are not left over.
+    if (!AcquireCaseLock(TCaseLockKind::lkDeleteTranscripts))
+        return;
+    try {
+        TStatement del(m_conn, "Delete From Transcript Where Signature = :Signature");
+        del.Bind("Signature", kIncompleteSignature);
+        del.Execute();
+    } catch (...) {
+        try {
+            UnlockCase(TCaseLockKind::lkDeleteTranscripts);
+        } catch (...) {
+        }
+        throw;
+    }
+    UnlockCase(TCaseLockKind::lkDeleteTranscripts);
+    ReloadLists();
+    WarningBox(FormatStr(kIncompleteTranscriptsMessage, names.c_str()));
+}
+
+void TDataModule_Lintara::OfferIncompleteIndexRebuild()
+{
+    if (!IsWordIndexIncomplete())
+        return;
+    // Another user's import or rebuild that is still running will complete it.
+    const TCaseLockData holder = ReadCaseLock();
+    if (!holder.AppInstanceID.empty() && !IsCaseLockStale(holder))
+        return;
+    if (!g_indexServices.RebuildWordIndex || !ConfirmYesNoDefaultNo(kIncompleteIndexQuestion))
+        return;
+    TCaseLockGuard lock(*this, TCaseLockKind::lkRebuildWordIndex);
+    if (!lock.Locked())
+        return;
+    auto status = CreateStatusForm("Rebuilding Word Index", false);
+    g_indexServices.RebuildWordIndex(*this, *status);
+    status->Hide();
+    ReloadLists();
+}
+
+bool TDataModule_Lintara::IsWordIndexIncomplete()
+{
+    return (SelectInteger("PRAGMA user_version") & kIndexPassFlag) != 0;
+}
+
+void TDataModule_Lintara::SetWordIndexIncomplete(bool incomplete)
+{
+    const int version = SelectInteger("PRAGMA user_version");
+    const int wanted = incomplete ? (version | kIndexPassFlag) : (version & ~kIndexPassFlag);
+    if (wanted != version)
+        m_conn.Execute("PRAGMA user_version = " + std::to_string(wanted));
 }
 
 bool TDataModule_Lintara::CreateCase(const std::string &fileName)
@@ -262,13 +363,38 @@ bool TDataModule_Lintara::CreateCase(const std::string &fileName)
     }
     if (!ConfirmFixedDrive(fileName, kRemovableDriveQuestion))
         return false;
-    if (!CopyFileNew(tmpl, fileName)) {
+    // The case is built under a temporary name in its folder and renamed into
+    // place whole: a create that is killed or fails leaves no half-made case
+    // under the name, and an existing file is never touched.
+    const std::string temp = FormatStr("%s.%d-%08x.creating", fileName.c_str(), static_cast<int>(getpid()),
+                                       static_cast<unsigned>(::lintara::NewRandomID()));
+    if (FileExists(fileName) || !CopyFileNew(tmpl, temp)) {
         ErrorBox("An error has occurred while trying to copy the new case template.");
         return false;
     }
-    if (ConnectCase(fileName, true))
-        AfterCaseCreated();
-    return IsCaseOpen();
+    bool built = false;
+    try {
+        if (ConnectCase(temp, true)) {
+            AfterCaseCreated();
+            built = true;
+        }
+    } catch (...) {
+        CloseCase();
+        unlink(temp.c_str());
+        throw;
+    }
+    if (IsCaseOpen())
+        CloseCase();
+    if (!built) {
+        unlink(temp.c_str());
+        return false;
+    }
+    if (!RenameNoReplace(temp, fileName)) {
+        unlink(temp.c_str());
+        ErrorBox("An error has occurred while trying to copy the new case template.");
+        return false;
+    }
+    return ConnectCase(fileName, false);
 }
 
 void TDataModule_Lintara::AfterCaseCreated()
@@ -298,23 +424,97 @@ bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
         m_caseFileName = fileName;
         CloseConnection();
         m_conn.Open(fileName, TConnectMode::Shared);
-        AfterConnect();
-        if (isNew) {
-            InitCaseData();
-        } else {
-            ReadCaseData();
-            // A bulk index build that crashed may have left its dropped keys behind.
-            try {
-                if (g_indexServices.RestoreWordIndexKeys)
-                    g_indexServices.RestoreWordIndexKeys(m_conn);
-            } catch (const EDatabaseError &) {
-            }
-        }
-        ReloadLists();
+        ReadOpenedCase(isNew);
+    } catch (const EAbort &) {
+        // Cancelled while waiting for another user.
+        CloseConnection();
+        SetCaseID(0);
+        m_caseFileName.clear();
     } catch (const std::exception &e) {
         HandleOpenError(e, isNew);
     }
     return IsCaseOpen();
+}
+
+// Size and modification time of the case file and its journal: they change
+// while another user's write is progressing.
+struct TWriteActivity {
+    std::string Stamp;
+    std::chrono::steady_clock::time_point LastChange;
+};
+
+static std::string WriteActivityStamp(const std::string &caseFile)
+{
+    std::string stamp;
+    for (const std::string &f : {caseFile, caseFile + "-journal"}) {
+        struct stat st;
+        if (stat(f.c_str(), &st) == 0)
+            stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                     std::to_string(st.st_mtim.tv_nsec) + ";";
+        else
+            stamp += "-;";
+    }
+    return stamp;
+}
+
+bool TDataModule_Lintara::WaitForOtherWriter(std::unique_ptr<IStatusForm> &status, TWriteActivity &activity)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::string stamp = WriteActivityStamp(m_caseFileName);
+    if (!status || stamp != activity.Stamp) {
+        activity.Stamp = std::move(stamp);
+        activity.LastChange = now;
+    } else if (now - activity.LastChange > kWriterStallLimit) {
+        return false;
+    }
+    if (!status) {
+        status = CreateStatusForm("Opening Case", true);
+        status->SetStatusText("Waiting for another user to finish writing to the case");
+        status->Show();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    status->Step();
+    UI().ProcessMessages();
+    if (status->Cancelled())
+        Abort();
+    return true;
+}
+
+void TDataModule_Lintara::ReadOpenedCase(bool isNew)
+{
+    std::unique_ptr<IStatusForm> status;
+    TWriteActivity activity;
+    bool initialised = false;
+    for (;;) {
+        try {
+            AfterConnect();
+            if (isNew && !initialised) {
+                InitCaseData();
+                initialised = true;
+            } else if (!isNew) {
+                ReadCaseData();
+            }
+            // As ReloadLists, but a busy file is waited for like the steps above.
+            try {
+                m_wordList->Clear();
+                m_transcriptList->Load();
+            } catch (const EAbort &) {
+                throw;
+            } catch (const EDatabaseError &e) {
+                if (e.ErrorNumber() == engine_error::Locked2)
+                    throw;
+                ErrorBox(e.what());
+            } catch (const std::exception &e) {
+                ErrorBox(e.what());
+            }
+            break;
+        } catch (const EDatabaseError &e) {
+            if (e.ErrorNumber() != engine_error::Locked2 || !WaitForOtherWriter(status, activity))
+                throw;
+        }
+    }
+    if (status)
+        status->Hide();
 }
 
 bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
@@ -432,11 +632,15 @@ bool TDataModule_Lintara::InsertCaseLock(TCaseLockKind kind)
         st.Bind("LockDescription", LockDescriptionOf(kind));
         st.Bind("CreationTimeStamp", NowDateTimeText());
         st.Execute();
+        m_lockErrorNumber = 0;
         return true;
     } catch (const EDatabaseError &e) {
-        // Only an existing row is a lock held by someone; any other failure
-        // (a read-only case, a full disk) is the caller's error, not a holder.
-        if (e.ErrorNumber() == engine_error::DuplicateKey)
+        m_lockErrorNumber = e.ErrorNumber();
+        // Only an existing row is a lock held by someone; a read-only case is
+        // told as such by LockCase, and any other failure (a full disk) is the
+        // caller's error, not a holder.
+        if (e.ErrorNumber() == engine_error::DuplicateKey || e.ErrorNumber() == engine_error::ReadOnly ||
+            e.ErrorNumber() == engine_error::ReadOnly2)
             return false;
         throw;
     }
@@ -464,10 +668,12 @@ void TDataModule_Lintara::DeleteCaseLock()
     st.Execute();
 }
 
-bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
+bool TDataModule_Lintara::AcquireCaseLock(TCaseLockKind kind)
 {
     if (InsertCaseLock(kind))
         return true;
+    if (m_lockErrorNumber == engine_error::ReadOnly || m_lockErrorNumber == engine_error::ReadOnly2)
+        return false;
     TCaseLockData lock = ReadCaseLock();
     if (IsCaseLockStale(lock))
         DeleteStaleCaseLock(lock);
@@ -476,10 +682,23 @@ bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (InsertCaseLock(kind))
             return true;
-        lock = ReadCaseLock();
-        if (!lock.AppInstanceID.empty())
+        if (m_lockErrorNumber != engine_error::DuplicateKey)
+            return false;
+        if (!ReadCaseLock().AppInstanceID.empty())
             break;
     }
+    return false;
+}
+
+bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
+{
+    if (AcquireCaseLock(kind))
+        return true;
+    if (m_lockErrorNumber == engine_error::ReadOnly || m_lockErrorNumber == engine_error::ReadOnly2) {
+        WarningBox(FormatStr(kReadOnlyMessage, m_lockErrorNumber));
+        return false;
+    }
+    TCaseLockData lock = ReadCaseLock();
     WarningBox(FormatStr(kLockedMessage, lock.LockDescription.c_str(), lock.ComputerName.c_str()));
     return false;
 }
@@ -728,48 +947,79 @@ void TDataModule_Lintara::ReadTranscriptLines(TTranscriptData &data)
         data.AddPage(index, page);
 }
 
-void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusForm *status)
+void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusForm *status, TBatchTransaction *batch)
 {
     int count = data.LineCount();
     if (status) {
         status->SetMax(count);
         status->SetPosition(0);
     }
-    // Lines go in batches of transactions: one per row would take hours on a large
-    // import. A failure part-way still propagates, and the committed rows stay.
-    constexpr int kBatch = 5000;
     TStatement st(m_conn,
                   "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, LineText)"
                   "\nValues (:TranscriptID, :LineIndex, :PageNum, :LineNum, :LineNumText, :LineText)");
     std::vector<int> pageNums = data.PageNumbersOfLines();
-    for (int start = 0; start < count; start += kBatch) {
-        TTransaction tr(m_conn);
-        int end = std::min(count, start + kBatch);
-        for (int i = start; i < end; ++i) {
-            st.Bind("TranscriptID", data.TranscriptID());
-            st.Bind("LineIndex", i);
-            st.Bind("PageNum", pageNums[static_cast<size_t>(i)]);
-            st.Bind("LineNum", data.LineNumOf(i));
-            st.Bind("LineNumText", data.LineNumText(i));
-            st.Bind("LineText", data.LineText(i));
-            st.Execute();
-            if (status)
-                status->Step();
-        }
-        tr.Commit();
+    // Outside any transaction the lines still go in batches: one transaction
+    // per row would take hours on a large transcript.
+    std::unique_ptr<TBatchTransaction> own;
+    if (!batch && !m_conn.InTransaction()) {
+        own = std::make_unique<TBatchTransaction>(m_conn);
+        batch = own.get();
     }
+    for (int i = 0; i < count; ++i) {
+        if (batch)
+            batch->Begin();
+        st.Bind("TranscriptID", data.TranscriptID());
+        st.Bind("LineIndex", i);
+        st.Bind("PageNum", pageNums[static_cast<size_t>(i)]);
+        st.Bind("LineNum", data.LineNumOf(i));
+        st.Bind("LineNumText", data.LineNumText(i));
+        st.Bind("LineText", data.LineText(i));
+        st.Execute();
+        if (batch)
+            batch->Written();
+        if (status)
+            status->Step();
+    }
+    if (own)
+        own->Commit();
 }
 
 void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *status)
 {
     data.CheckPageNumbers();
-    TStatement st(m_conn,
-                  "Insert Into Transcript (TranscriptID, Name, Signature) Values (:TranscriptID, :Name, :Signature)");
-    st.Bind("TranscriptID", data.TranscriptID());
-    st.Bind("Name", MakeUniqueTranscriptName(data.Name(), 0));
-    st.Bind("Signature", data.Signature());
-    st.Execute();
-    WriteTranscriptLines(data, status);
+    // Lines go in short transactions, so that other users get in between them
+    // (one per row would take hours on a large import, one for the whole
+    // transcript would lock others out for as long). The transcript carries
+    // the incomplete signature until the transaction of its last line.
+    try {
+        TBatchTransaction batch(m_conn);
+        batch.Begin();
+        TStatement st(
+            m_conn, "Insert Into Transcript (TranscriptID, Name, Signature) Values (:TranscriptID, :Name, :Signature)");
+        st.Bind("TranscriptID", data.TranscriptID());
+        st.Bind("Name", MakeUniqueTranscriptName(data.Name(), 0));
+        st.Bind("Signature", kIncompleteSignature);
+        st.Execute();
+        batch.Written();
+        WriteTranscriptLines(data, status, &batch);
+        batch.Begin();
+        TStatement done(m_conn, "Update Transcript Set Signature = :Signature Where TranscriptID = :TranscriptID");
+        done.Bind("Signature", data.Signature());
+        done.Bind("TranscriptID", data.TranscriptID());
+        done.Execute();
+        batch.Commit();
+    } catch (...) {
+        // What was committed goes now; when that fails too (a full disk), the next open removes it.
+        try {
+            TStatement del(m_conn,
+                           "Delete From Transcript Where TranscriptID = :TranscriptID And Signature = :Signature");
+            del.Bind("TranscriptID", data.TranscriptID());
+            del.Bind("Signature", kIncompleteSignature);
+            del.Execute();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void TDataModule_Lintara::UpdateTranscriptRecord(TTranscriptData &data, IStatusForm *status)

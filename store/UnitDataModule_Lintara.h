@@ -23,6 +23,8 @@ class TTranscriptData;
 class TStringNumberList;
 class TIndexSearch;
 class IStatusForm;
+class TBatchTransaction;
+struct TWriteActivity;
 
 enum class TCaseLockKind {
     lkImportTranscripts = 0,
@@ -93,6 +95,9 @@ public:
     // Locking and sharing.
     bool LockCase(TCaseLockKind kind);
     void UnlockCase(TCaseLockKind kind);
+    // The engine error number of the last failed attempt to insert the lock
+    // row (read-only or locked), 0 after a success.
+    int LastLockErrorNumber() const { return m_lockErrorNumber; }
     TCaseLockData ReadCaseLock();
     std::vector<TUserRosterData> GetUserRoster() const;
     int GetConnectedUserCount() const;
@@ -114,10 +119,17 @@ public:
     int NewRandomID();
     bool ReloadLists();
 
+    // An index pass records in the case that it is under way, and clears the
+    // record in the transaction of its last write: a pass that was killed
+    // leaves the index known to be incomplete.
+    bool IsWordIndexIncomplete();
+    void SetWordIndexIncomplete(bool incomplete);
+
     // Transcript records.
     bool LoadTranscript(TTranscriptData &data);
     void ReadTranscriptLines(TTranscriptData &data);
-    void WriteTranscriptLines(TTranscriptData &data, IStatusForm *status);
+    // Without a batch the lines go into the caller's open transaction.
+    void WriteTranscriptLines(TTranscriptData &data, IStatusForm *status, TBatchTransaction *batch = nullptr);
     void InsertTranscript(TTranscriptData &data, IStatusForm *status);
     void UpdateTranscriptRecord(TTranscriptData &data, IStatusForm *status);
     void DeleteTranscript(int transcriptID);
@@ -168,8 +180,8 @@ public:
     // not include them: RegisterIndexServices() and RegisterSearchServices().
     struct TIndexServices {
         std::function<void(TDataModule_Lintara &)> LoadDefaultIgnoreWords;
-        std::function<void(TDatabase &)> RestoreWordIndexKeys;
         std::function<void(TDataModule_Lintara &)> DeleteOrphanWords;
+        std::function<void(TDataModule_Lintara &, IStatusForm &)> RebuildWordIndex;
     };
     struct TSearchServices {
         std::function<std::shared_ptr<TIndexSearch>(TTranscriptList &, TWordList &)> CreateIndexSearch;
@@ -180,10 +192,21 @@ public:
 
 protected:
     void HandleOpenError(const std::exception &e, bool isNew);
+    // The reads of an open; a step that meets another user's long write waits
+    // for it (with a progress window and Cancel) instead of failing.
+    void ReadOpenedCase(bool isNew);
+    bool WaitForOtherWriter(std::unique_ptr<IStatusForm> &status, TWriteActivity &activity);
+    // Removes transcripts whose import stopped part-way, under the case lock.
+    void RemoveIncompleteTranscripts();
+    // Offers to rebuild a word index that an interrupted pass left incomplete.
+    void OfferIncompleteIndexRebuild();
+    // Takes the case lock, taking over a stale one, without a message.
+    bool AcquireCaseLock(TCaseLockKind kind);
     bool IsVersion1Case(int &caseID);
     void InitCaseData();
     void ReadCaseData();
-    // False only when the lock row exists; other failures raise.
+    // False when the lock row exists or the case is read-only
+    // (LastLockErrorNumber says which); other failures raise.
     bool InsertCaseLock(TCaseLockKind kind);
     // Whether the holder of the lock row is gone (or is this same run).
     bool IsCaseLockStale(const TCaseLockData &lock) const;
@@ -207,6 +230,7 @@ protected:
     std::unique_ptr<TStatement> m_queryWordHitCount;
     std::vector<TFactHighlight> m_highlightList;
     std::set<int> m_highlightedLines;
+    int m_lockErrorNumber = 0;
 };
 
 // The program's one data module.

@@ -1,0 +1,664 @@
+// Crash safety with real processes: lintara-cli import, reindex, create and
+// export killed at random moments, and what a refused or interrupted change
+// leaves behind. The round loop runs a short version here and a long one on a
+// large generated case under `make soak` (LINTARA_SOAK_* variables).
+#include "tests/support/TestSupport.h"
+
+#include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_ImportTranscripts.h"
+#include "import/UnitCode_TranscriptImportBase.h"
+#include "index/UnitCode_TranscriptIndex.h"
+#include "platform/UnitCode_CaseFileLock.h"
+#include "platform/UnitCode_InstanceChannel.h"
+#include "platform/UnitCode_ScriptedUserInterface.h"
+#include "store/UnitCode_Database.h"
+#include "store/UnitCode_WordList.h"
+#include "store/UnitDataModule_Lintara.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lintara;
+using namespace lintara::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+int EnvInt(const char *name, int fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// A page-image transcript: a page-number line, a title, then numbered lines,
+// pages separated by form feeds. Every line holds the file's own word.
+std::string MakeTranscriptText(int pages, const std::string &word, unsigned seed)
+{
+    static const char *kWords[] = {"truck",  "arrived", "loading", "dock",    "before",  "noon", "invoice", "signed",
+                                   "driver", "ledger",  "shows",   "payment", "witness", "said", "carrier", "freight"};
+    std::mt19937 rng(seed);
+    std::string text;
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1)
+            text += "\f";
+        text += std::string(56, ' ') + std::to_string(p) + "\r\n\r\n";
+        for (int l = 1; l <= 25; ++l) {
+            std::string line = (l < 10 ? " " : "") + std::to_string(l) + (l % 2 ? "   Q. " : "   A. ");
+            for (int w = 0; w < 7; ++w)
+                line += std::string(kWords[rng() % 16]) + " ";
+            line += word + ".";
+            text += line + "\r\n\r\n";
+        }
+    }
+    return text;
+}
+
+struct TCorpusFile {
+    std::string Path;
+    std::string Word;
+    std::string Signature;
+    int LineCount = 0;
+};
+
+TCorpusFile WriteCorpusFile(const std::string &path, int pages, const std::string &word, unsigned seed)
+{
+    WriteFile(path, MakeTranscriptText(pages, word, seed));
+    auto importer = CreateImporter(path);
+    importer->Execute();
+    return {path, word, importer->Data().Signature(), importer->Data().LineCount()};
+}
+
+// A real child process, killed on demand; waiting for it is bounded.
+class TChild {
+public:
+    explicit TChild(const std::vector<std::string> &args)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char *> argv;
+            for (const auto &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+    }
+    ~TChild()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_pidfd >= 0)
+            close(m_pidfd);
+    }
+    TChild(const TChild &) = delete;
+    TChild &operator=(const TChild &) = delete;
+
+    // Waits until the child exits or the time is up; true when it exited.
+    bool WaitFor(std::chrono::milliseconds limit)
+    {
+        pollfd p{m_pidfd, POLLIN, 0};
+        return poll(&p, 1, static_cast<int>(limit.count())) == 1;
+    }
+    // Kills it unless it has already ended; true when it was killed.
+    bool KillAfter(std::chrono::milliseconds moment)
+    {
+        const bool exited = WaitFor(moment);
+        if (!exited)
+            kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return !exited;
+    }
+    int ExitCode() const { return m_exitCode; }
+
+private:
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+    int m_exitCode = -1;
+};
+
+std::chrono::milliseconds TimeOf(const std::vector<std::string> &args)
+{
+    const auto start = TClock::now();
+    TChild child(args);
+    EXPECT_FALSE(child.KillAfter(std::chrono::minutes(10)));
+    EXPECT_EQ(child.ExitCode(), 0) << args[1];
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+}
+
+class CrashSafety : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseBuildInstallDir();
+        TInstanceChannel::Start();
+    }
+
+    std::string NewCase(const std::string &name)
+    {
+        const std::string file = dir.File(name);
+        auto r = RunProgram(CliPath(), {"create", file});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        return file;
+    }
+
+    // Hits of a word in a transcript, straight from the index.
+    static int HitsIn(TDataModule_Lintara &dm, int transcriptID, const std::string &word)
+    {
+        TStatement st(dm.Connection(), "Select Count(*) From WordIndex I Join WordList W On W.WordID = I.WordID "
+                                       "Join TranscriptLine L On L.TranscriptLineID = I.TranscriptLineID "
+                                       "Where W.WordText = :Word And L.TranscriptID = :ID");
+        st.Bind("Word", word);
+        st.Bind("ID", transcriptID);
+        return st.Step() ? st.Int(0) : 0;
+    }
+
+    // What must hold after any kill: the case opens, the engine finds no damage,
+    // every transcript is whole (a cut-off one is gone after the open, which
+    // says so), and the word index either finds every stored word or is known
+    // to be incomplete, in which case the command-line search refuses.
+    // Returns whether the index was incomplete.
+    bool CheckCase(const std::string &caseFile, const std::vector<TCorpusFile> &files, const std::string &context)
+    {
+        SCOPED_TRACE(context);
+        TScriptedUserInterface ui;
+        ui.QueueAnswer(TMsgResult::No); // not now, if the index rebuild is offered
+        TDataModule_Lintara dm;
+        EXPECT_TRUE(dm.OpenCase(caseFile)) << ui.LastMessage();
+        if (!dm.IsCaseOpen())
+            return false;
+        TStatement check(dm.Connection(), "PRAGMA integrity_check");
+        EXPECT_TRUE(check.Step());
+        EXPECT_EQ(check.Text(0), "ok");
+        check.Reset();
+        EXPECT_EQ(dm.SelectInteger(std::string("Select Count(*) From Transcript Where Signature = '") +
+                                   kIncompleteSignature + "'"),
+                  0)
+            << "a cut-off transcript is cleared at the open";
+        const bool incomplete = dm.IsWordIndexIncomplete();
+        std::map<std::string, const TCorpusFile *> bySignature;
+        for (const auto &f : files)
+            bySignature[f.Signature] = &f;
+        TStatement st(dm.Connection(), "Select T.TranscriptID, T.Signature, (Select Count(*) From TranscriptLine L "
+                                       "Where L.TranscriptID = T.TranscriptID) From Transcript T");
+        std::vector<std::pair<int, const TCorpusFile *>> stored;
+        while (st.Step()) {
+            auto it = bySignature.find(st.Text(1));
+            EXPECT_NE(it, bySignature.end()) << "a transcript with an unknown signature " << st.Text(1);
+            if (it == bySignature.end())
+                continue;
+            EXPECT_EQ(st.Int(2), it->second->LineCount) << "transcript " << it->second->Path << " is not whole";
+            stored.emplace_back(st.Int(0), it->second);
+        }
+        st.Reset();
+        if (!incomplete) {
+            for (const auto &[id, f] : stored)
+                EXPECT_GT(HitsIn(dm, id, f->Word), 0) << "the complete index misses " << f->Word;
+        }
+        dm.CloseCase();
+        if (incomplete && !stored.empty()) {
+            auto r = RunProgram(CliPath(), {"search", caseFile, "--any", stored.front().second->Word, "--json"});
+            EXPECT_NE(r.ExitCode, 0) << "a search on an incomplete index answered: " << r.Out;
+            EXPECT_NE(r.Err.find("incomplete"), std::string::npos) << r.Err;
+        }
+        return incomplete;
+    }
+
+    // Importing the files again stores whole what is missing and completes the index.
+    void ReimportAndCheck(const std::string &caseFile, const std::vector<TCorpusFile> &files,
+                          const std::string &context)
+    {
+        std::vector<std::string> args = {"import", caseFile};
+        for (const auto &f : files)
+            args.push_back(f.Path);
+        auto r = RunProgram(CliPath(), args);
+        EXPECT_EQ(r.ExitCode, 0) << context << ": " << r.Out << r.Err;
+        EXPECT_FALSE(CheckCase(caseFile, files, context + ", imported again"));
+        TScriptedUserInterface ui;
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(caseFile));
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From Transcript"), static_cast<int>(files.size())) << context;
+    }
+
+    TTempDir dir;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CrashSafety, KilledImportReindexCreateAndExportLeaveNothingHalfDone)
+{
+    const bool soak = EnvInt("LINTARA_SOAK", 0) != 0;
+    const int pages = EnvInt("LINTARA_SOAK_PAGES", soak ? 2000 : 40);
+    const int fileCount = EnvInt("LINTARA_SOAK_FILES", 3);
+    const int rounds = EnvInt("LINTARA_SOAK_ROUNDS", soak ? 60 : 24);
+    const auto budget = std::chrono::seconds(EnvInt("LINTARA_SOAK_SECONDS", soak ? 1800 : 30));
+    const unsigned seed = static_cast<unsigned>(EnvInt("LINTARA_SOAK_SEED", static_cast<int>(std::random_device{}())));
+    std::mt19937 rng(seed);
+    RecordProperty("seed", static_cast<int>(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    std::vector<TCorpusFile> files;
+    for (int i = 0; i < fileCount; ++i)
+        files.push_back(WriteCorpusFile(dir.File("deposition" + std::to_string(i) + ".txt"), pages,
+                                        "zephyr" + std::string(1, static_cast<char>('a' + i)), seed + i));
+
+    const std::string empty = NewCase("empty.ln2");
+    const std::string full = dir.File("full.ln2");
+    fs::copy_file(empty, full);
+    std::vector<std::string> importArgs = {CliPath(), "import", full};
+    for (const auto &f : files)
+        importArgs.push_back(f.Path);
+    const auto importTime = TimeOf(importArgs);
+    const auto reindexTime = TimeOf({CliPath(), "reindex", full});
+    const auto createTime = TimeOf({CliPath(), "create", dir.File("timed.ln2")});
+    const std::string exported = dir.File("timed.txt");
+    const auto exportTime = TimeOf({CliPath(), "export", full, "deposition0", exported});
+    const std::string exportText = ReadFile(exported);
+    ASSERT_FALSE(CheckCase(full, files, "after the unkilled runs"));
+
+    auto moment = [&](std::chrono::milliseconds span) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<long>(0, span.count() * 11 / 10)(rng));
+    };
+    const auto start = TClock::now();
+    int killed = 0;
+    for (int round = 0; round < rounds && TClock::now() - start < budget; ++round) {
+        const std::string context = "round " + std::to_string(round);
+        switch (round % 4) {
+        case 0: {
+            const std::string c = dir.File("import" + std::to_string(round) + ".ln2");
+            fs::copy_file(empty, c);
+            std::vector<std::string> args = {CliPath(), "import", c};
+            for (const auto &f : files)
+                args.push_back(f.Path);
+            TChild child(args);
+            killed += child.KillAfter(moment(importTime));
+            CheckCase(c, files, context + ", import");
+            ReimportAndCheck(c, files, context + ", import");
+            fs::remove(c);
+            break;
+        }
+        case 1: {
+            TChild child({CliPath(), "reindex", full});
+            killed += child.KillAfter(moment(reindexTime));
+            if (CheckCase(full, files, context + ", reindex"))
+                ReimportAndCheck(full, files, context + ", reindex");
+            break;
+        }
+        case 2: {
+            const std::string c = dir.File("create" + std::to_string(round) + ".ln2");
+            TChild child({CliPath(), "create", c});
+            killed += child.KillAfter(moment(createTime));
+            if (fs::exists(c)) {
+                auto r = RunProgram(CliPath(), {"info", c, "--json"});
+                EXPECT_EQ(r.ExitCode, 0) << context << ", create: a file under the name that is no case: " << r.Err;
+            }
+            auto again = RunProgram(CliPath(), {"create", dir.File("again" + std::to_string(round) + ".ln2")});
+            EXPECT_EQ(again.ExitCode, 0) << again.Err;
+            break;
+        }
+        case 3: {
+            const std::string target = dir.File("export" + std::to_string(round) + ".txt");
+            WriteFile(target, "the earlier export");
+            TChild child({CliPath(), "export", full, "deposition0", target});
+            killed += child.KillAfter(moment(exportTime));
+            const std::string now = ReadFile(target);
+            EXPECT_TRUE(now == "the earlier export" || now == exportText) << context << ", export: a partial file";
+            CheckCase(full, files, context + ", export");
+            break;
+        }
+        }
+        if (HasFatalFailure() || HasFailure())
+            break;
+    }
+    std::printf("crash rounds: %d kills, seed %u, %.1f s\n", killed, seed,
+                std::chrono::duration<double>(TClock::now() - start).count());
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CrashSafety, Issue11CutOffTranscriptIsRemovedAtTheNextOpenAndImportsWholeAgain)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile f = WriteCorpusFile(dir.File("cut.txt"), 4, "zephyr", 1);
+    {
+        // What a kill in the middle of the lines leaves: the row and part of its lines.
+        TDatabase db;
+        db.Open(c);
+        db.Execute(std::string("Insert Into Transcript (TranscriptID, Name, Signature) Values (5, 'cut', '") +
+                   kIncompleteSignature + "')");
+        db.Execute("Insert Into TranscriptLine (TranscriptID, LineIndex, PageNum, LineNum, LineText) "
+                   "Values (5, 0, 1, 1, 'partial')");
+    }
+    TScriptedUserInterface ui;
+    {
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c));
+        EXPECT_EQ(ui.LastMessage(), "The import of these transcripts did not finish, so Lintara has removed them from "
+                                    "this case:\n\ncut\n\nPlease import them again.");
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From Transcript"), 0);
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine"), 0);
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From CaseLock"), 0);
+        ui.ClearMessages();
+        ASSERT_GT(ImportTranscripts(dm, {f.Path}), 0);
+        EXPECT_TRUE(ui.Messages().empty()) << "no duplicate question: " << ui.LastMessage();
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine"), f.LineCount);
+    }
+    EXPECT_FALSE(CheckCase(c, {f}, "after the import"));
+}
+
+TEST_F(CrashSafety, Issue11TranscriptListNeverShowsATranscriptBeingWritten)
+{
+    const std::string c = NewCase("case.ln2");
+    TDatabase db;
+    db.Open(c);
+    db.Execute(std::string("Insert Into Transcript (TranscriptID, Name, Signature) Values (5, 'busy', '") +
+               kIncompleteSignature + "')");
+    TTranscriptList list(db);
+    list.Load();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.LoadText("busy"), -1);
+}
+
+TEST_F(CrashSafety, Issue11FailedStoreRemovesItsTranscriptAtOnce)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile f = WriteCorpusFile(dir.File("t.txt"), 3, "zephyr", 2);
+    TScriptedUserInterface ui;
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.OpenCase(c));
+    // A line that the schema refuses stands for a full disk in the middle of the lines.
+    auto importer = CreateImporter(f.Path);
+    importer->Execute();
+    TTranscriptData &data = importer->Data();
+    data.SetTranscriptID(77);
+    dm.ExecSQL("Create Trigger FailLine Before Insert On TranscriptLine When New.LineIndex = 40 "
+               "Begin Select Raise(Abort, 'disk full'); End");
+    EXPECT_THROW(dm.InsertTranscript(data, nullptr), EDatabaseError);
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From Transcript"), 0);
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine"), 0);
+}
+
+TEST_F(CrashSafety, Issue11IncompleteIndexIsOfferedForRebuildAndCompletedByTheNextImport)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 3, "zephyra", 3);
+    TCorpusFile b = WriteCorpusFile(dir.File("b.txt"), 3, "zephyrb", 4);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
+    {
+        // What a kill during the index pass leaves: part of the rows, and the record of the pass.
+        TScriptedUserInterface ui;
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c));
+        EXPECT_FALSE(dm.IsWordIndexIncomplete());
+        dm.SetWordIndexIncomplete(true);
+        dm.ExecSQL("Delete From WordIndex");
+    }
+    const char *question = "The word index of this case is incomplete: the indexing of its transcripts did not "
+                           "finish, so a search may not find every word.\n\nDo you want to rebuild the word index now?";
+    {
+        TScriptedUserInterface ui;
+        ui.QueueAnswer(TMsgResult::No);
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].Text, question);
+        EXPECT_TRUE(dm.IsWordIndexIncomplete()) << "No leaves it as it is";
+    }
+    auto search = RunProgram(CliPath(), {"search", c, "--any", "zephyra"});
+    EXPECT_NE(search.ExitCode, 0);
+    EXPECT_NE(search.Err.find("The word index of this case is incomplete"), std::string::npos) << search.Err;
+    auto info = RunProgram(CliPath(), {"info", c});
+    EXPECT_EQ(info.ExitCode, 0);
+    EXPECT_NE((info.Out + info.Err).find("Do you want to rebuild the word index now?"), std::string::npos)
+        << "the command line says so: " << info.Out << info.Err;
+
+    ASSERT_EQ(RunProgram(CliPath(), {"import", c, b.Path}).ExitCode, 0);
+    EXPECT_FALSE(CheckCase(c, {a, b}, "completed by the import"));
+
+    {
+        TScriptedUserInterface ui;
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c));
+        dm.SetWordIndexIncomplete(true);
+        dm.CloseCase();
+        ui.QueueAnswer(TMsgResult::Yes);
+        ASSERT_TRUE(dm.OpenCase(c));
+        EXPECT_FALSE(dm.IsWordIndexIncomplete()) << "Yes rebuilds it";
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From CaseLock"), 0);
+    }
+    EXPECT_FALSE(CheckCase(c, {a, b}, "rebuilt at the open"));
+}
+
+TEST_F(CrashSafety, Issue11OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 2, "zephyra", 5);
+    TCorpusFile b = WriteCorpusFile(dir.File("b.txt"), 2, "zephyrb", 6);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
+    {
+        TDatabase db;
+        db.Open(c);
+        db.Execute("Drop Index WI_LINE"); // what a bulk index build killed part-way leaves
+    }
+    const std::string before = ReadFile(c);
+    {
+        TScriptedUserInterface ui;
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c));
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From sqlite_master Where name = 'WI_LINE'"), 0);
+    }
+    EXPECT_EQ(ReadFile(c), before) << "opening wrote to the case";
+    auto r = RunProgram(CliPath(), {"import", c, b.Path});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    TDatabase db;
+    db.Open(c);
+    TStatement st(db, "Select Count(*) From sqlite_master Where name = 'WI_LINE'");
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Int(0), 1) << "the import under the case lock builds the key again";
+}
+
+TEST_F(CrashSafety, Issue11OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile big = WriteCorpusFile(dir.File("big.txt"), 600, "zephyr", 7);
+    TChild import({CliPath(), "import", c, big.Path});
+    int opens = 0;
+    while (!import.WaitFor(std::chrono::milliseconds(0))) {
+        auto r = RunProgram(CliPath(), {"list", c, "--json"});
+        ASSERT_EQ(r.ExitCode, 0) << "an open during the import failed: " << r.Err;
+        EXPECT_EQ(r.Err.find("word index of this case is incomplete"), std::string::npos)
+            << "an index pass under way is no incomplete index";
+        ++opens;
+    }
+    EXPECT_FALSE(import.KillAfter(std::chrono::milliseconds(0)));
+    EXPECT_EQ(import.ExitCode(), 0) << "the import broke while others opened the case";
+    EXPECT_GT(opens, 0);
+    EXPECT_FALSE(CheckCase(c, {big}, "after the import"));
+}
+
+TEST_F(CrashSafety, Issue11OpenWaitsForAnotherUsersWriteUntilCancelled)
+{
+    const std::string c = NewCase("case.ln2");
+    TDatabase other;
+    other.Open(c);
+    other.BeginTrans();
+    other.Execute("Insert Into IgnoreList (WordText) Values ('zzz')");
+    TScriptedUserInterface ui;
+    ui.SetCancelAfterSteps(3);
+    TDataModule_Lintara dm;
+    dm.Connection().SetBusyTimeout(20);
+    EXPECT_FALSE(dm.OpenCase(c));
+    EXPECT_TRUE(ui.Messages().empty()) << "a cancel is silent: " << ui.LastMessage();
+    EXPECT_NE(std::find(ui.StatusTexts().begin(), ui.StatusTexts().end(),
+                        "Waiting for another user to finish writing to the case"),
+              ui.StatusTexts().end());
+    other.CommitTrans();
+    ui.SetCancelAfterSteps(-1);
+    EXPECT_TRUE(dm.OpenCase(c));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CrashSafety, Issue11ExportRefusesTheCaseAndItsWorkingFiles)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 2, "zephyra", 8);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
+    const std::string other = NewCase("other.ln2");
+    for (const std::string &target : {c, TCaseFileLock::LockFileName(c), c + "-journal", other}) {
+        auto r = RunProgram(CliPath(), {"export", c, "a", target});
+        EXPECT_NE(r.ExitCode, 0) << target;
+        EXPECT_NE(r.Err.find("it is a case file or one of a case's working files"), std::string::npos) << r.Err;
+    }
+    EXPECT_FALSE(CheckCase(c, {a}, "after the refused exports"));
+    EXPECT_FALSE(fs::exists(c + "-journal"));
+    auto ok = RunProgram(CliPath(), {"export", c, "a", dir.File("a-out.txt")});
+    EXPECT_EQ(ok.ExitCode, 0) << ok.Err;
+    for (const auto &e : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".a-out.txt."), std::string::npos) << "a temporary file stayed";
+}
+
+TEST_F(CrashSafety, Issue11CreateBuildsTheCaseUnderATemporaryName)
+{
+    const std::string c = dir.File("new.ln2");
+    TScriptedUserInterface ui;
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.CreateCase(c));
+    EXPECT_EQ(dm.CaseFileName(), c);
+    EXPECT_GT(dm.SelectInteger("Select Count(*) From IgnoreList"), 50);
+    dm.CloseCase();
+    int files = 0;
+    for (const auto &e : fs::directory_iterator(dir.Path())) {
+        ++files;
+        EXPECT_EQ(e.path().string(), c) << "left behind";
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_FALSE(dm.CreateCase(c));
+    EXPECT_EQ(ui.LastMessage(), "An error has occurred while trying to copy the new case template.");
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CrashSafety, Issue11NamesAreDecodedCleanedAndCut)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 1, "zephyra", 9);
+    const std::string rawFile = dir.File(std::string("Caf\xE9\tday.txt"));
+    fs::copy_file(WriteCorpusFile(dir.File("b.txt"), 1, "zephyrb", 10).Path, rawFile);
+    auto r1 = RunProgram(CliPath(), {"import", c, a.Path, "--name", std::string("Line\nbreak \xFF")});
+    ASSERT_EQ(r1.ExitCode, 0) << r1.Err;
+    auto r2 = RunProgram(CliPath(), {"import", c, rawFile});
+    ASSERT_EQ(r2.ExitCode, 0) << r2.Err;
+    auto list = RunProgram(CliPath(), {"list", c, "--json"});
+    ASSERT_EQ(list.ExitCode, 0) << list.Err;
+    std::vector<std::string> names;
+    for (const auto &t : nlohmann::json::parse(list.Out))
+        names.push_back(t["name"]);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Caf\xC3\xA9 day");
+    EXPECT_EQ(names[1], "Line break \xC3\xBF");
+
+    const std::string c2 = NewCase("long.ln2");
+    auto r3 = RunProgram(CliPath(), {"import", c2, a.Path, "--name", std::string(10000, 'x'), "--json"});
+    ASSERT_EQ(r3.ExitCode, 0) << r3.Err;
+    EXPECT_EQ(nlohmann::json::parse(r3.Out)[0]["name"].get<std::string>(), std::string(255, 'x'));
+
+    // Text stored by an older version as raw bytes is shown, not fatal.
+    {
+        TDatabase db;
+        db.Open(c);
+        db.Execute("Update Transcript Set Name = cast(x'4f6c64ff' as text) Where Name Like 'Line%'");
+    }
+    auto again = RunProgram(CliPath(), {"list", c, "--json"});
+    EXPECT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_TRUE(nlohmann::json::accept(again.Out)) << again.Out;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CrashSafety, Issue11ImportExitStatusTellsARefusalFromASkippedDuplicate)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 1, "zephyra", 11);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
+
+    auto dup = RunProgram(CliPath(), {"import", c, a.Path, "--json"});
+    EXPECT_EQ(dup.ExitCode, 0) << "a duplicate the user chose to skip is no failure";
+    auto dupJson = nlohmann::json::parse(dup.Out);
+    EXPECT_EQ(dupJson[0]["result"], "duplicate skipped");
+
+    // Another instance holds the case lock.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        dup2(fds[1], 1);
+        std::string exe = BuildDir() + "/bin/lintara-lockholder";
+        execl(exe.c_str(), exe.c_str(), c.c_str(), "0", nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {};
+    ASSERT_GT(read(fds[0], buf, sizeof buf - 1), 0);
+    close(fds[0]);
+    ASSERT_EQ(std::string(buf).rfind("LOCKED", 0), 0u);
+    TCorpusFile b = WriteCorpusFile(dir.File("b.txt"), 1, "zephyrb", 12);
+    auto locked = RunProgram(CliPath(), {"import", c, b.Path, "--json"});
+    EXPECT_NE(locked.ExitCode, 0) << "a refusal reported as success";
+    auto lockedJson = nlohmann::json::parse(locked.Out);
+    EXPECT_EQ(lockedJson[0]["result"], "refused: locked");
+    EXPECT_NE(locked.Err.find("Another Lintara user is currently importing transcripts."), std::string::npos)
+        << locked.Err;
+    auto text = RunProgram(CliPath(), {"import", c, b.Path});
+    EXPECT_NE(text.ExitCode, 0);
+    EXPECT_NE(text.Out.find("not imported (refused: locked)"), std::string::npos) << text.Out;
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+
+    // The killed holder's lock is taken over.
+    auto after = RunProgram(CliPath(), {"import", c, b.Path, "--json"});
+    EXPECT_EQ(after.ExitCode, 0) << after.Err;
+    EXPECT_EQ(nlohmann::json::parse(after.Out)[0]["result"], "stored");
+}
+
+TEST_F(CrashSafety, Issue11ImportIntoAReadOnlyCaseIsRefusedAsReadOnly)
+{
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 1, "zephyra", 13);
+    TScriptedUserInterface ui;
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.OpenCase(c));
+    // The file turns read-only under an open case (its write check passed at the open).
+    dm.Connection().Execute("PRAGMA query_only = ON");
+    std::vector<TImportFileResult> results;
+    EXPECT_EQ(ImportTranscripts(dm, {a.Path}, {}, &results), -1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].Kind, TImportResultKind::RefusedReadOnly);
+    EXPECT_FALSE(results[0].Settled());
+}
+
+} // namespace
