@@ -186,6 +186,7 @@ std::vector<std::string> TQtUserInterface::PromptForFileName(const TFileDialogOp
             dlg.selectFile(name);
         if (dlg.exec() != QDialog::Accepted)
             return {};
+        options.FilterIndex = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter()));
 
         // The desktop's own dialog may not enforce these; ask again as the
         // system dialog would.
