@@ -240,6 +240,9 @@ void TForm_Case::SelectTranscriptNode(QTreeWidgetItem *node)
     Tree_Transcripts->scrollToItem(node);
     if (ShownTranscriptID() != NodeTranscriptID(node) || ShownTranscriptID() == 0)
         ShowTranscriptNode(node);
+    else
+        m_host.SetStatusTranscript(FormatStr("Transcript %d of %d", Tree_Transcripts->indexOfTopLevelItem(node) + 1,
+                                             Tree_Transcripts->topLevelItemCount()));
 }
 
 void TForm_Case::ShowTranscriptNode(QTreeWidgetItem *node)

@@ -137,6 +137,11 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     m_emptyReminderTimer->setInterval(kEmptyReminderDelayMs);
     connect(m_emptyReminderTimer, &QTimer::timeout, this, [this] { RunCommand([this] { ShowEmptyReminder(); }); });
 
+    // The dialogs start in the preferred folders (set again at first show).
+    m_openDialogDir = m_newDialogDir = Preferences().DataDir;
+    m_exportDialogDir = Preferences().DataDirExport;
+    m_importDialogDir = Preferences().DataDirImport;
+
     CreatePanels();
     CreateActions();
     CreateMenus();
@@ -169,8 +174,12 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
                 m_itemList.push_back(list.Texts(i));
         }
     });
-    if (DataModule_Lintara)
+    if (DataModule_Lintara) {
         DataModule_Lintara->TranscriptList().Notifier().AddClient(*m_itemListClient);
+        // The case window follows the transcript list from the start, so that no
+        // change before the first show is missed.
+        DataModule_Lintara->TranscriptList().Notifier().AddClient(Form_Case->TranscriptListClient());
+    }
 
     // Normal placement: the work area less one inch on every side.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -570,7 +579,10 @@ void TForm_Main::AfterCaseOpen()
     if (m_wordSearchPane)
         ShowTaskPane(m_wordSearchPane);
     Panel_Main->show();
-    Form_Case->LoadTranscriptList(-1);
+    // Opening loads the list through its change notification; a list that did
+    // not announce itself is loaded here.
+    if (Form_Case->Tree_Transcripts->topLevelItemCount() != DataModule_Lintara->TranscriptList().Count())
+        Form_Case->LoadTranscriptList(-1);
     Panel_OutBar->setVisible(!m_pinned);
     Button_OutBar->setEnabled(!m_pinned);
     if (!m_pinned && TranscriptWindow())
