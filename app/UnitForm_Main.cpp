@@ -269,7 +269,8 @@ void TForm_Main::CreatePanels()
     transHeaderLayout->setSpacing(0);
     QLabel *transCaption = NewHeader(QStringLiteral("Transcripts"), transHeader);
     transHeaderLayout->addWidget(transCaption, 1);
-    auto *transMenuButton = HeaderButton(transHeader, style()->standardIcon(QStyle::SP_ArrowDown), QString());
+    auto *transMenuButton = HeaderButton(transHeader, QIcon(), QString());
+    transMenuButton->setArrowType(Qt::DownArrow);
     transMenuButton->setPopupMode(QToolButton::InstantPopup);
     transHeaderLayout->addWidget(transMenuButton);
     Button_Pin = HeaderButton(
@@ -333,7 +334,8 @@ void TForm_Main::CreatePanels()
     paneHeaderLayout->setSpacing(0);
     Label_TaskHeader = NewHeader(QString(), paneHeader);
     paneHeaderLayout->addWidget(Label_TaskHeader, 1);
-    Button_TaskMenu = HeaderButton(paneHeader, style()->standardIcon(QStyle::SP_ArrowDown), QString());
+    Button_TaskMenu = HeaderButton(paneHeader, QIcon(), QString());
+    Button_TaskMenu->setArrowType(Qt::DownArrow);
     Button_TaskMenu->setPopupMode(QToolButton::InstantPopup);
     Menu_TaskPanes = new QMenu(Button_TaskMenu);
     Button_TaskMenu->setMenu(Menu_TaskPanes);
@@ -460,8 +462,10 @@ void TForm_Main::FormFirstShow()
 
 void TForm_Main::ApplyPrefStore(const TMainPrefStore &store)
 {
-    Splitter_Main->setSizes({store.PanelTopHeight, std::max(100, Splitter_Main->height() - store.PanelTopHeight)});
-    Splitter_Top->setSizes({store.PanelTransWidth, std::max(100, Splitter_Top->width() - store.PanelTransWidth)});
+    m_panelTopHeight = store.PanelTopHeight;
+    m_panelTransWidth = store.PanelTransWidth;
+    m_panelSizesPending = true;
+    ApplyPanelSizes();
     Panel_TaskPane->setProperty("paneWidth", store.TaskPaneWidth);
     if (Form_RecentCases)
         Form_RecentCases->SetShowAtStartup(store.ShowRecent);
@@ -476,12 +480,26 @@ void TForm_Main::ApplyPrefStore(const TMainPrefStore &store)
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
+void TForm_Main::ApplyPanelSizes()
+{
+    if (!m_panelSizesPending || !Panel_Main->isVisible())
+        return;
+    m_panelSizesPending = false;
+    Panel_Main->layout()->activate();
+    const int height = std::max(Splitter_Main->height(), m_panelTopHeight + 100);
+    Splitter_Main->setSizes({m_panelTopHeight, height - m_panelTopHeight});
+    const int width = std::max(Splitter_Top->width(), m_panelTransWidth + 100);
+    Splitter_Top->setSizes({m_panelTransWidth, width - m_panelTransWidth});
+}
+
 void TForm_Main::TakePrefStore(TMainPrefStore &store) const
 {
+    store.PanelTopHeight = m_panelTopHeight;
+    store.PanelTransWidth = m_panelTransWidth;
     const QList<int> main = Splitter_Main->sizes();
-    if (Panel_Top->isVisible() && !main.isEmpty() && main[0] > 0)
+    if (!m_panelSizesPending && Panel_Top->isVisible() && !main.isEmpty() && main[0] > 0)
         store.PanelTopHeight = main[0];
-    if (m_pinned && Panel_Transcripts->isVisible() && Panel_Transcripts->width() > 0)
+    if (!m_panelSizesPending && m_pinned && Panel_Transcripts->isVisible() && Panel_Transcripts->width() > 0)
         store.PanelTransWidth = Panel_Transcripts->width();
     store.ShowRecent = Form_RecentCases ? Form_RecentCases->ShowAtStartup() : true;
     store.TaskPaneWidth =
@@ -579,6 +597,7 @@ void TForm_Main::AfterCaseOpen()
     if (m_wordSearchPane)
         ShowTaskPane(m_wordSearchPane);
     Panel_Main->show();
+    ApplyPanelSizes();
     // Opening loads the list through its change notification; a list that did
     // not announce itself is loaded here.
     if (Form_Case->Tree_Transcripts->topLevelItemCount() != DataModule_Lintara->TranscriptList().Count())

@@ -199,6 +199,8 @@ private:
     void ShowEmptyReminder();
     bool EmptyReminderOn() const;
     void TogglePanes(bool showTop);
+    // Pane sizes wait until the main panel has been laid out.
+    void ApplyPanelSizes();
 
     // UnitForm_MainCommands.cpp
     void Action_FileNewExecute();
@@ -244,6 +246,9 @@ private:
     QWidget *m_preview = nullptr;
     bool m_customizing = false;
     bool m_pinned = true;
+    int m_panelTopHeight = 120;
+    int m_panelTransWidth = 155;
+    bool m_panelSizesPending = true;
     std::map<std::string, QAction *> m_actions;
     std::vector<QAction *> m_actionList;
     std::map<QAction *, std::function<void()>> m_handlers;

@@ -140,12 +140,13 @@ void TForm_Main::CreateActions()
             a->setData(tag);
         }
 
-    MakeAction("Action_EditCopyPlain", "Copy", "Copy selection", K(C | Qt::Key_C), "edit-copy", -1);
+    MakeAction("Action_EditCopyPlain", "Copy", "Copy selection", K(C | Qt::Key_C), "edit-copy", SP::SP_FileLinkIcon);
     MakeAction("Action_EditCopyPageLine", "Copy w/ Page:Line", "Copy selection with page:line info",
                K(C | A | Qt::Key_C), "edit-copy", -1);
     MakeAction("Action_EditCopySource", "Copy Source Link", "Copy source link to clipboard", K(C | S | Qt::Key_C),
                "insert-link", -1);
-    Action_EditCopyBtn = MakeAction("Action_EditCopyBtn", "Copy", "Copy selection", {}, "edit-copy", -1);
+    Action_EditCopyBtn =
+        MakeAction("Action_EditCopyBtn", "Copy", "Copy selection", {}, "edit-copy", SP::SP_FileLinkIcon);
     // The menu entries own Ctrl+C; the button repeats whichever copy ran last.
     Action_EditCopyBtn->setProperty("shortcutText", K(C | Qt::Key_C).toString());
     MakeAction("Action_EditFind", "Find (in this transcript)...", "Find text in this transcript", K(C | Qt::Key_F),
@@ -156,10 +157,11 @@ void TForm_Main::CreateActions()
     Action_ViewTaskPane =
         MakeAction("Action_ViewTaskPane", "Task Pane", "Toggle Task Pane Visibility", {}, "view-right-pane", -1);
     Action_ViewTaskPane->setCheckable(true);
-    QAction *ws = MakeAction("Action_ViewWordSearch", "Word Search", "Word Search", K(C | Qt::Key_W), "edit-find", -1);
+    QAction *ws = MakeAction("Action_ViewWordSearch", "Word Search", "Word Search", K(C | Qt::Key_W), "edit-find",
+                             SP::SP_FileDialogContentsView);
     ws->setCheckable(true);
-    QAction *sr =
-        MakeAction("Action_ViewSearchResults", "Search Results", "Show Search Results", {}, "view-list-details", -1);
+    QAction *sr = MakeAction("Action_ViewSearchResults", "Search Results", "Show Search Results", {},
+                             "view-list-details", SP::SP_FileDialogListView);
     sr->setCheckable(true);
     Action_ViewHighlights = MakeAction("Action_ViewHighlights", "Transcript && Highlight Lists",
                                        "Transcript & Highlight Lists", {}, "view-split-top-bottom", -1);
@@ -191,21 +193,25 @@ void TForm_Main::CreateActions()
                -1);
     MakeAction("Action_HighlightFactGoTo", "Go to Linked Corvane Fact", "Go to Linked Corvane Fact", {}, nullptr, -1);
 
-    MakeAction("Action_SearchNew", "Advanced Search...", "Advanced Search", K(C | Qt::Key_S), "system-search", -1);
+    MakeAction("Action_SearchNew", "Advanced Search...", "Advanced Search", K(C | Qt::Key_S), "system-search",
+               SP::SP_FileDialogInfoView);
     MakeAction("Action_SearchEdit", "Edit Search...", "Edit Search", {}, "edit-find-replace", -1);
     MakeAction("Action_SearchClear", "Clear Search", "Clear the current search", {}, "edit-clear", -1);
-    MakeAction("Action_SearchHitFirst", "Go to First Hit", "Go to First Hit", K(C | Qt::Key_F4), "go-top", -1);
-    MakeAction("Action_SearchHitPrior", "Go to Prior Hit", "Go to Prior Hit", K(Qt::Key_F4), "go-up", -1);
-    MakeAction("Action_SearchHitNext", "Go to Next Hit", "Go to Next Hit", K(Qt::Key_F5), "go-down", -1);
-    MakeAction("Action_SearchHitLast", "Go to Last Hit", "Go to Last Hit", K(C | Qt::Key_F5), "go-bottom", -1);
+    MakeAction("Action_SearchHitFirst", "Go to First Hit", "Go to First Hit", K(C | Qt::Key_F4), "go-top",
+               SP::SP_MediaSkipBackward);
+    MakeAction("Action_SearchHitPrior", "Go to Prior Hit", "Go to Prior Hit", K(Qt::Key_F4), "go-up", SP::SP_ArrowUp);
+    MakeAction("Action_SearchHitNext", "Go to Next Hit", "Go to Next Hit", K(Qt::Key_F5), "go-down", SP::SP_ArrowDown);
+    MakeAction("Action_SearchHitLast", "Go to Last Hit", "Go to Last Hit", K(C | Qt::Key_F5), "go-bottom",
+               SP::SP_MediaSkipForward);
     MakeAction("Action_SearchResultsCollapse", "Collapse Search Results", "Collapse Search Results", {}, "collapse-all",
                -1);
     MakeAction("Action_SearchResultsExpand", "Expand Search Results", "Expand Search Results", {}, "expand-all", -1);
 
-    MakeAction("Action_SendToCVInsert", "CV Insert", "Insert new Corvane fact", K(C | Qt::Key_I), "list-add", -1);
+    MakeAction("Action_SendToCVInsert", "CV Insert", "Insert new Corvane fact", K(C | Qt::Key_I), "list-add",
+               SP::SP_ArrowForward);
     MakeAction("Action_SendToCVUpdate", "CV Update", "Update current Corvane fact", K(C | Qt::Key_U), "document-save",
                -1);
-    Action_SendToCVBtn = MakeAction("Action_SendToCVBtn", "Send to CV", "", {}, "mail-forward", -1);
+    Action_SendToCVBtn = MakeAction("Action_SendToCVBtn", "Send to CV", "", {}, "mail-forward", SP::SP_ArrowForward);
 
     MakeAction("Action_WordIndexRebuild", "Rebuild Word Index", "Rebuild the word index for the open case", {}, nullptr,
                -1);
@@ -301,12 +307,13 @@ void TForm_Main::CreateMenus()
     Menu_File->addSeparator();
     add(Menu_File, {"Action_FileExit"});
     // Toolbar buttons that open the print submenus (image only).
-    for (auto [name, menu, icon] : {std::tuple{"Submenu_Print", print, "document-print"},
-                                    std::tuple{"Submenu_Preview", preview, "document-print-preview"},
-                                    std::tuple{"Submenu_PDF", pdf, "application-pdf"}}) {
+    for (auto [name, menu, icon, fallback] :
+         {std::tuple{"Submenu_Print", print, "document-print", SP::SP_DriveFDIcon},
+          std::tuple{"Submenu_Preview", preview, "document-print-preview", SP::SP_FileDialogContentsView},
+          std::tuple{"Submenu_PDF", pdf, "application-pdf", SP::SP_FileIcon}}) {
         QAction *a = menu->menuAction();
         a->setObjectName(name);
-        a->setIcon(QIcon::fromTheme(icon, style()->standardIcon(SP::SP_FileDialogDetailedView)));
+        a->setIcon(QIcon::fromTheme(icon, style()->standardIcon(fallback)));
         a->setToolTip(menu->title());
         m_actions[name] = a;
     }
