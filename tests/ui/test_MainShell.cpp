@@ -3,7 +3,10 @@
 // and the screenshots of the main window and the Options dialog.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/UnitCode_Help.h"
 #include "app/UnitCode_PersistentStore.h"
+#include "app/UnitForm_About.h"
+#include "app/UnitForm_Customize.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Options.h"
 #include "app/UnitForm_RecentCases.h"
@@ -336,6 +339,69 @@ TEST_F(MainShellTest, ADroppedCaseFileIsOpenedAndOnlyTheFirstOfSeveral)
     std::filesystem::create_symlink(second, link);
     main.OpenDroppedFiles({"  " + link + " "});
     EXPECT_EQ(DataModule_Lintara->CaseFileName(), second);
+}
+
+TEST_F(MainShellTest, CustomizedToolbarsAndShortcutsAreStoredAndLoadedAtTheNextStart)
+{
+    {
+        TForm_Main main("/quick");
+        ShowAndWait(main);
+        TForm_Customize dialog(main, &main);
+        dialog.Items[main.ToolBar_Search] = {"Action_FileClose", "-", "Action_HelpAbout"};
+        dialog.Shortcuts["Action_FileClose"] = "Ctrl+K";
+        dialog.Apply();
+        EXPECT_EQ(main.ToolbarItems(main.ToolBar_Search),
+                  (std::vector<std::string>{"Action_FileClose", "-", "Action_HelpAbout"}));
+        EXPECT_EQ(main.Action_FileClose->toolTip(), "Close case (Ctrl+K)");
+        main.close();
+    }
+    FreePreferences(); // program end: the layout is now marked valid
+    EXPECT_EQ(settings.ReadString("Toolbar/Search", "Items"), "Action_FileClose,-,Action_HelpAbout");
+    EXPECT_EQ(settings.ReadString("Shortcuts", "Action_FileClose"), "Ctrl+K");
+
+    TForm_Main main("/quick");
+    EXPECT_EQ(main.ToolbarItems(main.ToolBar_Search), main.DefaultToolbarItems(main.ToolBar_Search));
+    ShowAndWait(main);
+    EXPECT_EQ(main.ToolbarItems(main.ToolBar_Search),
+              (std::vector<std::string>{"Action_FileClose", "-", "Action_HelpAbout"}));
+    EXPECT_EQ(main.Action_FileClose->shortcut().toString(), "Ctrl+K");
+    main.ResetToolbars();
+    EXPECT_EQ(main.ToolbarItems(main.ToolBar_Search), main.DefaultToolbarItems(main.ToolBar_Search));
+}
+
+TEST_F(MainShellTest, HelpAboutWebUpdateAndSynchronizePrompt)
+{
+    for (int topic :
+         {int(htTutorial), int(htWhatsNew), int(htMainWindow), int(htOptions), int(htStartPane), int(htCustomize), 999})
+        EXPECT_TRUE(std::filesystem::exists(HelpTopicFile(topic))) << topic;
+    EXPECT_EQ(SystemInfoText(8388608, 42, 1920, 1080, 96),
+              "System Info:\r\nMem: 8,388,608 KB \r\nFree:  42%\r\nScreen:  1920 x 1080\r\nFonts:  96 dpi");
+    TForm_About about;
+    EXPECT_EQ(about.windowTitle(), "About Lintara");
+
+    TForm_Main main;
+    settings.WriteString("Defaults", "WebUpdate", dir.File("missing/bxwebupd"));
+    main.Act("Action_HelpWebUpdate")->trigger();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "WebUpdate could not run because Lintara could not find the following file:\r\r(" +
+                                       dir.File("missing/bxwebupd") + ")");
+    EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Error);
+
+    // Synchronize: the explanation first; Cancel there asks for no file.
+    main.SetEmptyReminder(false);
+    ASSERT_TRUE(main.DoOpenCase(MakeCase("Sync.ln2", {})));
+    ui.Messages.clear();
+    ui.Answers.push_back(TMsgResult::Cancel);
+    main.Act("Action_FileSynchronize")->trigger();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Buttons, TMsgButtons::OkCancel);
+    EXPECT_EQ(ui.Messages[0].Text.rfind("Lintara's synchronization is different from Corvane.", 0), 0u);
+    EXPECT_TRUE(ui.Dialogs.empty());
+    main.Act("Action_FileSynchronize")->trigger(); // OK, then the file dialog is cancelled
+    ASSERT_EQ(ui.Dialogs.size(), 1u);
+    EXPECT_EQ(ui.Dialogs[0].Title, "Select another Lintara case to synchronize with");
+    EXPECT_EQ(ui.Dialogs[0].Filter, "Lintara Cases (*.ln2)|*.ln2|All Files (*.*)|*.*");
+    EXPECT_TRUE(Open());
 }
 
 TEST_F(MainShellTest, ScreenshotsOfTheMainWindowAndOptions)
