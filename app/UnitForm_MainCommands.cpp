@@ -164,6 +164,7 @@ std::vector<std::string> TForm_Main::PromptImportFiles(bool multiple, const char
     options.Filter = "Transcript Files (*.txt)|*.txt|All Files (*.*)|*.*";
     options.DefaultExt = "txt";
     options.MultiSelect = multiple;
+    options.OkButtonText = "&Select";
     options.InitialDir = m_importDialogDir;
     // The example case imports from the examples folder.
     if (CaseOpen() && SameTextAscii(ExtractFileDir(DataModule_Lintara->CaseFileName()) + "/", ExampleFolder()))

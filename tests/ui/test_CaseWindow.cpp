@@ -3,12 +3,14 @@
 #include "app/UnitComp_TaskPane.h"
 #include "app/UnitForm_Case.h"
 #include "app/UnitForm_Main.h"
+#include "app/UnitForm_Properties.h"
 #include "app/UnitForm_TranscriptReader.h"
 #include "store/UnitCode_WordList.h"
 #include "tests/ui/ShellFixture.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -148,6 +150,43 @@ TEST_F(CaseWindowTest, RenameCutsTo255CharactersIgnoresBlanksAndAsksAgainOnADupl
     ASSERT_EQ(ui.InputValues.size(), 2u);
     EXPECT_EQ(ui.InputValues[1], "Benedetti-Shaw, Carla - Deposition 2022-11-03");
     EXPECT_EQ(DataModule_Lintara->TranscriptList().FindByID(id)->Text, std::string(255, 'Z'));
+}
+
+TEST_F(CaseWindowTest, PropertiesShowIdNameAndSignatureAndImportUsesItsDialog)
+{
+    const std::string file = MakeCase("Props.ln2", {test::kAbernathy});
+    TForm_Main main;
+    OpenInWindow(main, file);
+    const int id = main.TranscriptWindow()->ShownTranscriptID();
+    TForm_Properties dialog(id);
+    EXPECT_EQ(dialog.windowTitle(), "Properties");
+    EXPECT_EQ(dialog.Edit_TranscriptID->text(), QString::number(id));
+    EXPECT_EQ(dialog.Edit_Name->text(), "Abernathy, Wendell - Deposition 2022-09-08");
+    EXPECT_EQ(dialog.Edit_Signature->text(), "{47CF3052-E093-E702-B8D4-4AB612DE6D19}");
+    EXPECT_TRUE(dialog.Edit_Name->isReadOnly());
+
+    main.Act("Action_TranscriptImport")->trigger(); // cancelled
+    ASSERT_EQ(ui.Dialogs.size(), 1u);
+    const TFileDialogOptions &d = ui.Dialogs[0];
+    EXPECT_EQ(d.Title, "Select one or more Transcripts to Import");
+    EXPECT_EQ(d.Filter, "Transcript Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(d.DefaultExt, "txt");
+    EXPECT_EQ(d.OkButtonText, "&Select");
+    EXPECT_TRUE(d.MultiSelect);
+    main.Act("Action_TranscriptUpdate")->trigger();
+    ASSERT_EQ(ui.Dialogs.size(), 2u);
+    EXPECT_EQ(ui.Dialogs[1].Title, "Select Updated Transcript File");
+    EXPECT_FALSE(ui.Dialogs[1].MultiSelect);
+
+    // Export proposes the name made valid as a file name and writes the chosen layout.
+    const std::string out = dir.File("export.txt");
+    ui.FileAnswers.push_back({out});
+    main.Act("Action_TranscriptExport")->trigger();
+    ASSERT_EQ(ui.Dialogs.size(), 3u);
+    EXPECT_EQ(ui.Dialogs[2].Title, "Select Name, Location, and Type for Exported Transcript");
+    EXPECT_EQ(ui.Dialogs[2].FileName, "Abernathy, Wendell - Deposition 2022-09-08");
+    EXPECT_TRUE(ui.Dialogs[2].OverwritePrompt);
+    EXPECT_FALSE(test::ReadFile(out).empty());
 }
 
 TEST_F(CaseWindowTest, CutToCharactersNeverSplitsACharacter)
