@@ -193,6 +193,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
 
 TForm_Main::~TForm_Main()
 {
+    qApp->removeEventFilter(this);
     m_emptyReminderTimer->stop();
     ShowTaskPane(nullptr);
     if (TaskPaneHost() == this)

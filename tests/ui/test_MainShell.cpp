@@ -3,6 +3,7 @@
 // and the screenshots of the main window and the Options dialog.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/QtSettingsStore.h"
 #include "app/UnitCode_Help.h"
 #include "app/UnitCode_PersistentStore.h"
 #include "app/UnitForm_About.h"
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -402,6 +404,41 @@ TEST_F(MainShellTest, HelpAboutWebUpdateAndSynchronizePrompt)
     EXPECT_EQ(ui.Dialogs[0].Title, "Select another Lintara case to synchronize with");
     EXPECT_EQ(ui.Dialogs[0].Filter, "Lintara Cases (*.ln2)|*.ln2|All Files (*.*)|*.*");
     EXPECT_TRUE(Open());
+}
+
+TEST_F(MainShellTest, SettingsFileKeepsTheValueNamesUnderTheVersionKey)
+{
+    const QString ini = QString::fromStdString(dir.File("Lintara.conf"));
+    {
+        TQtSettingsStore file(ini);
+        SetSettingsStore(&file);
+        Preferences().AddRecentCase("/cases/x.ln2");
+        Preferences().HitHintHideTimeOut = 7000;
+        FreePreferences();
+        TMainPrefStore store;
+        store.PanelTopHeight = 99;
+        SaveStore(store);
+        EXPECT_EQ(file.ReadInteger("Defaults", "HitHintHideTimeOut"), 7);
+        EXPECT_EQ(file.ReadBool("Defaults", "EmptyReminder"), true);
+        EXPECT_FALSE(file.ReadInteger("Defaults", "DataDir")) << "a text is not a number";
+        EXPECT_FALSE(file.ReadBinary("Defaults", "DataDir"));
+        SetSettingsStore(&settings);
+    }
+    QSettings raw(ini, QSettings::IniFormat);
+    EXPECT_EQ(raw.value("2.0/Recent/File0").toString(), "/cases/x.ln2");
+    EXPECT_EQ(raw.value("2.0/Recent/File9").toString(), "");
+    EXPECT_EQ(raw.value("2.0/Defaults/ToolbarVersion").toInt(), 2);
+    EXPECT_EQ(raw.value("2.0/Defaults/TMainPrefStore").typeId(), QMetaType::QByteArray);
+
+    TQtSettingsStore file(ini);
+    SetSettingsStore(&file);
+    EXPECT_EQ(Preferences().RecentCases(0), "/cases/x.ln2");
+    EXPECT_EQ(Preferences().HitHintHideTimeOut, 7000);
+    TMainPrefStore store;
+    LoadStore(store);
+    EXPECT_EQ(store.PanelTopHeight, 99);
+    FreePreferences();
+    SetSettingsStore(&settings);
 }
 
 TEST_F(MainShellTest, ScreenshotsOfTheMainWindowAndOptions)
