@@ -106,8 +106,23 @@ TForm_Main *Form_Main()
     return g_mainForm;
 }
 
+namespace {
+std::function<bool(Qt::Key)> &KeyDownProbe()
+{
+    static std::function<bool(Qt::Key)> probe;
+    return probe;
+}
+} // namespace
+
+void SetKeyDownProbe(std::function<bool(Qt::Key)> probe)
+{
+    KeyDownProbe() = std::move(probe);
+}
+
 bool IsKeyDown(Qt::Key key)
 {
+    if (KeyDownProbe())
+        return KeyDownProbe()(key);
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     switch (key) {
     case Qt::Key_Shift:

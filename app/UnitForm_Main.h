@@ -263,6 +263,8 @@ TForm_Main *Form_Main();
 
 // True while the key is held down (Shift, Control or Alt).
 bool IsKeyDown(Qt::Key key);
+// Replaces the keyboard's answer to IsKeyDown (tests); none restores it.
+void SetKeyDownProbe(std::function<bool(Qt::Key)> probe);
 
 // The tooltip of an action: its hint and its shortcut.
 void RefreshActionTip(QAction *action);

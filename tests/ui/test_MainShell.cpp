@@ -369,6 +369,23 @@ TEST_F(MainShellTest, CustomizedToolbarsAndShortcutsAreStoredAndLoadedAtTheNextS
     EXPECT_EQ(main.Action_FileClose->shortcut().toString(), "Ctrl+K");
     main.ResetToolbars();
     EXPECT_EQ(main.ToolbarItems(main.ToolBar_Search), main.DefaultToolbarItems(main.ToolBar_Search));
+
+    // Shift held at start: No still loads the stored layout, Yes keeps the defaults.
+    SetKeyDownProbe([](Qt::Key key) { return key == Qt::Key_Shift; });
+    for (TMsgResult answer : {TMsgResult::No, TMsgResult::Yes}) {
+        ui.Messages.clear();
+        ui.Answers.push_back(answer);
+        TForm_Main next("/quick");
+        ShowAndWait(next);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, "Reset Lintara's toolbars to the defaults?");
+        EXPECT_EQ(ui.Messages[0].Buttons, TMsgButtons::YesNo);
+        const auto expected = answer == TMsgResult::No
+                                  ? std::vector<std::string>{"Action_FileClose", "-", "Action_HelpAbout"}
+                                  : next.DefaultToolbarItems(next.ToolBar_Search);
+        EXPECT_EQ(next.ToolbarItems(next.ToolBar_Search), expected);
+    }
+    SetKeyDownProbe(nullptr);
 }
 
 TEST_F(MainShellTest, HelpAboutWebUpdateAndSynchronizePrompt)
