@@ -565,8 +565,8 @@ void TForm_Main::SetTitle(const std::string &text)
 
 void TForm_Main::SetCaption(const std::string &title)
 {
+    // The window's title is what the desktop shows for the program too.
     setWindowTitle(QString::fromStdString(title));
-    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 void TForm_Main::SetOutBarCaption(const std::optional<std::string> &text)
