@@ -190,8 +190,11 @@ std::vector<std::string> TQtUserInterface::PromptForFileName(const TFileDialogOp
             dlg.setDirectory(Q(options.InitialDir));
         if (!name.isEmpty())
             dlg.selectFile(name);
+        if (!options.OkButtonText.empty())
+            dlg.setLabelText(QFileDialog::Accept, Q(options.OkButtonText));
         if (dlg.exec() != QDialog::Accepted)
             return {};
+        options.FilterIndex = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter()));
 
         // The desktop's own dialog may not enforce these; ask again as the
         // system dialog would.

@@ -1,6 +1,11 @@
 #include "app/UnitForm_Main.h"
 
+#include "app/UnitCode_PersistentStore.h"
+#include "app/UnitCode_Preferences.h"
+#include "app/UnitCode_Settings.h"
+#include "app/UnitForm_RecentCases.h"
 #include "app/UnitForm_Splash.h"
+#include "app/UnitForm_TranscriptReader.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
@@ -18,29 +23,32 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
-#include <functional>
+#include <filesystem>
 
 namespace lintara {
 
 namespace {
 
-const char *kNewCaseFilter = "Lintara Cases (*.ln2)|*.ln2|All Files (*.*)|*.*";
-const char *kOpenCaseFilter =
-    "Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2|Lintara 1 Cases (*.lnt)|*.lnt|All Files (*.*)|*.*";
-const char *kCaseNameUsed = "The case name, \"%s,\" you have entered has already been used.  \n\nPlease enter a "
-                            "unique name for your new case. ";
 const char *kNoTranscripts =
     "There are no transcripts in this Lintara case.\n\nTo add transcripts, select Import on the Transcript menu.";
 constexpr int kEmptyReminderDelayMs = 700;
+constexpr int kOutBarHeight = 34;
+TForm_Main *g_mainForm = nullptr;
 
 // The client area without a case: the application-workspace colour.
 class TWorkspace : public QWidget {
@@ -55,7 +63,7 @@ protected:
     }
 };
 
-// A header strip over a panel, as the case window's "Transcripts" caption.
+// A caption strip over a panel.
 QLabel *NewHeader(const QString &caption, QWidget *parent)
 {
     auto *header = new QLabel(caption, parent);
@@ -71,8 +79,18 @@ QLabel *NewHeader(const QString &caption, QWidget *parent)
     return header;
 }
 
-// Commands run from the event loop: a silent abort ends them quietly, any
-// other failure is shown with its own message.
+QToolButton *HeaderButton(QWidget *parent, const QIcon &icon, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setIcon(icon);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(12, 12));
+    return b;
+}
+
+} // namespace
+
 void RunCommand(const std::function<void()> &command)
 {
     try {
@@ -83,29 +101,99 @@ void RunCommand(const std::function<void()> &command)
     }
 }
 
+TForm_Main *Form_Main()
+{
+    return g_mainForm;
+}
+
+namespace {
+std::function<bool(Qt::Key)> &KeyDownProbe()
+{
+    static std::function<bool(Qt::Key)> probe;
+    return probe;
+}
 } // namespace
+
+void SetKeyDownProbe(std::function<bool(Qt::Key)> probe)
+{
+    KeyDownProbe() = std::move(probe);
+}
+
+bool IsKeyDown(Qt::Key key)
+{
+    if (KeyDownProbe())
+        return KeyDownProbe()(key);
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    switch (key) {
+    case Qt::Key_Shift:
+        return m & Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return m & Qt::ControlModifier;
+    case Qt::Key_Alt:
+        return m & Qt::AltModifier;
+    case Qt::Key_Meta:
+        return m & Qt::MetaModifier;
+    default:
+        return false;
+    }
+}
 
 TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     : QMainWindow(parent), m_startParameter(std::move(startParameter))
 {
     setObjectName("Form_Main");
+    g_mainForm = this;
     m_lnForm = new TlnFormBehaviour(this);
-    const std::string dataDir = InstallDir().empty() ? std::string() : InstallDir() + "Lintara Data/";
-    m_openDialogDir = dataDir;
-    m_newDialogDir = dataDir;
+    RegisterHost(this);
+    setAcceptDrops(true);
 
     m_emptyReminderTimer = new QTimer(this);
     m_emptyReminderTimer->setSingleShot(true);
     m_emptyReminderTimer->setInterval(kEmptyReminderDelayMs);
     connect(m_emptyReminderTimer, &QTimer::timeout, this, [this] { RunCommand([this] { ShowEmptyReminder(); }); });
 
+    // The dialogs start in the preferred folders (set again at first show).
+    m_openDialogDir = m_newDialogDir = Preferences().DataDir;
+    m_exportDialogDir = Preferences().DataDirExport;
+    m_importDialogDir = Preferences().DataDirImport;
+
+    CreatePanels();
     CreateActions();
     CreateMenus();
-    CreatePanels();
+    CreateToolbars();
 
+    // The transcript tree's pop-up menu and the "Transcripts" header's own menu.
+    for (const char *n :
+         {"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
+          "-", "Action_TranscriptDetail", "Action_TranscriptGoToCV", "-", "Action_TranscriptProperties"}) {
+        if (std::string(n) == "-")
+            Form_Case->Popup_Tree->addSeparator();
+        else
+            Form_Case->Popup_Tree->addAction(Act(n));
+    }
+    Form_Case->Popup_Tree->setDefaultAction(Act("Action_TranscriptProperties"));
+    connect(Form_Case->Popup_Tree, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+
+    m_readerOwner = std::make_unique<TForm_TranscriptReader>();
+    Form_TranscriptReader = m_readerOwner.get();
+    SetTranscriptWindow(Form_TranscriptReader);
+
+    Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
+
+    // The DDE item "ItemList" follows the transcript list.
+    m_itemListClient = std::make_unique<TNotifyLinkClient>([this](void *) {
+        m_itemList.clear();
+        if (DataModule_Lintara && DataModule_Lintara->IsCaseOpen()) {
+            const TTranscriptList &list = DataModule_Lintara->TranscriptList();
+            for (int i = 0; i < list.Count(); ++i)
+                m_itemList.push_back(list.Texts(i));
+        }
+    });
     if (DataModule_Lintara) {
-        m_transcriptListClient = std::make_unique<TNotifyLinkClient>([this](void *) { FillTranscriptList(); });
-        DataModule_Lintara->TranscriptList().Notifier().AddClient(*m_transcriptListClient);
+        DataModule_Lintara->TranscriptList().Notifier().AddClient(*m_itemListClient);
+        // The case window follows the transcript list from the start, so that no
+        // change before the first show is missed.
+        DataModule_Lintara->TranscriptList().Notifier().AddClient(Form_Case->TranscriptListClient());
     }
 
     // Normal placement: the work area less one inch on every side.
@@ -114,89 +202,174 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
         setGeometry(screen->availableGeometry().adjusted(inch, inch, -inch, -inch));
     }
     SetTitle();
+    SetOutBarCaption(std::nullopt);
     UpdateActions();
 }
 
-TForm_Main::~TForm_Main() = default;
-
-void TForm_Main::CreateActions()
+TForm_Main::~TForm_Main()
 {
-    auto make = [this](const char *caption, const char *hint, QKeySequence shortcut, void (TForm_Main::*handler)()) {
-        auto *a = new QAction(QString::fromUtf8(caption), this);
-        a->setStatusTip(QString::fromUtf8(hint));
-        a->setToolTip(QString::fromUtf8(hint));
-        if (!shortcut.isEmpty())
-            a->setShortcut(shortcut);
-        connect(a, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
-        return a;
-    };
-    Action_FileNew =
-        make("New Case...", "New case", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm_Main::Action_FileNewExecute);
-    Action_FileOpen =
-        make("Open Case...", "Open case", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Action_FileOpenExecute);
-    Action_FileClose = make("Close Case", "Close case", {}, &TForm_Main::Action_FileCloseExecute);
-    Action_FileExit = make("Exit", "Close Lintara", {}, &TForm_Main::Action_FileExitExecute);
-}
-
-void TForm_Main::CreateMenus()
-{
-    Menu_File = menuBar()->addMenu(QStringLiteral("&File"));
-    Menu_File->addAction(Action_FileNew);
-    Menu_File->addAction(Action_FileOpen);
-    Menu_File->addAction(Action_FileClose);
-    Menu_File->addSeparator();
-    Menu_File->addAction(Action_FileExit);
-    connect(Menu_File, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+    qApp->removeEventFilter(this);
+    m_emptyReminderTimer->stop();
+    ShowTaskPane(nullptr);
+    if (TaskPaneHost() == this)
+        RegisterHost(nullptr);
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+    delete Form_RecentCases;
+    Form_RecentCases = nullptr;
+    Form_Case->SetTranscriptWindow(nullptr);
 }
 
 void TForm_Main::CreatePanels()
 {
-    auto *workspace = new TWorkspace(this);
-    setCentralWidget(workspace);
-    auto *workspaceLayout = new QVBoxLayout(workspace);
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+
+    // The out-bar: one drop-down button that pops the transcript list out.
+    Panel_OutBar = new QWidget(central);
+    Panel_OutBar->setFixedHeight(kOutBarHeight);
+    auto *outLayout = new QHBoxLayout(Panel_OutBar);
+    outLayout->setContentsMargins(2, 2, 2, 2);
+    Button_OutBar = new QToolButton(Panel_OutBar);
+    Button_OutBar->setCheckable(true);
+    Button_OutBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Button_OutBar->setArrowType(Qt::NoArrow);
+    Button_OutBar->setEnabled(false);
+    outLayout->addWidget(Button_OutBar);
+    outLayout->addStretch();
+    Panel_OutBar->hide();
+    connect(Button_OutBar, &QToolButton::toggled, this, [this](bool down) { SetOutBarDown(down); });
+    centralLayout->addWidget(Panel_OutBar);
+
+    Splitter_TaskPane = new QSplitter(Qt::Horizontal, central);
+    Splitter_TaskPane->setChildrenCollapsible(false);
+    centralLayout->addWidget(Splitter_TaskPane, 1);
+
+    Panel_Workspace = new TWorkspace(Splitter_TaskPane);
+    auto *workspaceLayout = new QVBoxLayout(Panel_Workspace);
     workspaceLayout->setContentsMargins(0, 0, 0, 0);
 
-    Panel_Main = new QWidget(workspace);
+    Panel_Main = new QWidget(Panel_Workspace);
     Panel_Main->setAutoFillBackground(true);
     workspaceLayout->addWidget(Panel_Main);
     auto *mainLayout = new QVBoxLayout(Panel_Main);
     mainLayout->setContentsMargins(0, 0, 0, 0);
 
     Splitter_Main = new QSplitter(Qt::Vertical, Panel_Main);
+    Splitter_Main->setChildrenCollapsible(false);
     mainLayout->addWidget(Splitter_Main);
 
     Panel_Top = new QWidget(Splitter_Main);
     Panel_Top->setMinimumHeight(60);
     auto *topLayout = new QHBoxLayout(Panel_Top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    auto *topSplitter = new QSplitter(Qt::Horizontal, Panel_Top);
-    topLayout->addWidget(topSplitter);
+    Splitter_Top = new QSplitter(Qt::Horizontal, Panel_Top);
+    Splitter_Top->setChildrenCollapsible(false);
+    topLayout->addWidget(Splitter_Top);
 
-    auto *transcripts = new QFrame(topSplitter);
-    transcripts->setFrameShape(QFrame::StyledPanel);
-    transcripts->setMinimumWidth(60);
-    auto *transLayout = new QVBoxLayout(transcripts);
+    // "Transcripts": the case window under a caption with a push pin and a menu.
+    Panel_Transcripts = new QFrame(Splitter_Top);
+    Panel_Transcripts->setObjectName("Panel_Transcripts");
+    Panel_Transcripts->setFrameShape(QFrame::StyledPanel);
+    Panel_Transcripts->setFrameShadow(QFrame::Sunken);
+    Panel_Transcripts->setMinimumWidth(60);
+    auto *transLayout = new QVBoxLayout(Panel_Transcripts);
     transLayout->setContentsMargins(0, 0, 0, 0);
     transLayout->setSpacing(0);
-    transLayout->addWidget(NewHeader(QStringLiteral("Transcripts"), transcripts));
-    List_Transcripts = new QListWidget(transcripts);
-    List_Transcripts->setFrameShape(QFrame::NoFrame);
-    transLayout->addWidget(List_Transcripts);
+    auto *transHeader = new QWidget(Panel_Transcripts);
+    auto *transHeaderLayout = new QHBoxLayout(transHeader);
+    transHeaderLayout->setContentsMargins(0, 0, 0, 0);
+    transHeaderLayout->setSpacing(0);
+    QLabel *transCaption = NewHeader(QStringLiteral("Transcripts"), transHeader);
+    transHeaderLayout->addWidget(transCaption, 1);
+    auto *transMenuButton = HeaderButton(transHeader, QIcon(), QString());
+    transMenuButton->setArrowType(Qt::DownArrow);
+    transMenuButton->setPopupMode(QToolButton::InstantPopup);
+    transHeaderLayout->addWidget(transMenuButton);
+    Button_Pin = HeaderButton(
+        transHeader,
+        QIcon::fromTheme(QStringLiteral("window-pin"), style()->standardIcon(QStyle::SP_TitleBarShadeButton)),
+        QStringLiteral("Click push pin to keep open"));
+    Button_Pin->setObjectName("Button_Pin");
+    transHeaderLayout->addWidget(Button_Pin);
+    transLayout->addWidget(transHeader);
+    Form_Case = new TForm_Case(*this, Panel_Transcripts);
+    transLayout->addWidget(Form_Case, 1);
+    connect(Button_Pin, &QToolButton::clicked, this, [this] {
+        if (m_pinned)
+            UnpinTranscripts();
+        else
+            PinTranscripts();
+    });
+    // The header's own menu: the two import commands (filled once the actions exist).
+    QTimer::singleShot(0, this, [this, transMenuButton] {
+        auto *menu = new QMenu(transMenuButton);
+        menu->addAction(Act("Action_TranscriptImport"));
+        menu->addAction(Act("Action_TranscriptImportClipboard"));
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+        transMenuButton->setMenu(menu);
+    });
 
-    auto *highlights = new QFrame(topSplitter);
-    highlights->setFrameShape(QFrame::StyledPanel);
-    topSplitter->addWidget(transcripts);
-    topSplitter->addWidget(highlights);
-    topSplitter->setSizes({155, 600});
-    topSplitter->setStretchFactor(1, 1);
+    // The highlight list's area; the list itself arrives with its window.
+    Panel_Highlights = new QFrame(Splitter_Top);
+    Panel_Highlights->setObjectName("Panel_Highlights");
+    static_cast<QFrame *>(Panel_Highlights)->setFrameShape(QFrame::StyledPanel);
+    auto *hlLayout = new QVBoxLayout(Panel_Highlights);
+    hlLayout->setContentsMargins(0, 0, 0, 0);
+    hlLayout->addWidget(NewHeader(QStringLiteral("Highlights"), Panel_Highlights));
+    hlLayout->addStretch();
+    Splitter_Top->addWidget(Panel_Transcripts);
+    Splitter_Top->addWidget(Panel_Highlights);
+    Splitter_Top->setSizes({155, 600});
+    Splitter_Top->setStretchFactor(1, 1);
 
     Panel_Bottom = new QFrame(Splitter_Main);
     static_cast<QFrame *>(Panel_Bottom)->setFrameShape(QFrame::StyledPanel);
+    auto *bottomLayout = new QVBoxLayout(Panel_Bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
     Splitter_Main->addWidget(Panel_Top);
     Splitter_Main->addWidget(Panel_Bottom);
     Splitter_Main->setSizes({120, 400});
     Splitter_Main->setStretchFactor(1, 1);
     Panel_Main->hide();
+
+    // Task pane area: a header with the pane's caption, a menu of all panes and a close button.
+    Panel_TaskPane = new QFrame(Splitter_TaskPane);
+    Panel_TaskPane->setObjectName("Panel_TaskPane");
+    Panel_TaskPane->setMinimumWidth(100);
+    Panel_TaskPane->setFrameShape(QFrame::StyledPanel);
+    auto *paneLayout = new QVBoxLayout(Panel_TaskPane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setSpacing(0);
+    auto *paneHeader = new QWidget(Panel_TaskPane);
+    auto *paneHeaderLayout = new QHBoxLayout(paneHeader);
+    paneHeaderLayout->setContentsMargins(0, 0, 0, 0);
+    paneHeaderLayout->setSpacing(0);
+    Label_TaskHeader = NewHeader(QString(), paneHeader);
+    paneHeaderLayout->addWidget(Label_TaskHeader, 1);
+    Button_TaskMenu = HeaderButton(paneHeader, QIcon(), QString());
+    Button_TaskMenu->setArrowType(Qt::DownArrow);
+    Button_TaskMenu->setPopupMode(QToolButton::InstantPopup);
+    Menu_TaskPanes = new QMenu(Button_TaskMenu);
+    Button_TaskMenu->setMenu(Menu_TaskPanes);
+    connect(Menu_TaskPanes, &QMenu::aboutToShow, this, [this] { FillTaskPaneMenu(); });
+    paneHeaderLayout->addWidget(Button_TaskMenu);
+    Button_TaskClose = HeaderButton(paneHeader, style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString());
+    connect(Button_TaskClose, &QToolButton::clicked, this, [this] { ShowTaskPane(nullptr); });
+    paneHeaderLayout->addWidget(Button_TaskClose);
+    paneLayout->addWidget(paneHeader);
+    Panel_TaskPaneClient = new QWidget(Panel_TaskPane);
+    auto *clientLayout = new QVBoxLayout(Panel_TaskPaneClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(Panel_TaskPaneClient, 1);
+    Splitter_TaskPane->addWidget(Panel_Workspace);
+    Splitter_TaskPane->addWidget(Panel_TaskPane);
+    Splitter_TaskPane->setStretchFactor(0, 1);
+    Splitter_TaskPane->setStretchFactor(1, 0);
+    Panel_TaskPane->hide();
 
     StatusPanel_Transcript = new QLabel(this);
     StatusPanel_Transcript->setFixedWidth(150);
@@ -204,7 +377,29 @@ void TForm_Main::CreatePanels()
     StatusPanel_Caret->setMinimumWidth(50);
     statusBar()->addWidget(StatusPanel_Transcript);
     statusBar()->addWidget(StatusPanel_Caret, 1);
+
+    qApp->installEventFilter(this);
 }
+
+void TForm_Main::SetTranscriptWindow(ITranscriptWindow *window)
+{
+    ITranscriptWindow *old = Form_Case->TranscriptWindow();
+    if (old && old->Widget()->parentWidget() == Panel_Bottom)
+        old->Widget()->hide();
+    Form_Case->SetTranscriptWindow(window);
+    if (window) {
+        Panel_Bottom->layout()->addWidget(window->Widget());
+        window->Widget()->show();
+    }
+}
+
+void TForm_Main::SetHighlightState(std::function<int()> rowCount, std::function<bool()> focusedWithSelection)
+{
+    m_highlightRows = std::move(rowCount);
+    m_highlightFocused = std::move(focusedWithSelection);
+}
+
+// --- first show, close, placement -------------------------------------------------
 
 void TForm_Main::showEvent(QShowEvent *event)
 {
@@ -221,7 +416,49 @@ void TForm_Main::showEvent(QShowEvent *event)
 
 void TForm_Main::FormFirstShow()
 {
-    // Keep the splash in front of the window now on screen, with or without a window manager.
+    // 1. Dialog folders.
+    TPreferences &prefs = Preferences();
+    m_openDialogDir = prefs.DataDir;
+    m_newDialogDir = prefs.DataDir;
+    m_exportDialogDir = prefs.DataDirExport;
+    m_importDialogDir = prefs.DataDirImport;
+
+    // 2.-3. Toolbars and shortcuts, unless the user resets them with Shift held.
+    bool reset = IsKeyDown(Qt::Key_Shift) && ConfirmYesNo("Reset Lintara's toolbars to the defaults?");
+    if (!reset && prefs.ToolbarLayoutValid())
+        LoadToolbarLayout();
+    menuBar()->setVisible(true);
+    LoadShortcuts();
+    // 4. The menu bar is a standard window menu already, which screen readers read.
+
+    // 5. Layout.
+    TMainPrefStore store;
+    TakePrefStore(store);
+    if (QScreen *screen = this->screen()) {
+        const int inch = static_cast<int>(screen->logicalDotsPerInch());
+        const QRect area = screen->availableGeometry().adjusted(inch, inch, -inch, -inch);
+        TMainPrefStore::TPlacement p;
+        p.ShowCmd = TMainPrefStore::kShowMaximized;
+        p.Left = area.left();
+        p.Top = area.top();
+        p.Right = area.right() + 1;
+        p.Bottom = area.bottom() + 1;
+        store.SetPlacement(p);
+    }
+    store.PanelTopHeight = 120;
+    store.PanelTransWidth = 155;
+    store.TaskPaneWidth = 255;
+    LoadStore(store);
+    ApplyPrefStore(store);
+
+    // 6. Enabling.
+    UpdateActions();
+
+    // 7. Wiring: the case window follows the transcript list.
+    if (DataModule_Lintara && !Form_Case->TranscriptListClient().Server())
+        DataModule_Lintara->TranscriptList().Notifier().AddClient(Form_Case->TranscriptListClient());
+
+    // 8. Start parameter.
     if (TForm_Splash *splash = Splash())
         splash->raise();
     const std::string &param = m_startParameter;
@@ -239,27 +476,119 @@ void TForm_Main::FormFirstShow()
     }
 }
 
+void TForm_Main::ApplyPrefStore(const TMainPrefStore &store)
+{
+    m_panelTopHeight = store.PanelTopHeight;
+    m_panelTransWidth = store.PanelTransWidth;
+    m_panelSizesPending = true;
+    ApplyPanelSizes();
+    Panel_TaskPane->setProperty("paneWidth", store.TaskPaneWidth);
+    if (Form_RecentCases)
+        Form_RecentCases->SetShowAtStartup(store.ShowRecent);
+    setProperty("wordSearchFilter", store.WordSearchFilter);
+    setProperty("wordSearchShowHits", store.WordSearchShowHits);
+    const TMainPrefStore::TPlacement p = store.Placement();
+    if (p.Right > p.Left && p.Bottom > p.Top)
+        setGeometry(QRect(QPoint(p.Left, p.Top), QPoint(p.Right - 1, p.Bottom - 1)));
+    if (p.ShowCmd == TMainPrefStore::kShowMaximized || p.ShowCmd == TMainPrefStore::kShowMinimized)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void TForm_Main::ApplyPanelSizes()
+{
+    if (!m_panelSizesPending || !Panel_Main->isVisible())
+        return;
+    m_panelSizesPending = false;
+    Panel_Main->layout()->activate();
+    const int height = std::max(Splitter_Main->height(), m_panelTopHeight + 100);
+    Splitter_Main->setSizes({m_panelTopHeight, height - m_panelTopHeight});
+    const int width = std::max(Splitter_Top->width(), m_panelTransWidth + 100);
+    Splitter_Top->setSizes({m_panelTransWidth, width - m_panelTransWidth});
+}
+
+void TForm_Main::TakePrefStore(TMainPrefStore &store) const
+{
+    store.PanelTopHeight = m_panelTopHeight;
+    store.PanelTransWidth = m_panelTransWidth;
+    const QList<int> main = Splitter_Main->sizes();
+    if (!m_panelSizesPending && Panel_Top->isVisible() && !main.isEmpty() && main[0] > 0)
+        store.PanelTopHeight = main[0];
+    if (!m_panelSizesPending && m_pinned && Panel_Transcripts->isVisible() && Panel_Transcripts->width() > 0)
+        store.PanelTransWidth = Panel_Transcripts->width();
+    store.ShowRecent = Form_RecentCases ? Form_RecentCases->ShowAtStartup() : true;
+    store.TaskPaneWidth =
+        Panel_TaskPane->isVisible() ? Panel_TaskPane->width() : Panel_TaskPane->property("paneWidth").toInt();
+    if (store.TaskPaneWidth <= 0)
+        store.TaskPaneWidth = 255;
+    if (property("wordSearchFilter").isValid())
+        store.WordSearchFilter = property("wordSearchFilter").toBool();
+    if (property("wordSearchShowHits").isValid())
+        store.WordSearchShowHits = property("wordSearchShowHits").toBool();
+    TMainPrefStore::TPlacement p;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.Left = normal.left();
+    p.Top = normal.top();
+    p.Right = normal.right() + 1;
+    p.Bottom = normal.bottom() + 1;
+    // A minimised window comes back maximised.
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        p.ShowCmd = TMainPrefStore::kShowMaximized;
+    else
+        p.ShowCmd = TMainPrefStore::kShowNormal;
+    store.SetPlacement(p);
+}
+
 void TForm_Main::closeEvent(QCloseEvent *event)
 {
+    if (m_preview)
+        m_preview->close();
     RunCommand([this] { DoCloseCase(); });
+    if (isVisible()) {
+        TMainPrefStore store;
+        TakePrefStore(store);
+        SaveStore(store);
+        SaveToolbarLayout();
+        SaveShortcuts();
+        Settings().Flush();
+    }
     event->accept();
 }
 
+// --- opening and closing ------------------------------------------------------------
+
 void TForm_Main::SetTitle(const std::string &text)
 {
-    std::string title = text;
-    bool open = DataModule_Lintara && DataModule_Lintara->IsCaseOpen();
-    if (title.empty())
-        title = open ? MessageCaption() + " - " + DataModule_Lintara->GetCaseName() : MessageCaption();
-    setWindowTitle(QString::fromStdString(title));
-    if (!open)
-        StatusPanel_Transcript->clear();
+    Form_Case->SetTitle(text.empty() ? std::nullopt : std::optional<std::string>(text));
 }
 
-void TForm_Main::UpdateActions()
+void TForm_Main::SetCaption(const std::string &title)
 {
-    bool open = DataModule_Lintara && DataModule_Lintara->IsCaseOpen();
-    Action_FileClose->setEnabled(open);
+    // The window's title is what the desktop shows for the program too.
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void TForm_Main::SetOutBarCaption(const std::optional<std::string> &text)
+{
+    if (text) {
+        Button_OutBar->setText(QString::fromStdString(*text));
+        Button_OutBar->setIcon(QIcon());
+    } else {
+        Button_OutBar->setText(QStringLiteral("Lintara"));
+        Button_OutBar->setIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                                   : QApplication::windowIcon());
+    }
+}
+
+void TForm_Main::SetStatusTranscript(const std::string &text)
+{
+    StatusPanel_Transcript->setText(QString::fromStdString(text));
+}
+
+void TForm_Main::SetStatusCaret(const std::string &text)
+{
+    StatusPanel_Caret->setText(QString::fromStdString(text));
 }
 
 bool TForm_Main::DoOpenCase(const std::string &fileName)
@@ -268,8 +597,7 @@ bool TForm_Main::DoOpenCase(const std::string &fileName)
     DoCloseCase();
     UI().ProcessMessages();
     NotifyTaskPanes(UM_CASEOPENING);
-    bool ok = DataModule_Lintara && DataModule_Lintara->OpenCase(fileName);
-    SetTitle();
+    const bool ok = Form_Case->OpenExistingCase(fileName);
     if (ok)
         AfterCaseOpen();
     UpdateActions();
@@ -278,14 +606,34 @@ bool TForm_Main::DoOpenCase(const std::string &fileName)
 
 void TForm_Main::AfterCaseOpen()
 {
+    if (m_activePane && m_activePane == static_cast<TTaskPane *>(Form_RecentCases))
+        ShowTaskPane(nullptr);
+    Preferences().AddRecentCase(DataModule_Lintara->CaseFileName());
     NotifyTaskPanes(UM_CASEOPENED);
-    FillTranscriptList();
+    if (m_wordSearchPane)
+        ShowTaskPane(m_wordSearchPane);
     Panel_Main->show();
-    List_Transcripts->setFocus();
+    ApplyPanelSizes();
+    // Opening loads the list through its change notification; a list that did
+    // not announce itself is loaded here.
+    if (Form_Case->Tree_Transcripts->topLevelItemCount() != DataModule_Lintara->TranscriptList().Count())
+        Form_Case->LoadTranscriptList(-1);
+    Panel_OutBar->setVisible(!m_pinned);
+    Button_OutBar->setEnabled(!m_pinned);
+    if (!m_pinned && TranscriptWindow())
+        TranscriptWindow()->FocusHeader();
+    else
+        Form_Case->Tree_Transcripts->setFocus();
     UI().CloseSplash(0);
     UI().ProcessMessages();
-    if (m_emptyReminder && DataModule_Lintara->TranscriptList().Count() == 0)
+    if (EmptyReminderOn() && DataModule_Lintara->TranscriptList().Count() == 0)
         m_emptyReminderTimer->start();
+    UpdateActions();
+}
+
+bool TForm_Main::EmptyReminderOn() const
+{
+    return m_emptyReminderOverride.value_or(Preferences().EmptyReminder);
 }
 
 void TForm_Main::ShowEmptyReminder()
@@ -299,92 +647,195 @@ void TForm_Main::DoCloseCase()
 {
     m_emptyReminderTimer->stop();
     NotifyTaskPanes(UM_CASECLOSING);
+    Button_OutBar->setChecked(false);
+    Panel_OutBar->hide();
+    Button_OutBar->setEnabled(false);
     Panel_Main->hide();
-    if (DataModule_Lintara)
-        DataModule_Lintara->CloseCase();
-    List_Transcripts->clear();
-    SetTitle();
+    Form_Case->CloseCaseWindow();
     NotifyTaskPanes(UM_CASECLOSED);
     UpdateActions();
 }
 
+// --- task panes -------------------------------------------------------------------
+
 void TForm_Main::ShowStartPane(bool force)
 {
-    // The start pane comes with the task pane area; until then nothing is shown.
-    (void)force;
+    if (Form_RecentCases && (force || Form_RecentCases->ShowAtStartup()))
+        ShowTaskPane(Form_RecentCases);
 }
 
-void TForm_Main::FillTranscriptList()
+QWidget *TForm_Main::GetPaneParent()
 {
-    List_Transcripts->clear();
-    if (!DataModule_Lintara || !DataModule_Lintara->IsCaseOpen())
-        return;
-    const TTranscriptList &list = DataModule_Lintara->TranscriptList();
-    for (int i = 0; i < list.Count(); ++i)
-        List_Transcripts->addItem(QString::fromStdString(list.Texts(i)));
+    return Panel_TaskPaneClient;
 }
 
-void TForm_Main::Action_FileNewExecute()
+void TForm_Main::ShowTaskPane(TTaskPane *pane)
 {
-    DoCloseCase();
-    TFileDialogOptions options;
-    options.Title = "Select Name and Location for New Case";
-    options.Filter = kNewCaseFilter;
-    options.DefaultExt = ".ln2";
-    options.Save = true;
-    options.OverwritePrompt = false;
-    options.FileName = "New Case";
-    std::string fileName;
-    for (;;) {
-        options.InitialDir = m_newDialogDir;
-        auto chosen = UI().PromptForFileName(options);
-        if (chosen.empty()) {
-            ShowStartPane(false);
-            return;
+    if (pane != m_activePane) {
+        if (m_activePane) {
+            TTaskPane *old = m_activePane;
+            m_activePane = nullptr;
+            old->SetPaneShown(false);
         }
-        fileName = chosen.front();
-        m_newDialogDir = ExtractFileDir(fileName);
-        if (!FileExists(fileName))
-            break;
-        WarningBox(FormatStr(kCaseNameUsed, FileTitle(fileName).c_str()));
-        options.FileName = fileName;
+        m_activePane = pane;
+        if (pane) {
+            if (pane->parentWidget() != Panel_TaskPaneClient)
+                pane->setParent(Panel_TaskPaneClient);
+            Panel_TaskPaneClient->layout()->addWidget(pane);
+            Label_TaskHeader->setText(TTaskPane::HeaderCaption(pane->Caption()));
+            pane->SetPaneShown(true);
+            const bool wasHidden = !Panel_TaskPane->isVisible();
+            Panel_TaskPane->show();
+            if (wasHidden) {
+                int width = Panel_TaskPane->property("paneWidth").toInt();
+                if (width <= 0)
+                    width = 254;
+                const int total = Splitter_TaskPane->width();
+                Splitter_TaskPane->setSizes({std::max(0, total - width), width});
+            }
+            UI().ProcessMessages();
+            pane->Activate();
+        } else {
+            if (Panel_TaskPane->isVisible())
+                Panel_TaskPane->setProperty("paneWidth", Panel_TaskPane->width());
+            Panel_TaskPane->hide();
+        }
+    } else if (pane) {
+        pane->Activate();
     }
-    UI().ProcessMessages();
-    bool ok = DataModule_Lintara && DataModule_Lintara->CreateCase(fileName);
-    SetTitle();
-    if (ok)
-        AfterCaseOpen();
-    else
-        ShowStartPane(false);
     UpdateActions();
 }
 
-void TForm_Main::Action_FileOpenExecute()
+// --- pinning the transcript list --------------------------------------------------
+
+void TForm_Main::UnpinTranscripts()
 {
-    DoCloseCase();
-    TFileDialogOptions options;
-    options.Title = "Select Case to Open";
-    options.Filter = kOpenCaseFilter;
-    options.DefaultExt = ".ln2";
-    options.InitialDir = m_openDialogDir;
-    auto chosen = UI().PromptForFileName(options);
-    if (chosen.empty()) {
-        ShowStartPane(false);
+    if (!m_pinned)
         return;
+    m_pinned = false;
+    Panel_Transcripts->hide();
+    const bool open = DataModule_Lintara && DataModule_Lintara->IsCaseOpen();
+    Panel_OutBar->setVisible(open);
+    Button_OutBar->setEnabled(open);
+}
+
+void TForm_Main::SetOutBarDown(bool down)
+{
+    if (m_pinned)
+        return;
+    const int border = Splitter_Top->handleWidth();
+    if (down) {
+        // Pops out over the workspace, from the out-bar down.
+        Panel_Transcripts->setParent(centralWidget());
+        Panel_Transcripts->setFrameShadow(QFrame::Raised);
+        Panel_Transcripts->setLineWidth(border);
+        const int top = Panel_OutBar->geometry().bottom() + 1;
+        Panel_Transcripts->setGeometry(0, top, 155 + 2 * border, centralWidget()->height() - top);
+        Panel_Transcripts->show();
+        Panel_Transcripts->raise();
+        Form_Case->Tree_Transcripts->setFocus();
+    } else {
+        Panel_Transcripts->hide();
+        Panel_Transcripts->setLineWidth(1);
+        Panel_Transcripts->setFrameShadow(QFrame::Sunken);
     }
-    m_openDialogDir = ExtractFileDir(chosen.front());
-    DoOpenCase(chosen.front());
 }
 
-void TForm_Main::Action_FileCloseExecute()
+void TForm_Main::ReleaseOutBarButton()
 {
-    DoCloseCase();
-    ShowStartPane(false);
+    if (!m_pinned && Button_OutBar->isChecked())
+        Button_OutBar->setChecked(false);
 }
 
-void TForm_Main::Action_FileExitExecute()
+void TForm_Main::PinTranscripts()
 {
-    close();
+    if (m_pinned)
+        return;
+    Button_OutBar->setChecked(false);
+    m_pinned = true;
+    Panel_OutBar->hide();
+    Button_OutBar->setEnabled(false);
+    Panel_Transcripts->setLineWidth(1);
+    Panel_Transcripts->setFrameShadow(QFrame::Sunken);
+    Splitter_Top->insertWidget(0, Panel_Transcripts);
+    Panel_Transcripts->show();
+    if (!Action_ViewHighlights->isChecked()) {
+        Action_ViewHighlights->setChecked(true);
+        TogglePanes(true);
+    }
+}
+
+void TForm_Main::TogglePanes(bool showTop)
+{
+    Panel_Highlights->setVisible(showTop);
+    Panel_Top->setVisible(showTop);
+    if (showTop)
+        PinTranscripts();
+    else
+        UnpinTranscripts();
+    if (TranscriptWindow())
+        TranscriptWindow()->Widget()->update();
+}
+
+bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click outside the popped-out list and its header closes it.
+    if (event->type() == QEvent::MouseButtonPress && !m_pinned && Button_OutBar->isChecked()) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow() == false && !Panel_Transcripts->isAncestorOf(w) && w != Panel_Transcripts &&
+            w != Button_OutBar && isAncestorOf(w))
+            Button_OutBar->setChecked(false);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- preview host -------------------------------------------------------------------
+
+void TForm_Main::PreviewClosed(QWidget *preview)
+{
+    if (m_preview == preview)
+        m_preview = nullptr;
+    SetTitle();
+}
+
+void TForm_Main::PreviewOpened(QWidget *preview)
+{
+    m_preview = preview;
+    setWindowTitle(preview->windowTitle());
+}
+
+// --- drag and drop ------------------------------------------------------------------
+
+void TForm_Main::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm_Main::dropEvent(QDropEvent *event)
+{
+    std::vector<std::string> files;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    // Opened after the drop has finished, so that the source is not kept waiting.
+    QTimer::singleShot(0, this, [this, files] { RunCommand([this, files] { OpenDroppedFiles(files); }); });
+}
+
+void TForm_Main::OpenDroppedFiles(const std::vector<std::string> &files)
+{
+    if (files.empty())
+        return;
+    std::string path = Trim(files.front());
+    if (SameTextAscii(ExtractFileExt(path), ".lnk")) {
+        // A shortcut opens its target; one that cannot be resolved is opened as given.
+        std::error_code ec;
+        auto target = std::filesystem::canonical(path, ec);
+        if (!ec)
+            path = target.string();
+    }
+    DoOpenCase(path);
 }
 
 } // namespace lintara

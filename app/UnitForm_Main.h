@@ -1,25 +1,49 @@
-// The application's top-level window: the menus, the commands, and opening and
-// closing cases on behalf of the user.
+// The application's top-level window: the menus and toolbars, every command as
+// an action with its enabling rule, the pane layout, and opening and closing
+// cases on behalf of the user. Command handlers live in UnitForm_MainActions
+// (actions, menus, toolbars, enabling) and UnitForm_MainCommands (the commands).
 #pragma once
+
+#include "app/UnitComp_TaskPane.h"
+#include "app/UnitForm_Case.h"
 
 #include <QMainWindow>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class QAction;
+class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QSplitter;
 class QTimer;
+class QToolBar;
+class QToolButton;
 
 namespace lintara {
 
 class TlnFormBehaviour;
 class TNotifyLinkClient;
+class TMainPrefStore;
+class TForm_RecentCases;
+class TForm_TranscriptReader;
 
-class TForm_Main : public QMainWindow {
+// The print preview window stands in for the main window while it is shown.
+class IPrintPreviewHost {
+public:
+    virtual ~IPrintPreviewHost() = default;
+    virtual void PreviewClosed(QWidget *preview) = 0;
+    virtual void PreviewOpened(QWidget *preview) = 0;
+    virtual QWidget *GetHostForm() = 0;
+};
+
+class TForm_Main : public QMainWindow, public ITaskPaneHost, public ICaseWindowHost, public IPrintPreviewHost {
 public:
     // startParameter: the program's first command-line argument ("/quick", a
     // case file, or empty); acted on when the window is first shown.
@@ -30,57 +54,223 @@ public:
     void DoCloseCase();
     void AfterCaseOpen();
     void ShowStartPane(bool force);
-    // The title rule: the text given, else "Lintara 2 - <case name>" with a case open, else "Lintara 2".
     void SetTitle(const std::string &text = {});
+    // Runs every enabling rule.
     void UpdateActions();
 
-    void Action_FileNewExecute();
-    void Action_FileOpenExecute();
-    void Action_FileCloseExecute();
-    void Action_FileExitExecute();
+    // ITaskPaneHost.
+    TTaskPane *GetActivePane() override { return m_activePane; }
+    void ShowTaskPane(TTaskPane *pane) override;
+    QWidget *GetPaneParent() override;
+
+    // ICaseWindowHost.
+    void SetCaption(const std::string &title) override;
+    void SetOutBarCaption(const std::optional<std::string> &text) override;
+    void SetStatusTranscript(const std::string &text) override;
+    void ReleaseOutBarButton() override;
+    void SetStatusCaret(const std::string &text);
+
+    // IPrintPreviewHost.
+    void PreviewClosed(QWidget *preview) override;
+    void PreviewOpened(QWidget *preview) override;
+    QWidget *GetHostForm() override { return this; }
+
+    // The actions by name ("Action_FileNew"); null for an unknown name.
+    QAction *Act(const std::string &name) const;
+    const std::vector<QAction *> &AllActions() const { return m_actionList; }
+    // Wires a command whose work another part of the program does; until then
+    // its action stays disabled.
+    void SetActionHandler(const std::string &name, std::function<void()> handler);
+    bool HasHandler(QAction *action) const;
+
+    // Seams for the windows of later parts.
+    void SetTranscriptWindow(ITranscriptWindow *window);
+    ITranscriptWindow *TranscriptWindow() const { return Form_Case->TranscriptWindow(); }
+    void SetWordSearchPane(TTaskPane *pane) { m_wordSearchPane = pane; }
+    void SetSearchResultsPane(TTaskPane *pane) { m_searchResultsPane = pane; }
+    // Rows and focus of the highlight list, for the enabling rules.
+    void SetHighlightState(std::function<int()> rowCount, std::function<bool()> focusedWithSelection);
+
+    // Dialog folders (follow the user's choices).
+    const std::string &OpenDialogDir() const { return m_openDialogDir; }
+    const std::string &NewDialogDir() const { return m_newDialogDir; }
+    const std::string &ImportDialogDir() const { return m_importDialogDir; }
+    const std::string &ExportDialogDir() const { return m_exportDialogDir; }
+    void SetOpenDialogDir(const std::string &d) { m_openDialogDir = d; }
+    void SetNewDialogDir(const std::string &d) { m_newDialogDir = d; }
+    void SetImportDialogDir(const std::string &d) { m_importDialogDir = d; }
+    void SetExportDialogDir(const std::string &d) { m_exportDialogDir = d; }
+
+    bool FirstShowDone() const { return m_firstShowDone; }
+    // Overrides the preference for the empty-case reminder (tests).
+    void SetEmptyReminder(bool on) { m_emptyReminderOverride = on; }
+    // True while the toolbar customization dialog is open.
+    bool Customizing() const { return m_customizing; }
+    void BeginCustomizing();
+    void EndCustomizing();
+    // "Transcripts" panel: docked at the left of the top panel, or unpinned.
+    bool TranscriptsPinned() const { return m_pinned; }
+    void PinTranscripts();
+    void UnpinTranscripts();
+    void SetOutBarDown(bool down);
+
+    // Toolbar layout and shortcuts in the settings.
+    void SaveToolbarLayout();
+    void LoadToolbarLayout();
+    void SaveShortcuts();
+    void LoadShortcuts();
+    void ResetToolbars();
+    // The default items of a toolbar (object names of actions, "-" for a separator).
+    std::vector<std::string> DefaultToolbarItems(QToolBar *bar) const;
+    void SetToolbarItems(QToolBar *bar, const std::vector<std::string> &items);
+    std::vector<std::string> ToolbarItems(QToolBar *bar) const;
+    std::vector<QToolBar *> Toolbars() const;
+
+    // Puts the case files named by a drop: the first one is opened.
+    void OpenDroppedFiles(const std::vector<std::string> &files);
+
+    TForm_Case *Form_Case;
+    TForm_RecentCases *Form_RecentCases;
+    TForm_TranscriptReader *Form_TranscriptReader;
 
     QAction *Action_FileNew;
     QAction *Action_FileOpen;
     QAction *Action_FileClose;
     QAction *Action_FileExit;
+    QAction *Action_EditCopyBtn;
+    QAction *Action_SendToCVBtn;
+    QAction *Action_ViewHighlights;
+    QAction *Action_ViewTaskPane;
+
     QMenu *Menu_File;
+    QMenu *Menu_RecentFiles;
+    QMenu *Menu_Toolbars;
+    QToolBar *ToolBar_Standard;
+    QToolBar *ToolBar_Search;
+    QToolBar *ToolBar_SearchPane;
+    QToolButton *Button_Copy;
+    QToolButton *Button_SendToCV;
+
+    QWidget *Panel_OutBar;
+    QToolButton *Button_OutBar;
+    QWidget *Panel_Workspace;
     QWidget *Panel_Main;
     QWidget *Panel_Top;
     QWidget *Panel_Bottom;
     QSplitter *Splitter_Main;
-    QListWidget *List_Transcripts;
+    QSplitter *Splitter_Top;
+    QFrame *Panel_Transcripts;
+    QToolButton *Button_Pin;
+    QWidget *Panel_Highlights;
+    QSplitter *Splitter_TaskPane;
+    QFrame *Panel_TaskPane;
+    QLabel *Label_TaskHeader;
+    QToolButton *Button_TaskMenu;
+    QToolButton *Button_TaskClose;
+    QMenu *Menu_TaskPanes;
+    QWidget *Panel_TaskPaneClient;
     QLabel *StatusPanel_Transcript;
     QLabel *StatusPanel_Caret;
-
-    // The folders the open-case and new-case dialogs start in.
-    const std::string &OpenDialogDir() const { return m_openDialogDir; }
-    const std::string &NewDialogDir() const { return m_newDialogDir; }
-    // True once the start-up work of the first show has run.
-    bool FirstShowDone() const { return m_firstShowDone; }
-    // Whether an empty case reminds the user how to add transcripts.
-    void SetEmptyReminder(bool on) { m_emptyReminder = on; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // UnitForm_MainActions.cpp
     void CreateActions();
     void CreateMenus();
+    void CreateToolbars();
+    QAction *MakeAction(const char *name, const char *caption, const char *hint, const QKeySequence &shortcut,
+                        const char *themeIcon, int standardIcon);
+    void SetHandler(QAction *action, std::function<void()> handler);
+    void RepeatLast(QAction *button, QAction *command);
+    void FillRecentFiles();
+    void FillTaskPaneMenu();
+
+    // UnitForm_Main.cpp
     void CreatePanels();
     void FormFirstShow();
-    void FillTranscriptList();
+    void ApplyPrefStore(const TMainPrefStore &store);
+    void TakePrefStore(TMainPrefStore &store) const;
     void ShowEmptyReminder();
+    bool EmptyReminderOn() const;
+    void TogglePanes(bool showTop);
+    // Pane sizes wait until the main panel has been laid out.
+    void ApplyPanelSizes();
+
+    // UnitForm_MainCommands.cpp
+    void Action_FileNewExecute();
+    void Action_FileOpenExecute();
+    void Action_FileCloseExecute();
+    void Action_FileSynchronizeExecute();
+    void Action_FileExitExecute();
+    void Action_ViewTaskPaneExecute();
+    void Action_ViewWordSearchExecute();
+    void Action_ViewSearchResultsExecute();
+    void Action_ViewHighlightsExecute();
+    void Action_TranscriptImportExecute();
+    void Action_TranscriptImportClipboardExecute();
+    void Action_TranscriptRenameExecute();
+    void Action_TranscriptDeleteExecute();
+    void Action_TranscriptUpdateExecute();
+    void Action_TranscriptExportExecute();
+    void Action_TranscriptPropertiesExecute();
+    void Action_EditFindNextExecute();
+    void Action_SearchClearExecute();
+    void Action_ToolsCustomizeExecute();
+    void Action_ToolsOptionsExecute();
+    void Action_HelpLintara101Execute();
+    void Action_HelpLintaraWhatsNewExecute();
+    void Action_HelpExampleTillbrookExecute();
+    void Action_HelpExampleCaseRefreshExecute();
+    void Action_HelpWebUpdateExecute();
+    void Action_HelpAboutExecute();
+    std::vector<std::string> PromptImportFiles(bool multiple, const char *title);
 
     TlnFormBehaviour *m_lnForm;
     std::string m_startParameter;
     bool m_firstShow = true;
     bool m_firstShowDone = false;
-    bool m_emptyReminder = true;
-    std::string m_openDialogDir;
-    std::string m_newDialogDir;
+    std::optional<bool> m_emptyReminderOverride;
+    std::string m_openDialogDir, m_newDialogDir, m_importDialogDir, m_exportDialogDir;
     QTimer *m_emptyReminderTimer;
-    std::unique_ptr<TNotifyLinkClient> m_transcriptListClient;
+    std::unique_ptr<TNotifyLinkClient> m_itemListClient;
+    std::unique_ptr<TForm_TranscriptReader> m_readerOwner;
+    TTaskPane *m_activePane = nullptr;
+    TTaskPane *m_wordSearchPane = nullptr;
+    TTaskPane *m_searchResultsPane = nullptr;
+    QWidget *m_preview = nullptr;
+    bool m_customizing = false;
+    bool m_pinned = true;
+    int m_panelTopHeight = 120;
+    int m_panelTransWidth = 155;
+    bool m_panelSizesPending = true;
+    std::map<std::string, QAction *> m_actions;
+    std::vector<QAction *> m_actionList;
+    std::map<QAction *, std::function<void()>> m_handlers;
+    std::function<int()> m_highlightRows;
+    std::function<bool()> m_highlightFocused;
+    std::map<QToolBar *, std::vector<std::string>> m_defaultToolbarItems;
+    std::vector<std::string> m_itemList; // the DDE item "ItemList"
 };
+
+// The main window while it exists.
+TForm_Main *Form_Main();
+
+// True while the key is held down (Shift, Control or Alt).
+bool IsKeyDown(Qt::Key key);
+// Replaces the keyboard's answer to IsKeyDown (tests); none restores it.
+void SetKeyDownProbe(std::function<bool(Qt::Key)> probe);
+
+// The tooltip of an action: its hint and its shortcut.
+void RefreshActionTip(QAction *action);
+
+// Runs a command from the event loop: a silent abort ends it quietly, any other
+// failure is shown with its own message.
+void RunCommand(const std::function<void()> &command);
 
 } // namespace lintara

@@ -1,5 +1,7 @@
+#include "app/QtSettingsStore.h"
 #include "app/QtUserInterface.h"
 #include "app/UnitCode_FileAssociation.h"
+#include "app/UnitCode_Preferences.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
 #include "index/UnitCode_TranscriptIndex.h"
@@ -51,6 +53,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Lintara"));
     TQtUserInterface ui;
     SetUserInterface(&ui);
+    TQtSettingsStore settings;
+    SetSettingsStore(&settings);
 
     int result = 1;
     if (InstallDir().empty()) {
@@ -61,13 +65,16 @@ int main(int argc, char **argv)
             const QStringList qargs = QCoreApplication::arguments();
             auto mainForm = std::make_unique<TForm_Main>(qargs.size() > 1 ? qargs.at(1).toStdString() : std::string());
             ui.SetMainWindow(mainForm.get());
-            mainForm->showMaximized();
+            // The stored placement is applied when the window is first shown.
+            mainForm->show();
             result = app.exec();
             mainForm.reset();
             DestroyDataModule();
         }
         CloseSplash(0);
     }
+    FreePreferences();
+    SetSettingsStore(nullptr);
     SetUserInterface(nullptr);
     TInstanceChannel::Stop();
     return result;

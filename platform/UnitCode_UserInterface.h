@@ -51,6 +51,10 @@ struct TFileDialogOptions {
     std::string InitialDir;
     std::string Title;
     bool MultiSelect = false;
+    // The caption of the OK button, when not the dialog's own.
+    std::string OkButtonText;
+    // Set by the dialog: the position of the filter the user chose (-1 unknown).
+    mutable int FilterIndex = -1;
 };
 
 // A subsystem that opens a dialog in the middle of a core workflow declares a

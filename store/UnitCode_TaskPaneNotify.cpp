@@ -41,6 +41,11 @@ void NotifyTaskPanes(int message)
     }
 }
 
+std::vector<ITaskPaneListener *> TaskPanes()
+{
+    return Panes();
+}
+
 int TaskPaneCount()
 {
     return static_cast<int>(Panes().size());

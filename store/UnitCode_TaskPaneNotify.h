@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lintara {
 
@@ -27,5 +28,7 @@ void RegisterTaskPane(ITaskPaneListener *pane);
 void UnregisterTaskPane(ITaskPaneListener *pane);
 void NotifyTaskPanes(int message);
 int TaskPaneCount();
+// The registered panes in list order.
+std::vector<ITaskPaneListener *> TaskPanes();
 
 } // namespace lintara

@@ -1,11 +1,13 @@
 #include "tests/ui/UiTestMain.h"
 
-#include "app/QtUserInterface.h"
+#include "app/UnitCode_Preferences.h"
+#include "app/UnitCode_Settings.h"
 #include "app/UnitForm_Main.h"
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/TestUserInterface.h"
 
 #include <QAction>
 #include <QTest>
@@ -15,34 +17,7 @@
 namespace lintara {
 namespace {
 
-// The application's interface with the dialogs answered by the test: file
-// dialogs from a queue (cancel when empty), message boxes recorded and
-// answered with their default button.
-class TTestUserInterface : public TQtUserInterface {
-public:
-    std::deque<std::vector<std::string>> FileAnswers;
-    std::vector<TFileDialogOptions> Dialogs;
-    struct TMessage {
-        std::string Text;
-        TMsgIcon Icon;
-    };
-    std::vector<TMessage> Messages;
-
-    std::vector<std::string> PromptForFileName(const TFileDialogOptions &options) override
-    {
-        Dialogs.push_back(options);
-        if (FileAnswers.empty())
-            return {};
-        auto r = FileAnswers.front();
-        FileAnswers.pop_front();
-        return r;
-    }
-    TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons, int defaultButton) override
-    {
-        Messages.push_back({text, icon});
-        return ButtonsOf(buttons).at(static_cast<size_t>(defaultButton));
-    }
-};
+using TTestUserInterface = test::TTestUserInterface;
 
 // Records the opening and closing notifications of the task panes.
 class TRecordingPane : public ITaskPaneListener {
@@ -61,6 +36,8 @@ protected:
     void SetUp() override
     {
         test::UseBuildInstallDir();
+        setenv("XDG_DATA_HOME", dir.File("xdg-data").c_str(), 1);
+        SetSettingsStore(&settings);
         SetUserInterface(&ui);
         ASSERT_TRUE(CreateDataModule());
         RegisterTaskPane(&pane);
@@ -69,7 +46,9 @@ protected:
     {
         UnregisterTaskPane(&pane);
         DestroyDataModule();
+        FreePreferences();
         SetUserInterface(nullptr);
+        SetSettingsStore(nullptr);
     }
     // A case made by the data module and closed again.
     std::string MakeCase(const std::string &name)
@@ -82,6 +61,7 @@ protected:
     bool Open() const { return DataModule_Lintara->IsCaseOpen(); }
 
     test::TTempDir dir;
+    TMemorySettingsStore settings;
     TTestUserInterface ui;
     TRecordingPane pane;
 };

@@ -1,0 +1,52 @@
+#include "app/UnitCode_ExampleCase.h"
+
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
+
+#include <filesystem>
+
+namespace lintara {
+
+const std::vector<std::string> &ExampleCases()
+{
+    static const std::vector<std::string> cases{"Tillbrook.ln2"};
+    return cases;
+}
+
+std::string ExampleFolder()
+{
+    return InstallDir() + "Lintara Data/Examples/";
+}
+
+std::string ExampleSpareFolder()
+{
+    return ExampleFolder() + "Spare Copies/";
+}
+
+bool RefreshExampleCase(const std::string &fileName)
+{
+    const std::string spare = ExampleSpareFolder() + fileName;
+    const std::string example = ExampleFolder() + fileName;
+    if (IsFileInUse(example)) {
+        WarningBox(FormatStr("Lintara cannot refresh the example case, %s.\nThe file is in use.", fileName.c_str()));
+        return false;
+    }
+    // Copied beside the example first, so that a failed copy leaves the example whole.
+    const std::string temp = example + ".refresh";
+    std::error_code ec;
+    std::filesystem::copy_file(spare, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, example, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace lintara

@@ -1,0 +1,370 @@
+// The commands the main window carries out itself: the File, View, Transcript,
+// Tools and Help menus, and the stored toolbar layout and shortcuts.
+#include "app/UnitCode_ExampleCase.h"
+#include "app/UnitCode_Help.h"
+#include "app/UnitCode_Preferences.h"
+#include "app/UnitCode_Settings.h"
+#include "app/UnitForm_About.h"
+#include "app/UnitForm_Customize.h"
+#include "app/UnitForm_Main.h"
+#include "app/UnitForm_Options.h"
+#include "app/UnitForm_RecentCases.h"
+#include "app/UnitForm_TranscriptReader.h"
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_Search.h"
+#include "store/UnitDataModule_Lintara.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QProcess>
+#include <QToolBar>
+
+namespace lintara {
+
+namespace {
+
+const char *kNewCaseFilter = "Lintara Cases (*.ln2)|*.ln2|All Files (*.*)|*.*";
+const char *kOpenCaseFilter =
+    "Lintara Cases|*.ln2;*.lnt|Lintara 2 Cases (*.ln2)|*.ln2|Lintara 1 Cases (*.lnt)|*.lnt|All Files (*.*)|*.*";
+const char *kCaseNameUsed = "The case name, \"%s,\" you have entered has already been used.  \n\nPlease enter a "
+                            "unique name for your new case. ";
+const char *kSynchronizePrompt =
+    "Lintara's synchronization is different from Corvane.  Lintara can synchronize any two Lintara case files.  In "
+    "the next dialog, you will choose a Lintara case file to synchronize with the current open case file.  Lintara "
+    "will analyze the differences between the two files.  Lintara will copy all transcripts and highlights from the "
+    "selected case that do not exist in the current case.";
+const char *kExportFilter =
+    "Amicus Format (*.txt)|*.txt|Page Image Format (*.txt)|*.txt|Summation Format (*.txt)|*.txt";
+
+bool CaseOpen()
+{
+    return DataModule_Lintara && DataModule_Lintara->IsCaseOpen();
+}
+
+} // namespace
+
+// --- File ---------------------------------------------------------------------------
+
+void TForm_Main::Action_FileNewExecute()
+{
+    DoCloseCase();
+    TFileDialogOptions options;
+    options.Title = "Select Name and Location for New Case";
+    options.Filter = kNewCaseFilter;
+    options.DefaultExt = ".ln2";
+    options.Save = true;
+    options.OverwritePrompt = false;
+    options.FileName = "New Case";
+    std::string fileName;
+    for (;;) {
+        options.InitialDir = m_newDialogDir;
+        auto chosen = UI().PromptForFileName(options);
+        if (chosen.empty()) {
+            ShowStartPane(false);
+            return;
+        }
+        fileName = chosen.front();
+        m_newDialogDir = ExtractFileDir(fileName);
+        if (!FileExists(fileName))
+            break;
+        WarningBox(FormatStr(kCaseNameUsed, FileTitle(fileName).c_str()));
+        options.FileName = fileName;
+    }
+    UI().ProcessMessages();
+    if (Form_Case->CreateNewCase(fileName))
+        AfterCaseOpen();
+    else
+        ShowStartPane(false);
+}
+
+void TForm_Main::Action_FileOpenExecute()
+{
+    DoCloseCase();
+    TFileDialogOptions options;
+    options.Title = "Select Case to Open";
+    options.Filter = kOpenCaseFilter;
+    options.DefaultExt = ".ln2";
+    options.InitialDir = m_openDialogDir;
+    auto chosen = UI().PromptForFileName(options);
+    if (chosen.empty()) {
+        ShowStartPane(false);
+        return;
+    }
+    m_openDialogDir = ExtractFileDir(chosen.front());
+    DoOpenCase(chosen.front());
+}
+
+void TForm_Main::Action_FileCloseExecute()
+{
+    DoCloseCase();
+    ShowStartPane(false);
+}
+
+void TForm_Main::Action_FileSynchronizeExecute()
+{
+    if (!CaseOpen())
+        return;
+    if (InfoBoxButtons(kSynchronizePrompt, TMsgButtons::OkCancel) != TMsgResult::Ok)
+        return;
+    TFileDialogOptions options;
+    options.Title = "Select another Lintara case to synchronize with";
+    options.Filter = kNewCaseFilter;
+    options.DefaultExt = ".ln2";
+    options.InitialDir = m_openDialogDir;
+    auto chosen = UI().PromptForFileName(options);
+    if (chosen.empty())
+        return;
+    DataModule_Lintara->SynchronizeCase(chosen.front());
+}
+
+void TForm_Main::Action_FileExitExecute()
+{
+    close();
+}
+
+// --- Edit and View ------------------------------------------------------------------
+
+void TForm_Main::Action_EditFindNextExecute()
+{
+    Form_Case->FindNext();
+}
+
+void TForm_Main::Action_ViewTaskPaneExecute()
+{
+    if (m_activePane)
+        ShowTaskPane(nullptr);
+    else
+        ShowStartPane(true);
+}
+
+void TForm_Main::Action_ViewWordSearchExecute()
+{
+    ShowTaskPane(m_activePane == m_wordSearchPane ? nullptr : m_wordSearchPane);
+}
+
+void TForm_Main::Action_ViewSearchResultsExecute()
+{
+    ShowTaskPane(m_activePane == m_searchResultsPane ? nullptr : m_searchResultsPane);
+}
+
+void TForm_Main::Action_ViewHighlightsExecute()
+{
+    TogglePanes(Action_ViewHighlights->isChecked());
+}
+
+// --- Transcript ---------------------------------------------------------------------
+
+std::vector<std::string> TForm_Main::PromptImportFiles(bool multiple, const char *title)
+{
+    TFileDialogOptions options;
+    options.Title = title;
+    options.Filter = "Transcript Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    options.DefaultExt = "txt";
+    options.MultiSelect = multiple;
+    options.OkButtonText = "&Select";
+    options.InitialDir = m_importDialogDir;
+    // The example case imports from the examples folder.
+    if (CaseOpen() && SameTextAscii(ExtractFileDir(DataModule_Lintara->CaseFileName()) + "/", ExampleFolder()))
+        options.InitialDir = ExampleFolder();
+    auto chosen = UI().PromptForFileName(options);
+    if (!chosen.empty()) {
+        m_importDialogDir = ExtractFileDir(chosen.front());
+        UI().ProcessMessages();
+    }
+    return chosen;
+}
+
+void TForm_Main::Action_TranscriptImportExecute()
+{
+    auto files = PromptImportFiles(true, "Select one or more Transcripts to Import");
+    if (!files.empty())
+        Form_Case->ImportFiles(files);
+}
+
+void TForm_Main::Action_TranscriptImportClipboardExecute()
+{
+    Form_Case->ImportFromClipboard();
+}
+
+void TForm_Main::Action_TranscriptRenameExecute()
+{
+    Form_Case->RenameSelected();
+}
+
+void TForm_Main::Action_TranscriptDeleteExecute()
+{
+    Form_Case->DeleteTranscriptNode(0);
+}
+
+void TForm_Main::Action_TranscriptUpdateExecute()
+{
+    auto files = PromptImportFiles(false, "Select Updated Transcript File");
+    if (!files.empty())
+        Form_Case->UpdateShownTranscript(files.front());
+}
+
+void TForm_Main::Action_TranscriptExportExecute()
+{
+    ITranscriptWindow *text = TranscriptWindow();
+    if (!text || !text->ShownTranscriptID())
+        return;
+    TFileDialogOptions options;
+    options.Title = "Select Name, Location, and Type for Exported Transcript";
+    options.Filter = kExportFilter;
+    options.DefaultExt = "txt";
+    options.Save = true;
+    options.OverwritePrompt = true;
+    options.InitialDir = m_exportDialogDir;
+    options.FileName = MakeValidFileName(text->ShownTranscriptName());
+    auto chosen = UI().PromptForFileName(options);
+    if (chosen.empty())
+        return;
+    m_exportDialogDir = ExtractFileDir(chosen.front());
+    UI().ProcessMessages();
+    // The chosen filter's position picks the layout; without it, the first.
+    int format = options.FilterIndex >= 0 ? options.FilterIndex : 0;
+    text->ExportTo(chosen.front(), format);
+}
+
+void TForm_Main::Action_TranscriptPropertiesExecute()
+{
+    Form_Case->ShowProperties();
+}
+
+// --- Search -------------------------------------------------------------------------
+
+void TForm_Main::Action_SearchClearExecute()
+{
+    if (CaseOpen())
+        DataModule_Lintara->IndexSearch().Clear();
+}
+
+// --- Tools --------------------------------------------------------------------------
+
+void TForm_Main::Action_ToolsOptionsExecute()
+{
+    ShowOptions(this);
+}
+
+void TForm_Main::BeginCustomizing()
+{
+    m_customizing = true;
+    UpdateActions();
+}
+
+void TForm_Main::EndCustomizing()
+{
+    m_customizing = false;
+    UpdateActions();
+}
+
+void TForm_Main::Action_ToolsCustomizeExecute()
+{
+    BeginCustomizing();
+    struct TEnd {
+        TForm_Main *Main;
+        ~TEnd() { Main->EndCustomizing(); }
+    } end{this};
+    TForm_Customize dialog(*this, this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.Apply();
+}
+
+// --- Help ---------------------------------------------------------------------------
+
+void TForm_Main::Action_HelpLintara101Execute()
+{
+    ShowHelpTopic(htTutorial);
+}
+
+void TForm_Main::Action_HelpLintaraWhatsNewExecute()
+{
+    ShowHelpTopic(htWhatsNew);
+}
+
+void TForm_Main::Action_HelpExampleTillbrookExecute()
+{
+    DoOpenCase(ExampleFolder() + ExampleCases().front());
+}
+
+void TForm_Main::Action_HelpExampleCaseRefreshExecute()
+{
+    const std::string name = ExampleCases().front();
+    if (RefreshExampleCase(name) && ConfirmYesNo("The example case has been refreshed.\n\nOpen it now?"))
+        DoOpenCase(ExampleFolder() + name);
+}
+
+void TForm_Main::Action_HelpWebUpdateExecute()
+{
+    // The update utility: the command named in the settings, else beside the program.
+    std::string program = Settings().ReadString(kKeyDefaults, "WebUpdate").value_or(std::string());
+    if (program.empty())
+        program = ExecutableDir() + "bxwebupd";
+    if (QProcess::startDetached(QString::fromStdString(program), {}))
+        return;
+    if (FileExists(program))
+        ErrorBox(FormatStr("An unknown error (%d) occurred while trying to run the WebUpdate utility:\r\r(%s)", errno,
+                           program.c_str()));
+    else
+        ErrorBox(FormatStr("WebUpdate could not run because Lintara could not find the following file:\r\r(%s)",
+                           program.c_str()));
+}
+
+void TForm_Main::Action_HelpAboutExecute()
+{
+    TForm_About dialog(this);
+    dialog.exec();
+}
+
+// --- stored toolbars and shortcuts ---------------------------------------------------
+
+void TForm_Main::SaveToolbarLayout()
+{
+    ISettingsStore &s = Settings();
+    for (QToolBar *bar : Toolbars()) {
+        const std::string key = std::string(kKeyToolbar) + "/" + bar->objectName().toStdString();
+        std::string items;
+        for (const std::string &name : ToolbarItems(bar))
+            items += (items.empty() ? "" : ",") + name;
+        s.WriteString(key, "Items", items);
+        if (bar != ToolBar_SearchPane)
+            s.WriteBool(key, "Visible", bar->isVisibleTo(this));
+    }
+}
+
+void TForm_Main::LoadToolbarLayout()
+{
+    ISettingsStore &s = Settings();
+    for (QToolBar *bar : Toolbars()) {
+        const std::string key = std::string(kKeyToolbar) + "/" + bar->objectName().toStdString();
+        if (auto items = s.ReadString(key, "Items"))
+            SetToolbarItems(bar, SplitString(*items, ','));
+        if (bar == ToolBar_SearchPane)
+            continue;
+        if (auto visible = s.ReadBool(key, "Visible"))
+            bar->setVisible(*visible);
+    }
+}
+
+void TForm_Main::SaveShortcuts()
+{
+    ISettingsStore &s = Settings();
+    for (QAction *a : m_actionList)
+        s.WriteString(kKeyShortcuts, a->objectName().toStdString(),
+                      a->shortcut().toString(QKeySequence::PortableText).toStdString());
+}
+
+void TForm_Main::LoadShortcuts()
+{
+    ISettingsStore &s = Settings();
+    for (QAction *a : m_actionList)
+        if (auto key = s.ReadString(kKeyShortcuts, a->objectName().toStdString())) {
+            a->setShortcut(QKeySequence(QString::fromStdString(*key)));
+            RefreshActionTip(a);
+        }
+}
+
+} // namespace lintara
