@@ -18,8 +18,6 @@ namespace {
 // A client that never finishes its request must not hold the server.
 constexpr int kRequestTimeoutMs = 10000;
 
-const char *kParserProperty = "lintaraRequestParser";
-
 // The macro may run a nested event loop (a message box) during which the
 // client can go away; the reply then has nobody to go to.
 void Reply(QPointer<QLocalSocket> socket, bool ok, const std::string &payload)
@@ -42,7 +40,11 @@ TDdeServer::TDdeServer(IDdeServiceHost &host, QString socketPath, QObject *paren
     connect(m_server, &QLocalServer::newConnection, this, &TDdeServer::AcceptConnection);
 }
 
-TDdeServer::~TDdeServer() = default;
+TDdeServer::~TDdeServer()
+{
+    // The connections go first, while their parsers are still there.
+    delete m_server;
+}
 
 bool TDdeServer::Listen()
 {
@@ -69,9 +71,8 @@ void TDdeServer::AcceptConnection()
             Reply(socket, false, "Refused: the request channel answers only its own user.");
             continue;
         }
-        auto *parser = new TLocalRequestParser;
-        connect(socket, &QObject::destroyed, [parser] { delete parser; });
-        socket->setProperty(kParserProperty, QVariant::fromValue(static_cast<void *>(parser)));
+        m_parsers[socket] = std::make_unique<TLocalRequestParser>();
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_parsers.erase(socket); });
         QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
             if (socket->state() == QLocalSocket::ConnectedState)
                 Reply(socket, false, "Malformed request: incomplete after the time allowed.");
@@ -84,7 +85,8 @@ void TDdeServer::AcceptConnection()
 
 void TDdeServer::ReadRequest(QLocalSocket *socket)
 {
-    auto *parser = static_cast<TLocalRequestParser *>(socket->property(kParserProperty).value<void *>());
+    auto it = m_parsers.find(socket);
+    TLocalRequestParser *parser = it == m_parsers.end() ? nullptr : it->second.get();
     if (!parser || parser->State() != TLocalRequestParser::TState::NeedMore) {
         socket->readAll();
         return;

@@ -5,9 +5,13 @@
 #pragma once
 
 #include "app/UnitCode_DdeService.h"
+#include "platform/UnitCode_LocalRequest.h"
 
 #include <QObject>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
@@ -32,6 +36,8 @@ private:
     TDdeService m_service;
     QString m_socketPath;
     QLocalServer *m_server;
+    // The request read so far on each connection.
+    std::map<const QObject *, std::unique_ptr<TLocalRequestParser>> m_parsers;
 };
 
 } // namespace lintara

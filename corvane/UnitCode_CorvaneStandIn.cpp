@@ -311,6 +311,7 @@ bool TCorvaneStandIn::LocateRecord(const TCvLinkedApplication &identity, int rec
 
 void TCorvaneStandIn::ShowRecordDetail()
 {
+    Store();
     std::optional<TCvRecord> record = ReadRecord(m_locatedKind, m_locatedRecord);
     if (!record)
         throw ECorvaneError("No record is located.");
@@ -352,6 +353,7 @@ bool TCorvaneStandIn::NavigationTest()
 
 void TCorvaneStandIn::SelectRecordKind(int recordKind)
 {
+    Store();
     if (recordKind != kCvRecordFact && recordKind != kCvRecordLinkedSource)
         throw ECorvaneError(FormatStr("Unknown record kind %d.", recordKind));
     SetCurrent("Kind", recordKind);
