@@ -108,6 +108,8 @@ bool StartDetached(const std::string &program, const std::string &argument)
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
+        // Whatever else the client holds (a caller's pipes) must not stay open in the server.
+        close_range(3, ~0U, 0);
         execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
