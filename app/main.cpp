@@ -5,6 +5,8 @@
 #include "app/UnitComp_DdeServer.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
+#include "corvane/UnitCode_Corvane.h"
+#include "corvane/UnitForm_CvDialogs.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -14,6 +16,7 @@
 #include "store/UnitDataModule_Lintara.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <cstring>
 #include <filesystem>
@@ -81,6 +84,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Lintara"));
     TQtUserInterface ui;
     SetUserInterface(&ui);
+    TQtCorvaneDialogs corvaneDialogs;
+    ui.RegisterDialogs<ICorvaneDialogs>(&corvaneDialogs);
+    // The Corvane case (fact store) the stand-in works on; none: Corvane is not installed.
+    SetCorvaneCaseFile(QSettings().value(QStringLiteral("2.0/Defaults/CorvaneCase")).toString().toStdString());
 
     int result = 1;
     if (InstallDir().empty()) {
@@ -103,6 +110,7 @@ int main(int argc, char **argv)
         }
         CloseSplash(0);
     }
+    ui.RegisterDialogs<ICorvaneDialogs>(nullptr);
     SetUserInterface(nullptr);
     TInstanceChannel::Stop();
     return result;
