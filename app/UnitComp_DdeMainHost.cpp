@@ -53,6 +53,9 @@ std::vector<std::string> TDdeMainHost::ItemList() const
 {
     if (!IsCaseOpen())
         return {};
+    // Another user may have changed the transcripts since the list was loaded.
+    if (DataModule_Lintara->TranscriptList().NeedsRefresh())
+        DataModule_Lintara->ReloadLists();
     return BuildItemList(DataModule_Lintara->TranscriptList());
 }
 

@@ -176,7 +176,8 @@ TEST_F(CorvaneTest, OverlappingHighlightsShadeTheirRowsOnceAndRemovingOneKeepsTh
     for (int r = Row(7, 3); r <= Row(8, 2); ++r)
         expected.insert(r);
     EXPECT_EQ(ShadedRows(), expected);
-    EXPECT_EQ(dm.HighlightList()[0].FirstLineText, "p7 l3 text");
+    for (const TFactHighlight &h : dm.HighlightList())
+        EXPECT_EQ(h.FirstLineText, h.HighlightID == a ? "p7 l3 text" : "p7 l6 text");
 
     dm.DeleteHighlight(a);
     LoadHighlights();
