@@ -1,19 +1,28 @@
 #include "app/QtSettingsStore.h"
 #include "app/QtUserInterface.h"
+#include "app/UnitCode_DdeService.h"
 #include "app/UnitCode_FileAssociation.h"
 #include "app/UnitCode_Preferences.h"
+#include "app/UnitComp_DdeMainHost.h"
+#include "app/UnitComp_DdeServer.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
+#include "corvane/UnitCode_Corvane.h"
+#include "corvane/UnitForm_CvDialogs.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
+#include "platform/UnitCode_LocalRequest.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <QApplication>
+#include <QSettings>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +42,28 @@ std::string ExecutablePath(const char *argv0)
     return ec ? std::filesystem::absolute(argv0, ec).string() : p.string();
 }
 
+// `lintara --dde execute MACRO` and `lintara --dde request ITEM`: the request
+// channel's client, as Corvane's scripts use it.
+int RunDdeClient(const std::vector<std::string> &args, const std::string &self)
+{
+    const char *usage = "usage: lintara --dde execute MACRO | lintara --dde request ITEM\n";
+    if (args.size() != 3 || (args[1] != "execute" && args[1] != "request")) {
+        std::cerr << usage;
+        return 2;
+    }
+    TLocalRequest request;
+    request.Kind = args[1] == "execute" ? TRequestKind::Execute : TRequestKind::Request;
+    request.Topic = kDdeTopic;
+    request.Payload = args[2];
+    TLocalRequestResult result = SendServiceRequest(kDdeServiceName, request, self);
+    if (!result.Ok) {
+        std::cerr << "lintara --dde: " << result.Payload << "\n";
+        return 1;
+    }
+    std::cout << result.Payload;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,6 +73,8 @@ int main(int argc, char **argv)
     // The shell's hook runs before any window can exist, so that the
     // association switches also work without a display.
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--dde")
+        return RunDdeClient(args, ExecutablePath(argv[0]));
     if (ShellStartupHook(args, ExecutablePath(argv[0])))
         return 0;
     ComputerName();
@@ -55,6 +88,10 @@ int main(int argc, char **argv)
     SetUserInterface(&ui);
     TQtSettingsStore settings;
     SetSettingsStore(&settings);
+    TQtCorvaneDialogs corvaneDialogs;
+    ui.RegisterDialogs<ICorvaneDialogs>(&corvaneDialogs);
+    // The Corvane case (fact store) the stand-in works on; none: Corvane is not installed.
+    SetCorvaneCaseFile(QSettings().value(QStringLiteral("2.0/Defaults/CorvaneCase")).toString().toStdString());
 
     int result = 1;
     if (InstallDir().empty()) {
@@ -65,14 +102,20 @@ int main(int argc, char **argv)
             const QStringList qargs = QCoreApplication::arguments();
             auto mainForm = std::make_unique<TForm_Main>(qargs.size() > 1 ? qargs.at(1).toStdString() : std::string());
             ui.SetMainWindow(mainForm.get());
+            auto ddeHost = std::make_unique<TDdeMainHost>(*mainForm);
+            auto ddeServer = std::make_unique<TDdeServer>(*ddeHost);
+            ddeServer->Listen();
             // The stored placement is applied when the window is first shown.
             mainForm->show();
             result = app.exec();
+            ddeServer.reset();
+            ddeHost.reset();
             mainForm.reset();
             DestroyDataModule();
         }
         CloseSplash(0);
     }
+    ui.RegisterDialogs<ICorvaneDialogs>(nullptr);
     FreePreferences();
     SetSettingsStore(nullptr);
     SetUserInterface(nullptr);

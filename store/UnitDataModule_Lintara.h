@@ -49,6 +49,7 @@ struct TFactHighlight {
     std::string CreationTimeStamp;
     int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
     int FirstLineIndex = 0, LastLineIndex = -1;
+    std::string FirstLineText; // the text of row FirstLineIndex
 };
 
 // One hit of a word, as the word-search pane lists it under a transcript.
