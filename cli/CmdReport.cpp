@@ -7,6 +7,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
+#include "print/UnitComp_PrintCommands.h"
 #include "print/UnitComp_TranscriptPrint.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitCode_SearchDialogs.h"
@@ -88,13 +89,7 @@ int RunReport(const TReportOptions &o)
         else
             report = std::make_unique<THighlightsPrint>(data, caseName, LoadReportHighlights(*dm, data));
     } else if (o.Kind == "listing") {
-        TTranscriptList &list = dm->TranscriptList();
-        if (list.NeedsRefresh())
-            list.Load();
-        std::vector<std::pair<std::string, int>> rows;
-        for (int i = 0; i < list.Count(); ++i)
-            rows.emplace_back(list.Texts(i), list.IDs(i));
-        report = std::make_unique<TTranscriptListingPrint>(caseName, std::move(rows));
+        report = std::make_unique<TTranscriptListingPrint>(caseName, TranscriptListingRows(*dm));
     } else {
         const TSearchCriteria criteria = SearchCriteriaFromOptions(*dm, o.Criteria);
         search = std::make_unique<TIndexSearch>(dm->TranscriptList(), dm->WordList());

@@ -24,13 +24,22 @@ const char *const SPageRangeExceeds = "The page range you have selected exceeds 
                                       "print.\n\nPlease adjust this setting, and try again.";
 constexpr double kPdfDpi = 1200;
 
-void PlayAll(QPainter &painter, QPagedPaintDevice &device, const TGeneratedReport &report, double dpi)
+// False when the user cancelled in the status window.
+bool PlayAll(QPainter &painter, QPagedPaintDevice &device, const TGeneratedReport &report, double dpi,
+             TForm_PrintStatus *status = nullptr)
 {
     for (size_t i = 0; i < report.Pages.size(); ++i) {
+        if (status) {
+            status->SetStatus(QStringLiteral("Printing page %p"), report.PageNumbers[i]);
+            QApplication::processEvents();
+            if (status->Cancelled())
+                return false;
+        }
         if (i > 0 && !device.newPage())
             throw Exception("A new page could not be started.");
         TPageWriter::PlayPage(painter, report.Pages[i], dpi, report.PageNumbers[i], report.TotalPages);
     }
+    return true;
 }
 
 } // namespace
@@ -70,7 +79,15 @@ void PrintPagesToPrinter(const TGeneratedReport &report, const TPrinterSettings 
     QPainter painter;
     if (!painter.begin(&printer))
         throw Exception("The printer " + printer.printerName().toStdString() + " could not be opened.");
-    PlayAll(painter, printer, report, printer.resolution());
+    std::unique_ptr<TForm_PrintStatus> status;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        status = std::make_unique<TForm_PrintStatus>();
+        status->Open();
+    }
+    if (!PlayAll(painter, printer, report, printer.resolution(), status.get())) {
+        printer.abort();
+        throw EPrintAbort();
+    }
     painter.end();
 }
 

@@ -57,6 +57,7 @@ TForm_PrintPreview::TForm_PrintPreview(const TGeneratedReport &report, IPrintPre
     Action_Print = ToolBar_Preview->addAction(QStringLiteral("&Print"), this, [this] {
         try {
             PrintPagesToPrinter(m_report, PrinterSettings());
+        } catch (const EPrintAbort &) {
         } catch (const std::exception &e) {
             ErrorBox(std::string(ExceptionClassName(e)) + "\n\n" + e.what());
         }

@@ -10,6 +10,7 @@
 #include "print/UnitComp_TranscriptPrint.h"
 #include "print/UnitForm_PrintDlg.h"
 #include "print/UnitForm_PrintPreview.h"
+#include "print/UnitForm_PrintStatus.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
@@ -682,6 +683,63 @@ TEST(PrintPreview, PagesFitModesZoomAndKeys)
     const double smallest = preview.Zoom();
     preview.Action_ZoomOut->trigger();
     EXPECT_DOUBLE_EQ(preview.Zoom(), smallest) << "Zoom Out at the smallest zoom does nothing";
+}
+
+// A report whose user presses Cancel in the status window while page 2 is made.
+class TCancelledPrint : public TTranscriptPrint {
+public:
+    using TTranscriptPrint::TTranscriptPrint;
+    QString StatusSeen;
+
+protected:
+    bool PrintPage(int pageNum) override
+    {
+        if (pageNum == 2)
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *status = qobject_cast<TForm_PrintStatus *>(w); status && status->isVisible()) {
+                    StatusSeen = status->windowTitle() + QChar('|') + status->StatusText();
+                    status->Button_Cancel->click();
+                }
+        return TTranscriptPrint::PrintPage(pageNum);
+    }
+};
+
+TEST(BasePrintControl, StatusCancelEndsTheRunSilently)
+{
+    TScriptedUserInterface ui;
+    TTempDir dir;
+    TTranscriptData data = MakeTranscript(5, 25);
+    QWidget other;
+    other.show();
+    TCancelledPrint report(data);
+    report.PrintPages(TPrintDestination::PdfFile, "A", QString::fromStdString(dir.File("c.pdf")));
+    EXPECT_EQ(report.StatusSeen, QStringLiteral("Print Status|Generating page 2"));
+    EXPECT_TRUE(report.Aborted());
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("c.pdf")));
+    EXPECT_TRUE(other.isEnabled()) << "the other windows are enabled again";
+}
+
+TEST(BasePrintControl, PrintAsksTheDialogForDestinationAndRange)
+{
+    TScriptedUserInterface ui;
+    TTempDir dir;
+    TTranscriptData data = MakeTranscript(6, 25);
+    ui.QueueFileNames({dir.File("asked.pdf")});
+    ui.QueueAnswer(TMsgResult::No); // do not open the file
+    test::TModalDriver driver([](QWidget *w) {
+        auto *dlg = qobject_cast<TForm_PrintDlg *>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->SetDestinationIndex(2);
+        dlg->Radio_Pages->click();
+        dlg->Edit_Pages->setText(QStringLiteral("2, 4-5"));
+        dlg->Button_OK->click();
+    });
+    TTranscriptPrint report(data);
+    report.Print(TPrintDestination::Ask, QString());
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(PdfPages(dir.File("asked.pdf")), 3);
+    EXPECT_NE(PdfText(dir.File("asked.pdf"), 2).find("p4 l1"), std::string::npos);
 }
 
 // One PDF of each report kind of the example case, for a person to look at.
