@@ -289,6 +289,35 @@ TEST(SearchPrint, PdfBoxesHitsAndContinuesLongBlocks)
     EXPECT_EQ(boxes, static_cast<int>(rows.size()));
 }
 
+TEST(SearchPrint, OverlappingHitsInOneRowAreBoxedOnce)
+{
+    TScriptedUserInterface ui;
+    TDBItemData transcript{11, "Smith"};
+    TDBItemData phrase{1, "where were"}, word{2, "were"};
+    TSearchTranscriptList list;
+    TSearchTranscript *t = list.Add(std::make_unique<TSearchTranscript>(&transcript));
+    // "p1 l3 Q. Where were you": the phrase at 10, and "were" inside it at 16.
+    for (auto [w, pos] : {std::pair{&phrase, 10}, std::pair{&word, 16}}) {
+        TSearchHit *h = t->NewHit();
+        h->Word = w;
+        h->LineIndex = 2;
+        h->LinePos = pos;
+        t->AppendHit(h);
+    }
+    TTranscriptData source = MakeTranscript(2, 25);
+    TSearchPrint report("Tillbrook", "Exact Phrase: where were", list, [&source](TTranscriptData &d) {
+        d = source;
+        return true;
+    });
+    ASSERT_TRUE(report.Generate());
+    std::vector<QString> boxed;
+    const auto &ops = report.LastReport().Pages[0].Ops;
+    for (size_t i = 0; i + 1 < ops.size(); ++i)
+        if (ops[i].Kind == TPageOp::TKind::FillRect)
+            boxed.push_back(ops[i + 1].Text);
+    EXPECT_EQ(boxed, std::vector<QString>{QStringLiteral("Where were")});
+}
+
 // Corvane as the report sees it, answering from a table.
 class TFakeFacts : public IHighlightFactSource {
 public:
