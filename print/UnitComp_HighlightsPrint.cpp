@@ -234,10 +234,11 @@ bool THighlightsPrint::PrintPage(int)
             w.NewLine();
         }
         first = false;
-        if (PrintItem(item)) {
-            ++m_current;
-            SkipUnfound();
-        }
+        // An item that is not done has filled the page.
+        if (!PrintItem(item))
+            break;
+        ++m_current;
+        SkipUnfound();
     }
     SkipUnfound();
     return m_current < m_items.size();
@@ -288,11 +289,11 @@ bool THighlightsPrint::PrintItem(THighlightsPrintData &item)
                 w.NewLine();
                 ++item.LineCursor;
             }
-            if (item.LineCursor > item.Highlight.LastLineIndex || item.LineCursor >= m_data.LineCount()) {
-                w.NewLine();
-                item.PrintState = 3;
-                item.LineCursor = 0;
-            }
+            if (item.LineCursor <= item.Highlight.LastLineIndex && item.LineCursor < m_data.LineCount())
+                return false; // the page is full
+            w.NewLine();
+            item.PrintState = 3;
+            item.LineCursor = 0;
             break;
         }
         case 3: {
@@ -305,14 +306,13 @@ bool THighlightsPrint::PrintItem(THighlightsPrintData &item)
                 w.PrintLeft(QString::fromUtf8(SNotFound), w.SectionLeft());
                 w.NewLine();
             }
-            if (complete) {
-                item.PrintState = 4;
-                w.RestoreFont(1);
-                w.SetLineHeightFromFont();
-                w.NewLine();
-                return true;
-            }
-            break;
+            if (!complete)
+                return false; // the page is full; the table goes on on the next one
+            item.PrintState = 4;
+            w.RestoreFont(1);
+            w.SetLineHeightFromFont();
+            w.NewLine();
+            return true;
         }
         default:
             return true;
@@ -357,8 +357,20 @@ bool THighlightsPrint::PrintFactTable(THighlightsPrintData &item)
     TPageWriter &w = Writer();
     const double captionWidth = w.TabEnd(1) - w.TabStart(1) - 0.1;
     const double valueWidth = w.TabEnd(2) - w.TabStart(2) - 0.1;
-    while (item.LineCursor < static_cast<int>(m_fieldNames.size()) && w.LinesLeft() > 0) {
+    while (item.LineCursor < static_cast<int>(m_fieldNames.size())) {
         const size_t field = static_cast<size_t>(item.LineCursor);
+        // A field starts only where one of its lines and both spacers fit.
+        w.RestoreFont(3);
+        w.SetLineHeightFromFont();
+        const double spacers = [&w] {
+            w.RestoreFont(4);
+            const double h4 = w.LineHeight();
+            w.RestoreFont(5);
+            return h4 + w.LineHeight();
+        }();
+        w.RestoreFont(3);
+        if (w.SectionBottom() - w.LineTop < w.LineHeight() + spacers)
+            break;
         PrintSpacer(4);
         w.RestoreFont(3);
         w.SetLineHeightFromFont();

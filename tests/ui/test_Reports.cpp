@@ -483,6 +483,26 @@ TEST_F(HighlightsPrint, HighlightWithThreeLinesLeftStartsOnTheNextPageAndLongOne
     }
 }
 
+TEST_F(HighlightsPrint, ValueLongerThanAPageGoesOnInTheSameCell)
+{
+    TTranscriptData data = MakeTranscript(3, 25);
+    std::string value;
+    for (int i = 0; i < 900; ++i)
+        value += "word" + std::to_string(i) + " ";
+    Facts.Facts[1] = {"01/01/2022", value};
+    Facts.Facts[2] = {"01/02/2022", "After the long one"};
+    THighlightsPrint report(data, "Tillbrook", {Highlight(data, 1, 1, 2, 1, 3), Highlight(data, 2, 2, 2, 2, 3)});
+    const std::string file = dir.File("longvalue.pdf");
+    report.PrintPages(TPrintDestination::PdfFile, "A", QString::fromStdString(file));
+    const int pages = PdfPages(file);
+    ASSERT_GE(pages, 2);
+    const std::string second = PdfText(file, 2);
+    EXPECT_NE(second.find("Pg: 1 Ln: 2 - 3 continued..."), std::string::npos) << second;
+    const std::string all = PdfText(file);
+    EXPECT_NE(all.find("word899"), std::string::npos);
+    EXPECT_LT(all.find("word899"), all.find("After the long one"));
+}
+
 TEST(TranscriptListingPrint, ListsNamesAndIdsUnderItsHeader)
 {
     TScriptedUserInterface ui;
