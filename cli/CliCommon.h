@@ -9,10 +9,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace lintara {
 class TDataModule_Lintara;
-}
+struct TSearchCriteria;
+} // namespace lintara
 
 namespace lintara::cli {
 
@@ -35,10 +37,20 @@ void PrintJson(const nlohmann::json &j);
 // the open itself, so the command ends with the silent abort.
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
+// The criteria options of the search, shared by the search report.
+struct TSearchCriteriaOptions {
+    std::vector<std::string> All, Any, Phrase, Not;
+    std::vector<int> Transcripts;
+};
+void AddSearchCriteriaOptions(CLI::App *command, TSearchCriteriaOptions &options);
+// The criteria as the advanced search dialog makes them; throws the dialog's messages.
+TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearchCriteriaOptions &options);
+
 void RegisterCaseCommands(CLI::App &app);    // create, info, list, export
 void RegisterIndexCommands(CLI::App &app);   // words, reindex, ignore
 void RegisterSearchCommand(CLI::App &app);   // search
 void RegisterImportCommand(CLI::App &app);   // import (--dry-run)
+void RegisterReportCommand(CLI::App &app);   // report (starts Qt, offscreen)
 void RegisterCorvaneCommands(CLI::App &app); // corvane create
 
 } // namespace lintara::cli

@@ -19,8 +19,7 @@ namespace {
 
 struct TSearchOptions {
     std::string File;
-    std::vector<std::string> All, Any, Phrase, Not;
-    std::vector<int> Transcripts;
+    TSearchCriteriaOptions Criteria;
     bool Json = false;
 };
 
@@ -44,23 +43,23 @@ std::vector<int> WordIDs(TWordList &words, const std::vector<std::string> &args)
     return ids;
 }
 
-int RunSearch(const TSearchOptions &o)
+} // namespace
+
+TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearchCriteriaOptions &o)
 {
-    auto dm = OpenCaseForCommand(o.File);
-    TTranscriptList &transcripts = dm->TranscriptList();
-    TWordList &words = dm->WordList();
+    TTranscriptList &transcripts = dm.TranscriptList();
+    TWordList &words = dm.WordList();
     if (transcripts.NeedsRefresh())
         transcripts.Load();
     if (words.NeedsRefresh())
         words.Load();
-
     if (transcripts.Count() == 0)
         throw Exception("You do not have any transcripts loaded into this case.  Therefore you cannot perform a "
                         "transcript search.");
     for (int id : o.Transcripts)
         if (!transcripts.FindByID(id))
             throw Exception(FormatStr("There is no transcript with the ID %d in this case.", id));
-    if (dm->IsWordIndexIncomplete())
+    if (dm.IsWordIndexIncomplete())
         throw Exception("The word index of this case is incomplete: the indexing of its transcripts did not finish, "
                         "so a search may not find every word.  Rebuild it with \"lintara-cli reindex\" (or an "
                         "import, which completes it) and search again.");
@@ -83,7 +82,26 @@ int RunSearch(const TSearchOptions &o)
                                   static_cast<int>(c.PhraseWords.size()) - 4));
     if (c.AllWords.empty() && c.PhraseWords.empty() && c.AnyWords.empty())
         throw Exception("You must enter at least one word in any of the top three search edits.");
+    return c;
+}
 
+void AddSearchCriteriaOptions(CLI::App *cmd, TSearchCriteriaOptions &o)
+{
+    cmd->add_option("--all", o.All, "Words that must all occur in a transcript");
+    cmd->add_option("--any", o.Any, "Words of which at least one must occur");
+    cmd->add_option("--phrase", o.Phrase, "Words that must occur as an exact phrase, in this order");
+    cmd->add_option("--not", o.Not, "Words that must not occur in a transcript");
+    cmd->add_option("--transcripts", o.Transcripts, "The IDs of the transcripts to search (default: all)");
+}
+
+namespace {
+
+int RunSearch(const TSearchOptions &o)
+{
+    auto dm = OpenCaseForCommand(o.File);
+    TTranscriptList &transcripts = dm->TranscriptList();
+    TWordList &words = dm->WordList();
+    const TSearchCriteria c = SearchCriteriaFromOptions(*dm, o.Criteria);
     TIndexSearch search(transcripts, words);
     search.LoadCriteria(c);
     search.Search();
@@ -140,11 +158,7 @@ void RegisterSearchCommand(CLI::App &app)
     auto *cmd = app.add_subcommand("search", "Search the word index of a case (all words, any words, exact phrase, "
                                              "without words)");
     cmd->add_option("CASE", o.File, "The case file")->required();
-    cmd->add_option("--all", o.All, "Words that must all occur in a transcript");
-    cmd->add_option("--any", o.Any, "Words of which at least one must occur");
-    cmd->add_option("--phrase", o.Phrase, "Words that must occur as an exact phrase, in this order");
-    cmd->add_option("--not", o.Not, "Words that must not occur in a transcript");
-    cmd->add_option("--transcripts", o.Transcripts, "The IDs of the transcripts to search (default: all)");
+    AddSearchCriteriaOptions(cmd, o.Criteria);
     cmd->add_flag("--json", o.Json, "Print JSON");
     SetRun(cmd, o, RunSearch);
 }

@@ -53,6 +53,9 @@ int main(int argc, char **argv)
     lintara::cli::RegisterSearchCommand(app);
     lintara::cli::RegisterImportCommand(app);
     lintara::cli::RegisterCorvaneCommands(app);
+#ifdef LINTARA_CLI_REPORT
+    lintara::cli::RegisterReportCommand(app);
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

@@ -67,8 +67,9 @@ std::unique_ptr<IStatusForm> TScriptedUserInterface::CreateStatusForm(const std:
     return std::make_unique<TScriptedStatusForm>(*this, m_cancelAfterSteps);
 }
 
-std::vector<std::string> TScriptedUserInterface::PromptForFileName(const TFileDialogOptions &)
+std::vector<std::string> TScriptedUserInterface::PromptForFileName(const TFileDialogOptions &options)
 {
+    m_lastFileDialog = options;
     if (m_fileNames.empty())
         return {};
     auto r = m_fileNames.front();

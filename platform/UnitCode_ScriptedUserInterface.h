@@ -30,6 +30,8 @@ public:
     void SetCancelAfterSteps(int steps) { m_cancelAfterSteps = steps; }
 
     const std::vector<TRecordedMessage> &Messages() const { return m_messages; }
+    // The options of the last file dialog asked for.
+    const TFileDialogOptions &LastFileDialog() const { return m_lastFileDialog; }
     std::string LastMessage() const { return m_messages.empty() ? std::string() : m_messages.back().Text; }
     void ClearMessages() { m_messages.clear(); }
     // Every status text any status form showed, in order.
@@ -57,6 +59,7 @@ private:
     std::deque<std::vector<std::string>> m_fileNames;
     std::deque<std::optional<std::string>> m_inputs;
     std::vector<TRecordedMessage> m_messages;
+    TFileDialogOptions m_lastFileDialog;
     std::vector<std::string> m_statusTexts;
     int m_cancelAfterSteps = -1;
     int m_statusForms = 0;

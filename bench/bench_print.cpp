@@ -1,0 +1,109 @@
+// Printing a transcript to PDF: a generated 500-page transcript (25 numbered
+// lines a page) as the one-page-per-sheet report and as the condensed report.
+// Each run generates every page, then plays them into a PDF file; reports the
+// seconds of each phase and sheets per second (median of 3 runs), and the
+// transcript pages per second of the whole run.
+// Usage: bench_print [--size small|large] [--build BUILDDIR] [--keep]
+#include "BenchOptions.h"
+
+#include "print/UnitComp_TranscriptPrint.h"
+#include "store/UnitCode_TranscriptData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace lintara;
+
+namespace {
+
+constexpr int kPages = 500;
+
+TTranscriptData MakeTranscript()
+{
+    static const char *kTexts[] = {"     Q.   And when did the trailer leave the yard that morning?",
+                                   "     A.   A little before five, as far as I remember.",
+                                   "          MR. LUSK:  Objection.  Form.",
+                                   "     Q.   Did you check the fuel level of the reefer unit before it left?"};
+    TTranscriptData data;
+    data.SetName("Benchmark Deposition");
+    for (int p = 1; p <= kPages; ++p) {
+        for (int l = 1; l <= 25; ++l)
+            data.AddLine(kTexts[(p + l) % 4], std::to_string(l));
+        data.AddPage(data.LineCount() - 1, p);
+    }
+    return data;
+}
+
+struct TRun {
+    double Generate = 0, Render = 0;
+    size_t Sheets = 0;
+};
+
+template <class TReport>
+TRun RunOnce(const TTranscriptData &data, const QString &file)
+{
+    TReport report(data);
+    report.ShowStatusWindow = false;
+    TRun run;
+    QElapsedTimer t;
+    t.start();
+    if (!report.Generate())
+        throw std::runtime_error("the report generated no page");
+    run.Generate = t.nsecsElapsed() / 1e9;
+    t.restart();
+    RenderPagesToPdf(report.LastReport(), file);
+    run.Render = t.nsecsElapsed() / 1e9;
+    run.Sheets = report.LastReport().Pages.size();
+    return run;
+}
+
+template <class TReport>
+void Measure(const char *name, const TTranscriptData &data, const QString &file)
+{
+    std::vector<TRun> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(RunOnce<TReport>(data, file));
+    std::sort(runs.begin(), runs.end(),
+              [](const TRun &a, const TRun &b) { return a.Generate + a.Render < b.Generate + b.Render; });
+    const TRun &m = runs[1];
+    const double total = m.Generate + m.Render;
+    std::printf("%-10s %6zu sheets  generate %6.2f s  pdf %6.2f s  total %6.2f s  %7.1f sheets/s  %7.1f transcript "
+                "pages/s  %6.1f MB\n",
+                name, m.Sheets, m.Generate, m.Render, total, m.Sheets / total, kPages / total,
+                QFileInfo(file).size() / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto options = bench::ParseBenchOptions(argc, argv);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const TTranscriptData data = MakeTranscript();
+    const QString dir = QDir::tempPath();
+    const QString one = dir + QStringLiteral("/bench-transcript.pdf");
+    const QString condensed = dir + QStringLiteral("/bench-condensed.pdf");
+    std::printf("transcript of %d pages, 25 lines a page (median of 3 runs)\n", kPages);
+    try {
+        Measure<TTranscriptPrint>("transcript", data, one);
+        Measure<TTranscriptPrintCondensed>("condensed", data, condensed);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_print: %s\n", e.what());
+        return 1;
+    }
+    if (!options.Keep) {
+        QFile::remove(one);
+        QFile::remove(condensed);
+    }
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "print/UnitComp_RenderPDF.h"
+
+#include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace lintara {
+
+const char *const SEmailBody =
+    "The attached report is an Adobe\u00ae Acrobat\u00ae PDF file created by Lintara.\n\nTo open the attached report, "
+    "you must have Adobe\u00ae Acrobat\u00ae or Adobe\u00ae Reader\u00ae installed on your computer.\n\nYou can "
+    "download the free Adobe\u00ae Reader\u00ae at the following URL:\n\nhttps://get.adobe.com/reader/";
+
+namespace {
+
+const char *const SRenderError =
+    "An error occurred while trying to save the report to a Adobe PDF file.\n\nError Class:  %s\nError Message:  %s";
+const char *const SEmailError = "An error occurred while trying to email the file.\n\nError Number: %d";
+const char *const SOpenSavedPdf = "The report has been saved as an Adobe PDF file.\nDo you want to open it now?";
+
+// The simple mail interface's general failure, for a mail program that cannot be started.
+constexpr int kMailGeneralFailure = 2;
+
+} // namespace
+
+QString SafeFileNameOf(const QString &title)
+{
+    QString name = title;
+    for (QChar &c : name)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = QChar(' ');
+    return name;
+}
+
+QString DefaultPdfFileName(const QString &title)
+{
+    return SafeFileNameOf(title) + TRenderPDFBase::Extension();
+}
+
+void TRenderPDFBase::Render(const TGeneratedReport &report)
+{
+    try {
+        RenderPagesToPdf(report, m_fileName);
+    } catch (const std::exception &e) {
+        const std::string text = FormatStr(SRenderError, ExceptionClassName(e), e.what());
+        if (m_silent)
+            throw Exception(text);
+        ErrorBox(text);
+        throw EPrintAbort();
+    }
+}
+
+bool TRenderPDFToFile::Prepare(const QString &title, const QString &presetFileName)
+{
+    if (!presetFileName.isEmpty()) {
+        m_fileName = presetFileName;
+        m_silent = true;
+        return true;
+    }
+    TFileDialogOptions o;
+    o.Title = ("Save As " + DisplayName()).toStdString();
+    o.Filter = (DisplayName() + " (*" + Extension() + ")|*" + Extension()).toStdString();
+    o.DefaultExt = Extension().mid(1).toStdString();
+    o.FileName = DefaultPdfFileName(title).toStdString();
+    o.Save = true;
+    o.OverwritePrompt = true;
+    const auto names = UI().PromptForFileName(o);
+    if (names.empty())
+        return false;
+    m_fileName = QString::fromStdString(names.front());
+    return true;
+}
+
+void TRenderPDFToFile::Finish()
+{
+    if (m_silent)
+        return;
+    if (ConfirmYesNo(SOpenSavedPdf))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileName));
+}
+
+bool TRenderPDFToEmail::Prepare(const QString &title, const QString &presetFileName)
+{
+    m_attachmentName = presetFileName.isEmpty() ? title : presetFileName;
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/lintara-XXXXXX.pdf"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw Exception("A temporary file for the report could not be created in " + QDir::tempPath().toStdString());
+    m_fileName = file.fileName();
+    return true;
+}
+
+void TRenderPDFToEmail::Finish()
+{
+    SendFileByEmail(m_fileName, SafeFileNameOf(m_attachmentName) + Extension(), m_attachmentName,
+                    QString::fromUtf8(SEmailBody), false);
+}
+
+TRenderPDFToEmail::~TRenderPDFToEmail()
+{
+    if (!m_fileName.isEmpty())
+        QFile::remove(m_fileName);
+}
+
+bool SendFileByEmail(const QString &fileName, const QString &attachmentName, const QString &subject,
+                     const QString &messageText, bool deleteAfterwards)
+{
+    // xdg-email attaches a file under its own name, so the attachment goes as
+    // a copy with the wanted name. The copy stays: the mail client reads it
+    // after xdg-email has returned.
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lintara-mail-XXXXXX"));
+    dir.setAutoRemove(false);
+    const QString attachment = dir.filePath(attachmentName);
+    int status = kMailGeneralFailure;
+    if (dir.isValid() && QFile::copy(fileName, attachment)) {
+        QProcess mail;
+        mail.start(QStringLiteral("xdg-email"), {QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                                                 messageText, QStringLiteral("--attach"), attachment});
+        if (mail.waitForStarted(10000) && mail.waitForFinished(120000) && mail.exitStatus() == QProcess::NormalExit)
+            status = mail.exitCode();
+    }
+    if (deleteAfterwards)
+        QFile::remove(fileName);
+    if (status != 0) {
+        if (dir.isValid())
+            dir.remove();
+        ErrorBox(FormatStr(SEmailError, status));
+        return false;
+    }
+    return true;
+}
+
+} // namespace lintara
