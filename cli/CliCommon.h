@@ -35,9 +35,10 @@ void PrintJson(const nlohmann::json &j);
 // the open itself, so the command ends with the silent abort.
 std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileName);
 
-void RegisterCaseCommands(CLI::App &app);  // create, info, list, export
-void RegisterIndexCommands(CLI::App &app); // words, reindex, ignore
-void RegisterSearchCommand(CLI::App &app); // search
-void RegisterImportCommand(CLI::App &app); // import (--dry-run)
+void RegisterCaseCommands(CLI::App &app);        // create, info, list, export
+void RegisterIndexCommands(CLI::App &app);       // words, reindex, ignore
+void RegisterSearchCommand(CLI::App &app);       // search
+void RegisterImportCommand(CLI::App &app);       // import (--dry-run)
+void RegisterMaintenanceCommands(CLI::App &app); // optimize, replica, synchronize, convert, rebuild-index
 
 } // namespace lintara::cli

@@ -51,6 +51,7 @@ int main(int argc, char **argv)
     lintara::cli::RegisterIndexCommands(app);
     lintara::cli::RegisterSearchCommand(app);
     lintara::cli::RegisterImportCommand(app);
+    lintara::cli::RegisterMaintenanceCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
