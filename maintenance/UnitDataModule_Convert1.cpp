@@ -449,8 +449,12 @@ void TDataModule_Convert1::Run()
     }
     Step();
     m_status->SetStatusText("Copying converted case to source location");
-    if (!CopyFileOver("convert.copyback", m_workFile, m_destFile))
+    if (!CopyFileOver("convert.copyback", m_workFile, m_destFile)) {
+        // The failure message says the original is still there to use: put it back under its name.
+        if (RenameFileStep("convert.restore", m_renamedOriginal, m_sourceFile))
+            m_renamedOriginal.clear();
         throw ECaseConvertError("Error copying the case from the temp directory to the destination directory.");
+    }
     m_status->Step();
     m_status->Hide();
     InfoBox(FormatStr("The case conversion is finished.\n\nThe original %s file has been renamed:\n\n%s", kVersionLabel,
