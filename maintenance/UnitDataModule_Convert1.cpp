@@ -365,6 +365,9 @@ void TDataModule_Convert1::OfferIndexing()
     bool complete = false;
     try {
         CheckFailStep("convert.index");
+        // Stands for the user's confirmed cancel in the middle of indexing.
+        if (ShouldFailStep("convert.indexcancel"))
+            Abort();
         RebuildWordIndex(m_session, *m_status);
         complete = true;
     } catch (const EAbort &) {
