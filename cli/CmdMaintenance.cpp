@@ -14,26 +14,18 @@
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitDataModule_Lintara.h"
 
-#include <filesystem>
 #include <iostream>
 
 namespace lintara::cli {
 
 namespace {
 
-long long SizeOf(const std::string &file)
-{
-    std::error_code ec;
-    auto n = std::filesystem::file_size(file, ec);
-    return ec ? -1 : static_cast<long long>(n);
-}
-
 void PrintResult(bool json, const std::string &what, const std::string &file)
 {
     if (json)
-        PrintJson({{"file", file}, {"size", SizeOf(file)}});
+        PrintJson({{"file", file}, {"result", what}});
     else
-        std::cout << what << ": " << file << " (" << SizeOf(file) << " bytes)\n";
+        std::cout << what << ": " << file << "\n";
 }
 
 struct TOptimizeOptions {

@@ -73,7 +73,7 @@ TEST_F(CaseConvert1, OpeningAVersion1CaseConvertsItIntoTheChosenFile)
 
     const std::string renamed = (CaseFolder() / "old case.001").string();
     EXPECT_FALSE(fs::exists(source));
-    EXPECT_EQ(ReadFile(renamed), bytes);
+    EXPECT_TRUE(ReadFile(renamed) == bytes);
     EXPECT_TRUE(HasMessage(kIndexQuestion));
     EXPECT_TRUE(HasMessage("The case conversion is finished.\n\nThe original Lintara 1 file has been renamed:\n\n"));
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
@@ -86,7 +86,7 @@ TEST_F(CaseConvert1, IndexingOnYesAndTheNextFreeNumberForTheOriginal)
     EXPECT_TRUE(Convert(dm, true));
     EXPECT_GT(CountRows(dm, "Select Count(*) From WordIndex"), 0);
     dm.CloseCase();
-    EXPECT_EQ(ReadFile((CaseFolder() / "old case.002").string()), bytes);
+    EXPECT_TRUE(ReadFile((CaseFolder() / "old case.002").string()) == bytes);
     EXPECT_EQ(ReadFile((CaseFolder() / "old case.001").string()), "taken");
 }
 
@@ -143,7 +143,7 @@ TEST_F(CaseConvert1, DecliningOrCancellingLeavesTheOriginal)
     EXPECT_FALSE(ConvertVersion1Case(dm, source, 4242));
     EXPECT_EQ(ui.LastMessage(), "You cancelled the conversion.");
     EXPECT_FALSE(dm.IsCaseOpen());
-    EXPECT_EQ(ReadFile(source), bytes);
+    EXPECT_TRUE(ReadFile(source) == bytes);
     EXPECT_FALSE(fs::exists(dest));
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
 }
@@ -157,7 +157,7 @@ TEST_F(CaseConvert1, ACaseInUseIsRefused)
     EXPECT_EQ(ui.LastMessage(), "The case you are trying to convert is in use.  Please try converting the case again, "
                                 "when it is not in use.");
     held.reset();
-    EXPECT_EQ(ReadFile(source), bytes);
+    EXPECT_TRUE(ReadFile(source) == bytes);
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(CaseConvert1, AFailedStepLeavesTheOriginalUnderItsName)
         EXPECT_NE(text.find("Conversion Status: " + std::string(status) + "\n\nError Class: ECaseConvertError"),
                   std::string::npos)
             << text;
-        EXPECT_EQ(ReadFile(source), bytes);
+        EXPECT_TRUE(ReadFile(source) == bytes);
         EXPECT_FALSE(fs::exists(dest));
         EXPECT_EQ(FilesIn(CaseFolder()), std::vector<std::string>{"old case.lnt"});
         EXPECT_TRUE(FilesIn(TempFolder()).empty());

@@ -60,7 +60,7 @@ TEST_F(CaseOptimizer, RefusesACaseOpenInAnotherProgram)
     EXPECT_FALSE(OptimizeCase(file));
     EXPECT_EQ(ui.LastMessage(), "This case is currently in use by one or more users.\nEach user must close the case "
                                 "before you can perform\ncase optimization.");
-    EXPECT_EQ(ReadFile(file), bytes);
+    EXPECT_TRUE(ReadFile(file) == bytes);
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
     for (const auto &name : FilesIn(CaseFolder()))
         EXPECT_TRUE(name == "case.ln2" || name.ends_with(".lck")) << name;
@@ -127,10 +127,10 @@ TEST_F(CaseOptimizer, AFailedStepKeepsTheOriginal)
             const std::string kept = optimizer.KeptBackupFile();
             EXPECT_FALSE(fs::exists(file));
             EXPECT_EQ(ui.LastMessage(), std::string(c.Message) + kept);
-            EXPECT_EQ(ReadFile(kept), bytes);
+            EXPECT_TRUE(ReadFile(kept) == bytes);
             EXPECT_EQ(FilesIn(CaseFolder()), std::vector<std::string>{fs::path(kept).filename().string()});
         } else {
-            EXPECT_EQ(ReadFile(file), bytes);
+            EXPECT_TRUE(ReadFile(file) == bytes);
             EXPECT_EQ(FilesIn(CaseFolder()), std::vector<std::string>{"case.ln2"});
         }
     }

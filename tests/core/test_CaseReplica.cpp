@@ -62,7 +62,7 @@ TEST_F(CaseReplica, SavesACompactedCopyWithoutTheIndexAndLeavesTheCaseAlone)
     EXPECT_EQ(ui.LastMessage(), "The new replica has been successfully saved to the following location:\n\n" + dest);
     EXPECT_EQ(WordCount(dest), 0);
     EXPECT_GT(WordCount(file), 0);
-    EXPECT_EQ(ReadFile(file), bytes);
+    EXPECT_TRUE(ReadFile(file) == bytes);
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(CaseReplica, AFailedStepIsReportedAndTheWizardStaysOpen)
         EXPECT_EQ(ui.LastMessage().substr(0, message.size()), message);
         EXPECT_TRUE(FilesIn(TempFolder()).empty());
         EXPECT_FALSE(fs::exists(dest));
-        EXPECT_EQ(ReadFile(file), bytes);
+        EXPECT_TRUE(ReadFile(file) == bytes);
         // Another choice after the failure goes through.
         ui.QueueFileNames({dest});
         EXPECT_TRUE(replica.Finish(TReplicaOutput::SaveZipped, true));

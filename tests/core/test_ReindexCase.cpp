@@ -65,7 +65,7 @@ TEST_F(ReindexCase, CancelBeforeTheSwapLeavesTheOriginalUnchanged)
     const std::string bytes = ReadFile(file);
     ui.SetCancelAfterSteps(5);
     EXPECT_THROW(RebuildIndexOnCopy(file), EAbort);
-    EXPECT_EQ(ReadFile(file), bytes);
+    EXPECT_TRUE(ReadFile(file) == bytes);
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
     EXPECT_EQ(FilesIn(CaseFolder()), std::vector<std::string>{"case.ln2"});
 }
@@ -108,9 +108,9 @@ TEST_F(ReindexCase, AFailedStepReportsItsActionAndKeepsTheOriginal)
         if (c.KeptUnderBackup) {
             const std::string kept = ui.LastMessage().substr(c.Message.size());
             EXPECT_FALSE(fs::exists(file));
-            EXPECT_EQ(ReadFile(kept), bytes);
+            EXPECT_TRUE(ReadFile(kept) == bytes);
         } else {
-            EXPECT_EQ(ReadFile(file), bytes);
+            EXPECT_TRUE(ReadFile(file) == bytes);
             EXPECT_EQ(FilesIn(CaseFolder()), std::vector<std::string>{"case.ln2"});
         }
     }
