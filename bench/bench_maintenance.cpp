@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     const std::string out = (work / "replica.ln2").string();
 
     const std::vector<TRow> rows = {
-        {"plain file copy", {"cp", caseFile, out}, false},
+        {"plain file copy", {"/bin/cp", caseFile, out}, false},
         {"optimize", {"optimize", copy}},
         {"replica, word index deleted", {"replica", copy, out}},
         {"replica, word index kept", {"replica", copy, out, "--keep-index"}},

@@ -218,6 +218,10 @@ void TCaseReplica::MakeReplica(TReplicaOutput output, bool deleteWordIndex, cons
             CheckFailStep("replica.deleteindex");
             TDatabase db;
             db.Open(m_copyFile, TConnectMode::Shared);
+            // Same rows as the cascade from "Delete From WordList", without its
+            // row-by-row deletes of the occurrences (the word-index delete measures it).
+            db.Execute("PRAGMA foreign_keys = OFF");
+            db.Execute("Delete From WordIndex");
             db.Execute("Delete From WordList");
             db.Close();
         } catch (const std::exception &e) {
