@@ -193,3 +193,28 @@ TEST_F(CaseReplica, AFailedStepIsReportedAndTheWizardStaysOpen)
         fs::remove(dest);
     }
 }
+
+// The mail goes through xdg-email: a stand-in on PATH records what it was given.
+TEST_F(CaseReplica, MailGoesThroughXdgEmailWithTheAttachmentUnderItsName)
+{
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(bin);
+    const std::string log = dir.File("mail.log");
+    const std::string script = (bin / "xdg-email").string();
+    WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + log + "'; done\nexit ${MAIL_STATUS:-0}\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    const std::string file = MakeCase();
+
+    EXPECT_TRUE(SendFileByXdgEmail(file, "Smith copy.ln2", "Smith copy", "The text"));
+    const std::string args = ReadFile(log);
+    EXPECT_NE(args.find("--subject\nSmith copy\n--body\nThe text\n--attach\n"), std::string::npos) << args;
+    EXPECT_NE(args.find("/Smith copy.ln2\n"), std::string::npos) << args;
+
+    setenv("MAIL_STATUS", "4", 1);
+    EXPECT_FALSE(SendFileByXdgEmail(file, "Smith copy.ln2", "Smith copy", "The text"));
+    EXPECT_EQ(ui.LastMessage(), "An error occurred while trying to email the file.\n\nError Number: 4");
+    unsetenv("MAIL_STATUS");
+    setenv("PATH", oldPath.c_str(), 1);
+}
