@@ -10,6 +10,8 @@
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitForm_CvDialogs.h"
 #include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_CaseSynchronize.h"
+#include "maintenance/UnitDataModule_Convert1.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_LocalRequest.h"
@@ -99,6 +101,8 @@ int main(int argc, char **argv)
     } else {
         ShowSplash();
         if (CreateDataModule()) {
+            TCaseSynchronize::Register();
+            TDataModule_Convert1::Register(*DataModule_Lintara);
             const QStringList qargs = QCoreApplication::arguments();
             auto mainForm = std::make_unique<TForm_Main>(qargs.size() > 1 ? qargs.at(1).toStdString() : std::string());
             ui.SetMainWindow(mainForm.get());

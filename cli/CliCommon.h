@@ -46,11 +46,12 @@ void AddSearchCriteriaOptions(CLI::App *command, TSearchCriteriaOptions &options
 // The criteria as the advanced search dialog makes them; throws the dialog's messages.
 TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearchCriteriaOptions &options);
 
-void RegisterCaseCommands(CLI::App &app);    // create, info, list, export
-void RegisterIndexCommands(CLI::App &app);   // words, reindex, ignore
-void RegisterSearchCommand(CLI::App &app);   // search
-void RegisterImportCommand(CLI::App &app);   // import (--dry-run)
-void RegisterReportCommand(CLI::App &app);   // report (starts Qt, offscreen)
-void RegisterCorvaneCommands(CLI::App &app); // corvane create
+void RegisterCaseCommands(CLI::App &app);        // create, info, list, export
+void RegisterIndexCommands(CLI::App &app);       // words, reindex, ignore
+void RegisterSearchCommand(CLI::App &app);       // search
+void RegisterImportCommand(CLI::App &app);       // import (--dry-run)
+void RegisterReportCommand(CLI::App &app);       // report (starts Qt, offscreen)
+void RegisterCorvaneCommands(CLI::App &app);     // corvane create
+void RegisterMaintenanceCommands(CLI::App &app); // optimize, replica, synchronize, convert, rebuild-index
 
 } // namespace lintara::cli

@@ -56,6 +56,7 @@ int main(int argc, char **argv)
 #ifdef LINTARA_CLI_REPORT
     lintara::cli::RegisterReportCommand(app);
 #endif
+    lintara::cli::RegisterMaintenanceCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

@@ -25,6 +25,8 @@ public:
     void SetCancelConfirmation(const std::string &text) override { m_cancelConfirmation = text; }
     std::string CancelConfirmation() const { return m_cancelConfirmation; }
     void CancelClick() override;
+    // Lets a run go on after a cancel that ended only one of its parts.
+    void ClearCancelled() { m_cancelled = false; }
 
     int Threshold() const { return m_threshold; }
     int RefreshCount() const { return m_refreshCount; }
