@@ -3,6 +3,7 @@
 // Qt, on its offscreen platform.
 #include "cli/CliCommon.h"
 
+#include "corvane/UnitCode_Corvane.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "print/UnitComp_HighlightsPrint.h"
@@ -30,6 +31,7 @@ struct TReportOptions {
     std::string Pdf;
     std::string Transcript;
     std::string Pages = "A";
+    std::string Corvane;
     TSearchCriteriaOptions Criteria;
     bool Json = false;
 };
@@ -74,6 +76,8 @@ int RunReport(const TReportOptions &o)
     static const std::vector<std::string> kinds = {"transcript", "condensed", "highlights", "listing", "search"};
     if (std::find(kinds.begin(), kinds.end(), o.Kind) == kinds.end())
         throw Exception("The report kind must be one of transcript, condensed, highlights, listing, search.");
+    if (!o.Corvane.empty())
+        SetCorvaneCaseFile(o.Corvane);
     auto dm = OpenCaseForCommand(o.File);
     StartQt();
     const std::string caseName = dm->GetCaseName();
@@ -128,6 +132,7 @@ void RegisterReportCommand(CLI::App &app)
     cmd->add_option("KIND", o.Kind, "transcript, condensed, highlights, listing or search")->required();
     cmd->add_option("--pdf", o.Pdf, "The PDF file to write")->required();
     cmd->add_option("--transcript", o.Transcript, "The transcript's name (transcript, condensed, highlights)");
+    cmd->add_option("--corvane", o.Corvane, "The Corvane case (fact store) the highlights report reads its facts from");
     cmd->add_option("--pages", o.Pages, "Page range: A, O, E or a list such as 1,3,5-12 (default A)");
     AddSearchCriteriaOptions(cmd, o.Criteria);
     cmd->add_flag("--json", o.Json, "Print JSON");

@@ -1,9 +1,11 @@
 // What the fact highlight report needs of Corvane: whether a case is open, the
 // link entry of this application, the fact fields in display order with their
 // captions, and per highlight whether a fact is linked and its fields' texts.
-// The application registers a connector at start-up; with none, connecting
-// fails as it does when Corvane is not installed.
+// Without a registered connector (tests register one) the Corvane of the
+// settings answers; with no Corvane case set it fails as "not installed" does.
 #pragma once
+
+#include "corvane/UnitCode_Corvane.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@
 namespace lintara {
 
 // This application's identifier in Corvane's link tables.
-inline constexpr const char *kLintaraLinkIdentifier = "{C5D3146D-6313-4784-8ADB-D07AEF31CD13}";
+inline constexpr const char *kLintaraLinkIdentifier = kLinkedApplicationID;
 
 class IHighlightFactSource {
 public:

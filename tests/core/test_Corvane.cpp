@@ -1,4 +1,5 @@
 #include "corvane/UnitCode_CorvaneStandIn.h"
+#include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -429,4 +430,26 @@ TEST(CorvaneCli, CreateMakesAnEmptyStoreAndRefusesAnExistingFile)
     EXPECT_NE(again.ExitCode, 0);
     EXPECT_NE(again.Err.find("Cannot create the Corvane case"), std::string::npos) << again.Err;
     EXPECT_TRUE(TCorvaneStandIn(store).IsCaseOpen()) << "the existing store is untouched";
+}
+
+TEST_F(CorvaneTest, TheHighlightReportReadsASentFactFromTheCorvaneOfTheSettings)
+{
+    TCorvaneStandIn corvane(dir.File("facts.cvc"));
+    dialogs.QueueConfirm(true);
+    auto r = SendToCorvane(dm, corvane, data, Row(7, 5), Row(7, 9), Rows(Row(7, 5), Row(7, 9)), false, false);
+    ASSERT_GT(r.HighlightID, 0);
+
+    SetCorvaneCaseFile(dir.File("facts.cvc"));
+    std::unique_ptr<IHighlightFactSource> source = ConnectHighlightFactSource();
+    EXPECT_TRUE(source->IsCaseOpen());
+    EXPECT_GE(source->LinkEntry(kLintaraLinkIdentifier), 0);
+    const std::vector<std::string> fields = source->FactFieldNames();
+    ASSERT_EQ(fields.size(), 3u) << "the column set only";
+    EXPECT_EQ(source->FieldCaption(fields[1]), "Fact Text");
+    std::vector<std::string> values;
+    ASSERT_TRUE(source->FindFact(kLintaraLinkIdentifier, r.HighlightID, fields, values));
+    EXPECT_EQ(values[1], Rows(Row(7, 5), Row(7, 9)));
+    EXPECT_EQ(values[2], "Smith, John - Deposition [id=12 pg=7 ln=5 - ln=9]");
+    EXPECT_FALSE(source->FindFact(kLintaraLinkIdentifier, r.HighlightID + 1, fields, values));
+    SetCorvaneCaseFile("");
 }

@@ -2,6 +2,7 @@
 // the engine recorded, the print dialog, the preview and the mail output.
 #include "tests/ui/UiTestMain.h"
 
+#include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "print/UnitComp_HighlightsPrint.h"
@@ -448,14 +449,15 @@ TEST_F(HighlightsPrint, GatheringWarnsAndAsks)
     EXPECT_NE(skipped.find("Found fact"), std::string::npos);
     EXPECT_EQ(skipped.find("Pg: 2 Ln: 3 - 4"), std::string::npos);
 
-    // No Corvane at all.
+    // No Corvane case chosen: the Corvane of the settings says it is not installed.
     RegisterHighlightFactConnector(nullptr);
+    SetCorvaneCaseFile("");
     THighlightsPrint noCorvane(data, "Tillbrook", two);
     noCorvane.PrintPages(TPrintDestination::PdfFile, "A", qfile);
     EXPECT_EQ(ui.LastMessage(), "Lintara cannot generate the fact highlight report because an error occurred while "
                                 "trying to connect to Corvane.  Please make sure you have Corvane 4.5 or higher "
-                                "installed on this computer.\n\nError (EOSError):  Corvane is not installed on this "
-                                "computer.");
+                                "installed on this computer.\n\nError (ECorvaneError):  Corvane is not installed: no "
+                                "Corvane case is chosen in the settings.");
 }
 
 TEST_F(HighlightsPrint, HighlightWithThreeLinesLeftStartsOnTheNextPageAndLongOnesContinue)
