@@ -13,7 +13,10 @@
 
 #include "SchemaSql.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -44,34 +47,37 @@ struct TTableKey {
     std::string SQL;
 };
 
-// The CREATE INDEX statements of a table in the case schema.
+// The CREATE INDEX statements of a table in the case schema, as SQLite reads
+// the schema file (built once, in memory).
 std::vector<TTableKey> SchemaKeysOf(const std::string &table)
 {
+    static const std::vector<std::pair<std::string, TTableKey>> all = [] {
+        std::vector<std::pair<std::string, TTableKey>> keys;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
+            sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(
+                    db, "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1,
+                    &st, nullptr) == SQLITE_OK) {
+                auto text = [&](int column) {
+                    const unsigned char *t = sqlite3_column_text(st, column);
+                    return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+                };
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    keys.push_back({text(0), {text(1), text(2)}});
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        // The schema is compiled in: failing to read it is a broken build.
+        assert(!keys.empty() && "the compiled-in schema defines no keys");
+        return keys;
+    }();
     std::vector<TTableKey> keys;
-    for (const std::string &chunk : SplitString(kSchemaSql, ';')) {
-        std::string statement;
-        for (const std::string &line : SplitString(chunk, '\n'))
-            if (!StartsWith(Trim(line), "--"))
-                statement += line + "\n";
-        statement = Trim(statement);
-        std::string flat = statement;
-        std::replace_if(
-            flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
-        std::vector<std::string> tokens;
-        for (const std::string &t : SplitString(flat, ' '))
-            if (!Trim(t).empty())
-                tokens.push_back(Trim(t));
-        size_t i = 0;
-        if (tokens.size() < 5 || !SameTextAscii(tokens[i++], "CREATE"))
-            continue;
-        if (SameTextAscii(tokens[i], "UNIQUE"))
-            ++i;
-        if (!SameTextAscii(tokens[i++], "INDEX") || i + 2 >= tokens.size() || !SameTextAscii(tokens[i + 1], "ON"))
-            continue;
-        const std::string &target = tokens[i + 2];
-        if (SameTextAscii(target.substr(0, target.find('(')), table))
-            keys.push_back({tokens[i], statement});
-    }
+    for (const auto &[owner, key] : all)
+        if (SameTextAscii(owner, table))
+            keys.push_back(key);
     return keys;
 }
 

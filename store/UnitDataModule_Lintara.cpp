@@ -742,11 +742,11 @@ void TDataModule_Lintara::UnlockCase(TCaseLockKind kind)
     case TCaseLockKind::lkImportTranscripts:
     case TCaseLockKind::lkDeleteTranscripts:
     case TCaseLockKind::lkSynchronize:
-        IncrementChangeCounters(kCounterWordList | kCounterTranscripts);
+        IncrementChangeCounters({.WordList = true, .Transcripts = true});
         break;
     case TCaseLockKind::lkRebuildWordIndex:
     case TCaseLockKind::lkDeleteWordIndex:
-        IncrementChangeCounters(kCounterWordList);
+        IncrementChangeCounters({.WordList = true});
         break;
     }
     DeleteCaseLock();
@@ -768,19 +768,19 @@ TCaseLockGuard::~TCaseLockGuard() noexcept(false)
     m_dm.UnlockCase(m_kind);
 }
 
-void TDataModule_Lintara::IncrementChangeCounters(int flags)
+void TDataModule_Lintara::IncrementChangeCounters(TChangeCounters counters)
 {
-    if (flags == 3)
+    if (counters.WordList && counters.Transcripts)
         ExecSQLFmt("UPDATE CaseData SET TranscriptCtr = TranscriptCtr+1, WordListCtr = WordListCtr+1 WHERE CaseID=%d",
                    m_caseID);
-    else if (flags == 1)
+    else if (counters.WordList)
         ExecSQLFmt("UPDATE CaseData SET WordListCtr = WordListCtr+1 WHERE CaseID=%d", m_caseID);
-    else
+    else if (counters.Transcripts)
         ExecSQLFmt("UPDATE CaseData SET TranscriptCtr = TranscriptCtr+1 WHERE CaseID=%d", m_caseID);
     // This instance does not reload for its own change.
-    if (flags & kCounterWordList)
+    if (counters.WordList)
         m_wordList->StoreCounter();
-    if (flags & kCounterTranscripts)
+    if (counters.Transcripts)
         m_transcriptList->StoreCounter();
 }
 
@@ -1089,7 +1089,7 @@ bool TDataModule_Lintara::RenameTranscript(int transcriptID, const std::string &
     }
     RemoveFromTranscriptCache(transcriptID);
     ReloadLists();
-    IncrementChangeCounters(kCounterTranscripts);
+    IncrementChangeCounters({.Transcripts = true});
     NotifyTaskPanes(UM_CASEUPDATED);
     return true;
 }

@@ -66,9 +66,11 @@ struct TWordHitTranscript {
     std::vector<THitItem> Hits;
 };
 
-// The change-counter flags of IncrementChangeCounters.
-inline constexpr int kCounterWordList = 1;
-inline constexpr int kCounterTranscripts = 2;
+// The change counters that IncrementChangeCounters moves.
+struct TChangeCounters {
+    bool WordList = false;
+    bool Transcripts = false;
+};
 
 class TDataModule_Lintara {
 public:
@@ -106,7 +108,7 @@ public:
     bool IsCaseOpenInOtherInstance() const;
     // 999 when this instance has the case of that ID and path open; otherwise 0.
     int AnswerCaseOpenQuery(int caseID, const std::string &shortFileName) const;
-    void IncrementChangeCounters(int flags);
+    void IncrementChangeCounters(TChangeCounters counters);
     void DeleteOwnCaseLocks();
     bool SynchronizeCase(const std::string &fileName);
 
