@@ -252,6 +252,7 @@ std::string TCustomIndexSearch::GetDescription()
     };
     auto texts = [this](const std::vector<int> &ids) {
         std::vector<std::string> out;
+        out.reserve(ids.size());
         for (int id : ids)
             out.push_back(m_wordList.TextOf(id));
         return out;
@@ -277,6 +278,7 @@ std::string TCustomIndexSearch::GetDescription()
         m_description = groups[0].Text;
     else {
         std::vector<std::string> parts;
+        parts.reserve(groups.size());
         for (const auto &g : groups)
             parts.push_back(g.Count > 1 ? "(" + g.Text + ")" : g.Text);
         m_description = JoinTexts(parts, " AND ");
@@ -388,8 +390,9 @@ void TIndexSearchPreview::Execute()
         for (size_t k = 1; k < c.AllWords.size(); ++k) {
             const std::string alias = "W" + std::to_string(k + 1);
             select += " + " + alias + ".HitCount";
-            from += "\n    INNER JOIN (" + SingleWordCountSQL(c.AllWords[k]) + ") " + alias + " ON " + alias +
-                    ".TranscriptID = W1.TranscriptID";
+            from += "\n    INNER JOIN (";
+            from += SingleWordCountSQL(c.AllWords[k]);
+            from += ") " + alias + " ON " + alias + ".TranscriptID = W1.TranscriptID";
         }
         Merge(select + "\nFROM " + from);
     }

@@ -567,7 +567,8 @@ bool TTranscriptDataCache::Load(TTranscriptData &data) const
     data.SetName(reader.Text());
     reader.List([&](std::string s, int v) { data.Lines.AddNumber(std::move(s), v); });
     reader.List([&](std::string s, int v) { data.LineNumTexts.AddNumber(std::move(s), v); });
-    reader.List([&](std::string s, int v) { data.Pages.AddNumberObject(StrToIntDef(s, data.Pages.DefaultValue), v); });
+    reader.List(
+        [&](const std::string &s, int v) { data.Pages.AddNumberObject(StrToIntDef(s, data.Pages.DefaultValue), v); });
     return true;
 }
 

@@ -383,6 +383,7 @@ void TCaseQuery::RawDelete()
     for (size_t i = 0; i < m_columns.size(); ++i)
         where += (i ? " AND " : "") + QuoteIdent(m_columns[i]) + " IS ?";
     std::vector<TValue> row;
+    row.reserve(FieldCount());
     for (int i = 0; i < FieldCount(); ++i)
         row.push_back(m_stmt->Value(i));
     TStatement st(m_conn, "DELETE FROM " + QuoteIdent(TableName()) + " WHERE " + where);
