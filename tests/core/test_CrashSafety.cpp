@@ -617,7 +617,7 @@ TEST_F(CrashSafety, Issue11ImportExitStatusTellsARefusalFromASkippedDuplicate)
     pid_t holder = fork();
     if (holder == 0) {
         dup2(fds[1], 1);
-        std::string exe = BuildDir() + "/bin/lintara-lockholder";
+        std::string exe = LockHolderPath();
         execl(exe.c_str(), exe.c_str(), c.c_str(), "0", nullptr);
         _exit(127);
     }
