@@ -76,9 +76,19 @@ TForm_ImportPreview::TForm_ImportPreview(TTranscriptImportText &importer, TPrevi
     fields->addWidget(pageLabel, 1, 0);
     fields->addWidget(Edit_PageNum, 1, 1);
     fields->setColumnStretch(2, 1);
+    Label_Anomalies = new QLabel(QStringLiteral("Check before importing:"), GroupBox_Info);
+    ListBox_Anomalies = new QListWidget(GroupBox_Info);
+    for (const TImportAnomaly &a : importer.ImportAnomalies())
+        ListBox_Anomalies->addItem(Q(a.Text));
+    ListBox_Anomalies->setFixedHeight(4 * ListBox_Anomalies->fontMetrics().height() +
+                                      2 * ListBox_Anomalies->frameWidth());
+    Label_Anomalies->setVisible(ListBox_Anomalies->count() > 0);
+    ListBox_Anomalies->setVisible(ListBox_Anomalies->count() > 0);
     auto *infoLayout = new QVBoxLayout(GroupBox_Info);
     infoLayout->addLayout(fields);
     infoLayout->addWidget(ListBox_Info);
+    infoLayout->addWidget(Label_Anomalies);
+    infoLayout->addWidget(ListBox_Anomalies);
 
     GroupBox_Preview = new QGroupBox(QStringLiteral("Transcript Preview: "), this);
     Viewer = new TTranscriptViewer(GroupBox_Preview);

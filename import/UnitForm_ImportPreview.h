@@ -43,6 +43,9 @@ public:
     QLineEdit *Edit_TranscriptName;
     QSpinBox *Edit_PageNum;
     QListWidget *ListBox_Info;
+    // What the importer was unsure of; hidden when it was sure of everything.
+    QLabel *Label_Anomalies;
+    QListWidget *ListBox_Anomalies;
     QGroupBox *GroupBox_Preview;
     TTranscriptViewer *Viewer;
     QCheckBox *CheckBox_ShowPreview;

@@ -92,6 +92,26 @@ TEST_F(ImportPreviewTest, ListBoxShowsLayoutHeaderFooterAndSignature)
               (std::vector<std::string>{"Footer Line 1:  a", "Footer Line 2:  b", "Footer Line 3:  c"}));
 }
 
+TEST_F(ImportPreviewTest, AnomaliesAreListedOnlyWhenTheImporterWasUnsure)
+{
+    TPreviewState state = TPreviewState::SingleTranscript;
+    TForm_ImportPreview sure(*importer, state);
+    EXPECT_EQ(sure.ListBox_Anomalies->count(), 0);
+    EXPECT_TRUE(sure.ListBox_Anomalies->isHidden());
+
+    auto unsure = CreateImporter(test::FixturePath("import/page_image_7_3_4.txt"));
+    unsure->Execute();
+    ASSERT_FALSE(unsure->ImportAnomalies().empty());
+    TForm_ImportPreview form(*unsure, state);
+    std::vector<std::string> want;
+    for (const TImportAnomaly &a : unsure->ImportAnomalies())
+        want.push_back(a.Text);
+    EXPECT_EQ(Items(form.ListBox_Anomalies), want);
+    EXPECT_NE(std::find(want.begin(), want.end(), "Page 2 is numbered 7 by the reporter."), want.end());
+    EXPECT_FALSE(form.ListBox_Anomalies->isHidden());
+    SaveScreenshot(form, QStringLiteral("import-preview-anomalies"));
+}
+
 TEST_F(ImportPreviewTest, FirstPageNumberResignsLiveAndCancelRestoresIt)
 {
     const int first = importer->FirstPageNumber;
