@@ -61,11 +61,12 @@ format-check:
 check-layers:
 	@scripts/check-layers
 
-# bugprone-* and performance-* over the project's own sources (see .clang-tidy).
+# bugprone-* and performance-* over the project's own sources (see .clang-tidy),
+# from a tree configured without precompiled headers (clang cannot read GCC's).
+TIDY_DIR ?= build-tidy
 tidy: deps
-	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
-	cmake --build $(TEST_DIR) -j $(JOBS) --target lintara_core
-	@git ls-files '*.cpp' | grep -v '^tests/fuzz/' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TEST_DIR) --quiet
+	@cmake -S . -B $(TIDY_DIR) $(call GEN,$(TIDY_DIR)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON > /dev/null
+	@git ls-files '*.cpp' | grep -v '^tests/fuzz/' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_DIR) --quiet
 
 # The suite again in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer.
 SAN_DIR ?= build-sanitize
