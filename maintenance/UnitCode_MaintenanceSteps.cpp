@@ -89,21 +89,6 @@ void DeleteFileQuietly(const std::string &fileName)
     fs::remove(fileName, ec);
 }
 
-std::string GetTempFileIn(const std::string &folder, const std::string &prefix)
-{
-    std::string dir = folder.empty() ? std::string(".") : folder;
-    if (dir.back() != '/')
-        dir += '/';
-    std::string tmpl = dir + prefix + "XXXXXX.tmp";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    int fd = mkstemps(buf.data(), 4);
-    if (fd < 0)
-        return {};
-    close(fd);
-    return buf.data();
-}
-
 bool CompactInto(const std::string &source, const std::string &dest)
 {
     CheckFailStep("compact");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_FileUtils.h"
 
 #include <functional>
 #include <string>
@@ -32,9 +33,6 @@ bool CopyFileToNew(const char *step, const std::string &source, const std::strin
 bool RenameFileStep(const char *step, const std::string &from, const std::string &to);
 // Removes the file when it exists; a name that is empty is skipped.
 void DeleteFileQuietly(const std::string &fileName);
-
-// A new unique empty file in the folder, named prefix + random + ".tmp"; empty on failure.
-std::string GetTempFileIn(const std::string &folder, const std::string &prefix);
 
 // The text of "MSysCompactError" found in a compacted copy.
 inline constexpr const char *kCompactCorruptionText =

@@ -32,7 +32,15 @@ std::string GetTempFolder()
 
 std::string GetTempFile(const std::string &prefix)
 {
-    std::string tmpl = GetTempFolder() + prefix + "XXXXXX.tmp";
+    return GetTempFileIn(GetTempFolder(), prefix);
+}
+
+std::string GetTempFileIn(const std::string &folder, const std::string &prefix)
+{
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    if (dir.back() != '/')
+        dir += '/';
+    std::string tmpl = dir + prefix + "XXXXXX.tmp";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     int fd = mkstemps(buf.data(), 4);

@@ -13,6 +13,8 @@ class TCaseFileLock;
 std::string GetTempFolder();
 // A new, empty, uniquely named file in the temporary folder ("lnt" by default).
 std::string GetTempFile(const std::string &prefix = "lnt");
+// A new unique empty file in the folder, named prefix + random + ".tmp"; empty on failure.
+std::string GetTempFileIn(const std::string &folder, const std::string &prefix);
 // The desktop folder, with a trailing slash.
 std::string GetDesktopFolder();
 

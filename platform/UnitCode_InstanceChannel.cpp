@@ -30,16 +30,6 @@ int g_wakePipe[2] = {-1, -1};
 std::thread g_thread;
 std::atomic<bool> g_running{false};
 
-bool MakeAddress(const std::string &path, sockaddr_un &addr)
-{
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
-        return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 bool ReadLine(int fd, std::string &line, int timeoutMs)
 {
     line.clear();
@@ -145,7 +135,7 @@ void TInstanceChannel::Start()
         return;
     std::string path = OwnSocketPath();
     sockaddr_un addr;
-    if (!MakeAddress(path, addr))
+    if (!MakeSocketAddress(path, addr))
         return;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -228,7 +218,7 @@ bool TInstanceChannel::AskOthers(int caseID, const std::string &canonicalPath)
     for (const auto &n : names) {
         std::string path = folder + n;
         sockaddr_un addr;
-        if (!MakeAddress(path, addr))
+        if (!MakeSocketAddress(path, addr))
             continue;
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -249,6 +239,16 @@ bool TInstanceChannel::AskOthers(int caseID, const std::string &canonicalPath)
             break;
     }
     return found;
+}
+
+bool MakeSocketAddress(const std::string &path, sockaddr_un &addr)
+{
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
 }
 
 } // namespace lintara

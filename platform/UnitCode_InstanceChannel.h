@@ -7,6 +7,8 @@
 // question: sockets are per user and per runtime folder.
 #pragma once
 
+#include <sys/un.h>
+
 #include <memory>
 #include <string>
 
@@ -31,5 +33,8 @@ public:
     // The answer this instance gives to a question.
     static int Answer(int caseID, const std::string &canonicalPath);
 };
+
+// A Unix socket address for the path; false when the path is too long for one.
+bool MakeSocketAddress(const std::string &path, sockaddr_un &addr);
 
 } // namespace lintara

@@ -38,21 +38,11 @@ bool ParseLength(const std::string &text, std::size_t &value)
     return true;
 }
 
-bool MakeAddress(const std::string &path, sockaddr_un &addr)
-{
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
-        return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // A connected socket, or -1 when nobody listens.
 int ConnectTo(const std::string &socketPath)
 {
     sockaddr_un addr;
-    if (!MakeAddress(socketPath, addr))
+    if (!MakeSocketAddress(socketPath, addr))
         return -1;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
