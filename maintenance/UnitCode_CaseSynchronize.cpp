@@ -95,7 +95,10 @@ void TCaseSynchronize::CompareTranscripts()
     std::erase_if(deleted,
                   [&](const auto &e) { return std::binary_search(sourceDeleted.begin(), sourceDeleted.end(), e); });
 
-    for (const auto &[sig, id] : source) {
+    for (const auto &entry : source) {
+        // Named copies, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+        const auto &sig = entry.first;
+        const auto &id = entry.second;
         auto same =
             std::find_if(target.begin(), target.end(), [&](const auto &t) { return t.first == sig && t.second == id; });
         auto any = std::find_if(target.begin(), target.end(), [&](const auto &t) { return t.first == sig; });
