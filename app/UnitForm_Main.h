@@ -4,8 +4,8 @@
 // (actions, menus, toolbars, enabling) and UnitForm_MainCommands (the commands).
 #pragma once
 
-#include "app/UnitComp_TaskPane.h"
 #include "app/UnitForm_Case.h"
+#include "store/UnitComp_TaskPane.h"
 
 #include <QMainWindow>
 

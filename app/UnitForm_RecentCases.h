@@ -2,7 +2,7 @@
 // "Show at startup" box.
 #pragma once
 
-#include "app/UnitComp_TaskPane.h"
+#include "store/UnitComp_TaskPane.h"
 
 #include <QLabel>
 

@@ -1,7 +1,8 @@
 // Task panes: windows shown one at a time in the main window's task pane area
 // (the start pane, the word search pane, the search results pane). They learn
 // of case changes through the task-pane notifications and are shown and hidden
-// only through the one task pane host.
+// only through the one task pane host. Kept beside the notifications so that
+// each subsystem's pane can derive from it.
 #pragma once
 
 #include "store/UnitCode_TaskPaneNotify.h"

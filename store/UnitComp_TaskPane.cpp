@@ -1,4 +1,4 @@
-#include "app/UnitComp_TaskPane.h"
+#include "store/UnitComp_TaskPane.h"
 
 #include "platform/UnitForm_lnForm.h"
 
