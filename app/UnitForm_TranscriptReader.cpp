@@ -116,6 +116,28 @@ bool TForm_TranscriptReader::HasSelection() const
     return m_data && Memo_Text->textCursor().hasSelection();
 }
 
+bool TForm_TranscriptReader::SelectedRows(int &firstLine, int &lastLine, std::string &selectedText) const
+{
+    QTextCursor c = Memo_Text->textCursor();
+    if (!m_data || !c.hasSelection())
+        return false;
+    QTextDocument *doc = Memo_Text->document();
+    firstLine = doc->findBlock(c.selectionStart()).blockNumber();
+    lastLine = doc->findBlock(c.selectionEnd()).blockNumber();
+    selectedText.clear();
+    for (int i = firstLine; i <= lastLine && i < m_data->LineCount(); ++i) {
+        if (i > firstLine)
+            selectedText += "\r\n";
+        selectedText += m_data->LineText(i);
+    }
+    return true;
+}
+
+void TForm_TranscriptReader::RefreshHighlights()
+{
+    Memo_Text->viewport()->update();
+}
+
 void TForm_TranscriptReader::ExportTo(const std::string &fileName, int format)
 {
     if (m_data)

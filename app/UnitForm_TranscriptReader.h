@@ -28,6 +28,13 @@ public:
     virtual void GoToPageLine(int pageNum, int lineNum) = 0;
     virtual void SelectPageLines(int pageStart, int lineStart, int pageEnd, int lineEnd) = 0;
     virtual bool HasSelection() const = 0;
+    // The transcript on show, or none.
+    virtual const TTranscriptData *ShownTranscript() const = 0;
+    // The selected rows (widened to whole lines) and their plain text; false
+    // without a selection.
+    virtual bool SelectedRows(int &firstLine, int &lastLine, std::string &selectedText) const = 0;
+    // Reloads the highlight marks of the transcript on show.
+    virtual void RefreshHighlights() = 0;
     virtual void ExportTo(const std::string &fileName, int format) = 0;
     // Focus for the popped-out header ("transcript window's header").
     virtual void FocusHeader() = 0;
@@ -47,6 +54,9 @@ public:
     void GoToPageLine(int pageNum, int lineNum) override;
     void SelectPageLines(int pageStart, int lineStart, int pageEnd, int lineEnd) override;
     bool HasSelection() const override;
+    const TTranscriptData *ShownTranscript() const override { return m_data.get(); }
+    bool SelectedRows(int &firstLine, int &lastLine, std::string &selectedText) const override;
+    void RefreshHighlights() override;
     void ExportTo(const std::string &fileName, int format) override;
     void FocusHeader() override;
 
