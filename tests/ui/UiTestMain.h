@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,18 @@ int main(int argc, char **argv)
     lintara::RegisterSearchServices();
     ::testing::InitGoogleTest(&argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // ctest runs test processes side by side: each keeps its settings apart.
+    char settingsDir[] = "/tmp/lintara-uitest-XXXXXX";
+    const bool ownSettings = mkdtemp(settingsDir) != nullptr;
+    if (ownSettings)
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QString::fromLocal8Bit(settingsDir));
+    int result;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    if (ownSettings)
+        std::filesystem::remove_all(settingsDir);
+    return result;
 }
