@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test bench clean format format-check check-layers tidy sanitize fuzz soak
+.PHONY: all deps configure run test bench clean format format-check check-layers tidy sanitize fuzz soak install package
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -45,7 +45,7 @@ soak: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety lintara-cli
 	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
-		$(TEST_DIR)/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
+		$(TEST_DIR)/tests/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
 
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)
@@ -86,5 +86,20 @@ fuzz: deps
 	$(FUZZ_DIR)/bin/fuzz_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
 		-print_final_stats=1 $(FUZZ_DIR)/corpus/import tests/fuzz/corpus/import
 
+# Installs the programs, the install folder and the desktop files under PREFIX.
+PREFIX ?= /usr/local
+install: all
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, built from a Release tree without tests, then checked:
+# lintian, its file list, and the programs run from the extracted package.
+PACKAGE_DIR ?= build-package
+package: deps
+	@cmake -S . -B $(PACKAGE_DIR) $(call GEN,$(PACKAGE_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DLINTARA_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	rm -f $(PACKAGE_DIR)/lintara_*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB > /dev/null
+	scripts/check-package $(PACKAGE_DIR)/lintara_*.deb
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(PACKAGE_DIR)

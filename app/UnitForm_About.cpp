@@ -58,7 +58,7 @@ TForm_About::TForm_About(QWidget *parent) : TlnForm(parent)
     f.setPointSize(f.pointSize() + 4);
     name->setFont(f);
     text->addWidget(name);
-    text->addWidget(new QLabel(QStringLiteral("Version 2.0"), this));
+    text->addWidget(new QLabel(QStringLiteral("Version %1").arg(QString::fromUtf8(kProductVersion)), this));
     text->addWidget(new QLabel(QStringLiteral("(%1)").arg(QString::fromUtf8(kProductBuild)), this));
     long long total = 0;
     int load = 0;

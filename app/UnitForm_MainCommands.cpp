@@ -287,6 +287,7 @@ void TForm_Main::Action_HelpLintaraWhatsNewExecute()
 
 void TForm_Main::Action_HelpExampleTillbrookExecute()
 {
+    EnsureExampleCase(ExampleCases().front());
     DoOpenCase(ExampleFolder() + ExampleCases().front());
 }
 

@@ -98,8 +98,11 @@ TForm_RecentCases::TForm_RecentCases(TForm_Main &main, QWidget *parent)
     m_example = nullptr;
     for (const std::string &name : ExampleCases()) {
         const std::string path = ExampleFolder() + name;
-        TPaneLink *link = AddLink(layout, QString::fromStdString(name), QString::fromStdString(path),
-                                  [this, path] { m_main.DoOpenCase(path); });
+        TPaneLink *link =
+            AddLink(layout, QString::fromStdString(name), QString::fromStdString(path), [this, name, path] {
+                EnsureExampleCase(name);
+                m_main.DoOpenCase(path);
+            });
         if (!m_example)
             m_example = link;
     }

@@ -66,6 +66,25 @@ int RunDdeClient(const std::vector<std::string> &args, const std::string &self)
     return 0;
 }
 
+const char *kHelpText = "Usage: lintara [CASE-FILE | /quick]\n"
+                        "       lintara --dde execute MACRO | lintara --dde request ITEM\n"
+                        "       lintara REGSERVER | UNREGSERVER\n"
+                        "\n"
+                        "Lintara keeps the transcripts of a lawsuit in a case file (.ln2), searches\n"
+                        "them and cites them by page and line.\n"
+                        "\n"
+                        "Options:\n"
+                        "  CASE-FILE              open this case file at start\n"
+                        "  /quick                 start without the start pane and open no case\n"
+                        "  REGSERVER              register the case file type (.ln2) for this user and exit\n"
+                        "  UNREGSERVER            remove that registration and exit\n"
+                        "  --dde execute MACRO    run a command in the running Lintara (started if none runs)\n"
+                        "  --dde request ITEM     print an item of the running Lintara, such as ItemList\n"
+                        "  --help                 print this help and exit\n"
+                        "  --version              print the version and exit\n"
+                        "\n"
+                        "The batch commands are those of lintara-cli(1).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,6 +94,11 @@ int main(int argc, char **argv)
     // The shell's hook runs before any window can exist, so that the
     // association switches also work without a display.
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Answered before anything needs a display.
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "--help")) {
+        std::cout << (args[0] == "--version" ? std::string(kVersionText) + "\n" : kHelpText);
+        return 0;
+    }
     if (!args.empty() && args[0] == "--dde")
         return RunDdeClient(args, ExecutablePath(argv[0]));
     if (ShellStartupHook(args, ExecutablePath(argv[0])))

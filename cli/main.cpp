@@ -4,6 +4,7 @@
 
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_UserInterface.h"
 
 #include <iostream>
@@ -47,7 +48,9 @@ int main(int argc, char **argv)
     lintara::SetUserInterface(&ui);
 
     CLI::App app{"lintara-cli: the batch companion of Lintara 2"};
-    app.require_subcommand(1);
+    app.set_version_flag("--version", lintara::kVersionText);
+    // A subcommand, unless --version was asked for.
+    app.require_subcommand(0, 1);
     lintara::cli::RegisterCaseCommands(app);
     lintara::cli::RegisterIndexCommands(app);
     lintara::cli::RegisterSearchCommand(app);
@@ -62,5 +65,7 @@ int main(int argc, char **argv)
     } catch (const CLI::ParseError &e) {
         return app.exit(e);
     }
+    if (app.get_subcommands().empty())
+        return app.exit(CLI::RequiredError("A subcommand"));
     return lintara::cli::ExitStatus();
 }

@@ -5,6 +5,7 @@
 #include "index/UnitCode_TranscriptIndex.h"
 #include "maintenance/UnitCode_MaintenanceSteps.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StatusForm.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
@@ -234,7 +235,7 @@ void TDataModule_Convert1::CreateTables()
         ExecStatement(s);
     ExecStatement(FormatStr("Insert Into CaseData \n  (CaseID,  VersionMajor, VersionMinor, VersionBuild)\nValues\n  "
                             "(%d, %d, %d, %d)",
-                            m_caseID, 2, 0, 8));
+                            m_caseID, kVersionMajor, kVersionMinor, kVersionBuild));
     Step();
     for (const char *table : {"CaseLock", "TranscriptLine", "IgnoreList", "WordList", "WordIndex", "HighlightDeleted",
                               "TranscriptDeleted"}) {

@@ -92,10 +92,15 @@ void ResolveInstallDir()
     }
     std::string exe = ExecutableDir();
     if (!exe.empty()) {
+        // A build tree keeps Bin/ beside bin/; an installed tree keeps it in share/lintara/.
         fs::path up = fs::path(exe).parent_path().parent_path();
-        std::error_code ec;
-        if (fs::exists(up / "Bin" / "template.dtx", ec))
-            g_installDir = WithSlash(up.string());
+        for (const fs::path &dir : {up, up / "share" / "lintara"}) {
+            std::error_code ec;
+            if (fs::exists(dir / "Bin" / "template.dtx", ec)) {
+                g_installDir = WithSlash(dir.string());
+                break;
+            }
+        }
     }
 }
 

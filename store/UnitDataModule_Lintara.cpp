@@ -548,9 +548,9 @@ void TDataModule_Lintara::InitCaseData()
     TStatement st(m_conn, "Insert Into CaseData\n(CaseID, VersionMajor, VersionMinor, VersionBuild) Values\n"
                           "(:CaseID, :VersionMajor, :VersionMinor, :VersionBuild)");
     st.Bind("CaseID", m_caseID);
-    st.Bind("VersionMajor", 2);
-    st.Bind("VersionMinor", 0);
-    st.Bind("VersionBuild", 8);
+    st.Bind("VersionMajor", kVersionMajor);
+    st.Bind("VersionMinor", kVersionMinor);
+    st.Bind("VersionBuild", kVersionBuild);
     st.Execute();
 }
 

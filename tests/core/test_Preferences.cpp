@@ -272,6 +272,27 @@ TEST_F(PreferencesTest, ACorruptStoreLeavesTheDefaults)
     EXPECT_EQ(out, big);
 }
 
+TEST_F(PreferencesTest, AnInstalledProgramGivesEachUserACopyOfTheExampleCase)
+{
+    const std::string install = dir.Path().string() + "/usr/share/lintara/";
+    setenv("LINTARA_INSTALL_DIR", install.c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir.Path() / "data").c_str(), 1);
+    ResolveInstallDir();
+    std::filesystem::create_directories(ExampleSpareFolder());
+    EXPECT_EQ(ExampleSpareFolder(), install + "Lintara Data/Examples/Spare Copies/");
+    EXPECT_EQ(ExampleFolder(), (dir.Path() / "data").string() + "/lintara/Examples/");
+    EXPECT_FALSE(EnsureExampleCase("Tillbrook.ln2")) << "no spare, no example";
+
+    test::WriteFile(ExampleSpareFolder() + "Tillbrook.ln2", "spare");
+    EXPECT_TRUE(EnsureExampleCase("Tillbrook.ln2"));
+    EXPECT_EQ(test::ReadFile(ExampleFolder() + "Tillbrook.ln2"), "spare");
+    test::WriteFile(ExampleFolder() + "Tillbrook.ln2", "the user's changes");
+    EXPECT_TRUE(EnsureExampleCase("Tillbrook.ln2"));
+    EXPECT_EQ(test::ReadFile(ExampleFolder() + "Tillbrook.ln2"), "the user's changes") << "an existing copy is kept";
+    unsetenv("XDG_DATA_HOME");
+    test::UseBuildInstallDir();
+}
+
 TEST_F(PreferencesTest, RefreshExampleCaseCopiesTheSpareUnlessTheExampleIsInUse)
 {
     setenv("LINTARA_INSTALL_DIR", (dir.Path().string() + "/").c_str(), 1);
