@@ -5,7 +5,9 @@
 #include "import/QtImportDialogs.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "search/QtSearchDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -80,11 +82,15 @@ TQtUserInterface::TQtUserInterface()
     : m_importDialogs(std::make_unique<TQtImportDialogs>([this] { return m_mainWindow.data(); }))
 {
     RegisterDialogs<IImportDialogs>(m_importDialogs.get());
+    m_searchDialogs = std::make_unique<TQtSearchDialogs>([this] { return m_mainWindow.data(); },
+                                                         [this](int message) { PostToMainWindow(message); });
+    RegisterDialogs<ISearchDialogs>(m_searchDialogs.get());
 }
 
 TQtUserInterface::~TQtUserInterface()
 {
     RegisterDialogs<IImportDialogs>(nullptr);
+    RegisterDialogs<ISearchDialogs>(nullptr);
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -95,6 +101,15 @@ QWidget *TQtUserInterface::DialogParent() const
         if (w && w->isVisible() && w->isEnabled())
             return w;
     return nullptr;
+}
+
+void TQtUserInterface::PostToMainWindow(int message)
+{
+    // The main window's command for the message runs as if chosen from its menu.
+    if (message == UM_REBUILDWORDINDEX && m_mainWindow)
+        if (auto *action = m_mainWindow->findChild<QAction *>(QStringLiteral("Action_WordIndexRebuild")))
+            if (action->isEnabled())
+                action->trigger();
 }
 
 void TQtUserInterface::RestoreAndBringToFront()

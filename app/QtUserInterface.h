@@ -15,6 +15,7 @@ class QWidget;
 namespace lintara {
 
 class TQtImportDialogs;
+class TQtSearchDialogs;
 
 class TQtUserInterface : public IUserInterface {
 public:
@@ -47,11 +48,14 @@ public:
 protected:
     // The parent of a dialog: the active window when it takes input.
     QWidget *DialogParent() const;
+    // A message posted to the main window (UM_REBUILDWORDINDEX).
+    void PostToMainWindow(int message);
 
 private:
     QPointer<QWidget> m_mainWindow;
     bool m_waitCursor = false;
     std::unique_ptr<TQtImportDialogs> m_importDialogs;
+    std::unique_ptr<TQtSearchDialogs> m_searchDialogs;
 };
 
 } // namespace lintara

@@ -3,6 +3,8 @@
 // the dialog answers Cancel.
 #pragma once
 
+#include "store/UnitCode_TaskPaneNotify.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@ namespace lintara {
 
 class TTranscriptList;
 class TWordList;
+
+// Posted to the main window by the advanced search dialog: run "Rebuild Word Index".
+inline constexpr int UM_REBUILDWORDINDEX = WM_USER_BASE + 9;
 
 // The five criteria lists of a search: word IDs (a phrase in reading order)
 // and the transcript IDs to search (empty = all).

@@ -1,0 +1,604 @@
+#include "search/UnitForm_AdvancedSearch.h"
+
+#include "index/UnitCode_WordParser.h"
+#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
+#include "search/UnitComp_SNPopupBox.h"
+#include "store/UnitCode_WordList.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace lintara {
+
+namespace {
+
+const char *const kNoTranscripts =
+    "You do not have any transcripts loaded into this case.  Therefore you cannot perform a transcript search.";
+const char *const kNoTranscriptChecked = "You must select at least one transcript to search.";
+const char *const kNotIndexed = "You cannot perform a search because the transcripts in this case are not indexed.\n\n"
+                                "You can rebuild the word index for this case by selecting \"Word Index\" on the "
+                                "Tools menu.";
+const char *const kNotIndexedNotice = "You cannot perform a search because the transcripts in this case are not "
+                                      "indexed.\n\nWould you like to rebuild the word index now?";
+const char *const kModified =
+    "Lintara modified the search string in one or more of the edits.  Lintara removed invalid characters.";
+const char *const kWordNotInIndex =
+    "The word \"%s\" is not in the index word list for this case.\n\nPlease remove this word from the search.  "
+    "Valid words are displayed as you type in the edits.  Many common words, i.e. if, they, and the, are not "
+    "included in the index word list.";
+const char *const kTooManyAll = "The maximum number of words you can have in an \"all words\" search is 18.\n\n"
+                                "Please remove %d word(s) from your \"all words\" search.";
+const char *const kTooManyPhrase = "The maximum number of words you can have in an \"exact phrase\" search is 4.\n\n"
+                                   "Please remove %d word(s) from your \"exact phrase\" search.";
+const char *const kNoWords = "You must enter at least one word in any of the top three search edits.";
+
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kNumberRole = Qt::UserRole + 1;
+
+// Trimmed, with A-Z made a-z (what leaving an edit does).
+QString LeftText(const QString &text)
+{
+    QString t = text.trimmed();
+    for (QChar &c : t)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return t;
+}
+
+// The words of a text as the word index cuts them, joined by single blanks.
+QString IndexWords(const QString &text)
+{
+    std::string joined;
+    for (const TParsedWord &w : ParseWords(text.toStdString())) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += w.Text;
+    }
+    return QString::fromStdString(joined);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void EAbortError::Handle() const
+{
+    UI().ShowMessageBox(m_text, TMsgIcon::Warning, TMsgButtons::Ok, 0);
+}
+
+void EEditAbortError::SelectRange() const
+{
+    if (!Edit)
+        return;
+    if (SelEnd < 0)
+        Edit->selectAll();
+    else
+        Edit->setSelection(SelStart, SelEnd - SelStart);
+}
+
+void EEditAbortError::Handle() const
+{
+    SelectRange();
+    EAbortError::Handle();
+    if (Edit)
+        Edit->setFocus();
+    SelectRange();
+}
+
+// ---------------------------------------------------------------------------
+
+TBoldedLabel::TBoldedLabel(const QString &caption, QWidget *parent) : QLabel(caption, parent) {}
+
+void TBoldedLabel::paintEvent(QPaintEvent *)
+{
+    // Three parts at the first two dots; '&' marks the mnemonic, drawn underlined.
+    const QString caption = text();
+    QStringList parts;
+    int from = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int dot = caption.indexOf(QLatin1Char('.'), from);
+        if (dot < 0)
+            break;
+        parts << caption.mid(from, dot - from);
+        from = dot + 1;
+    }
+    parts << caption.mid(from);
+
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QRect area = contentsRect();
+    int x = area.left();
+    for (int i = 0; i < parts.size(); ++i) {
+        QFont f = font();
+        f.setBold(i == 1);
+        QString part = parts[i];
+        int mnemonic = -1;
+        for (int k = 0; k < part.size(); ++k) {
+            if (part.at(k) == QLatin1Char('&')) {
+                part.remove(k, 1);
+                if (k < part.size() && part.at(k) != QLatin1Char('&'))
+                    mnemonic = k;
+            }
+        }
+        const QFontMetrics fm(f);
+        const int y = area.top() + (area.height() - fm.height()) / 2 + fm.ascent();
+        for (int k = 0; k < part.size(); ++k) {
+            QFont cf = f;
+            cf.setUnderline(k == mnemonic);
+            p.setFont(cf);
+            p.drawText(x, y, QString(part.at(k)));
+            x += fm.horizontalAdvance(part.at(k));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TSearchEdit::TSearchEdit(QWidget *parent) : TbxDBSNEdit(parent)
+{
+    setFrame(false);
+    SetLowerCaseOnly(true);
+}
+
+// ---------------------------------------------------------------------------
+
+// Preview rows: the name from the left, the number right-aligned in a column
+// as wide as the largest number; a row of 0 reads "No Hits", centred.
+class TPreviewItemDelegate : public QStyledItemDelegate {
+public:
+    TPreviewItemDelegate(TForm_AdvancedSearch &form) : QStyledItemDelegate(&form), m_form(form) {}
+    int ItemHeight = 13;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (m_form.m_maxPreviewCount == -1) {
+            m_form.m_maxPreviewCount = 0;
+            for (int i = 0; i < m_form.ListBox_Preview->count(); ++i)
+                m_form.m_maxPreviewCount =
+                    std::max(m_form.m_maxPreviewCount, m_form.ListBox_Preview->item(i)->data(kNumberRole).toInt());
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &pal = option.palette;
+        p->fillRect(option.rect, pal.color(selected ? QPalette::Highlight : QPalette::Base));
+        p->setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(option.font);
+        const int number = index.data(kNumberRole).toInt();
+        if (number == 0) {
+            p->drawText(option.rect, Qt::AlignCenter, QStringLiteral("No Hits"));
+            return;
+        }
+        const QFontMetrics fm(option.font);
+        const int column = fm.horizontalAdvance(QString::number(m_form.m_maxPreviewCount));
+        const QRect numberRect(option.rect.right() - 2 - column + 1, option.rect.top(), column, option.rect.height());
+        p->drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+        const QRect nameRect(option.rect.left() + 2, option.rect.top(), numberRect.left() - option.rect.left() - 6,
+                             option.rect.height());
+        p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                    fm.elidedText(index.data(kNameRole).toString(), Qt::ElideRight, nameRect.width()));
+    }
+
+private:
+    TForm_AdvancedSearch &m_form;
+};
+
+// ---------------------------------------------------------------------------
+
+TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearchSetup &setup)
+    : TlnForm(parent), m_setup(setup)
+{
+    setObjectName(QStringLiteral("Form_AdvancedSearch"));
+    setWindowTitle(QStringLiteral("Advanced Search"));
+    setFixedSize(397, 299);
+
+    GroupBox_Find = new QGroupBox(QStringLiteral("Find Transcripts:"), this);
+    GroupBox_Find->setGeometry(8, 4, 381, 128);
+    Edit_All = MakeEdit(22, "Edit_All");
+    Edit_Exact = MakeEdit(48, "Edit_Exact");
+    Edit_AtLeast = MakeEdit(74, "Edit_AtLeast");
+    Edit_Not = MakeEdit(100, "Edit_Not");
+    auto label = [this](const char *caption, int top, TSearchEdit *edit) {
+        // The bolded label is 20 wider than the form's, for its bold part.
+        auto *l = new TBoldedLabel(QString::fromUtf8(caption), GroupBox_Find);
+        l->setGeometry(10, top, 174 + 20, 21);
+        l->setBuddy(edit);
+        return l;
+    };
+    Label_All = label("with .&all. of the words", 22, Edit_All);
+    Label_Exact = label("with the .&exact phrase.", 48, Edit_Exact);
+    Label_AtLeast = label("with .at &least one. of the words", 74, Edit_AtLeast);
+    Label_Not = label(".with&out. the words", 100, Edit_Not);
+
+    GroupBox_Preview = new QGroupBox(QStringLiteral("Preview:"), this);
+    GroupBox_Preview->setGeometry(8, 138, 186, 122);
+    ListBox_Preview = new QListWidget(GroupBox_Preview);
+    ListBox_Preview->setObjectName(QStringLiteral("ListBox_Preview"));
+    ListBox_Preview->setGeometry(10, 18, 166, 80);
+    ListBox_Preview->setUniformItemSizes(true);
+    ListBox_Preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox_Preview->setItemDelegate(new TPreviewItemDelegate(*this));
+    Label_Hits = new QLabel(QStringLiteral("Total Hits:  XX"), GroupBox_Preview);
+    Label_Hits->setObjectName(QStringLiteral("Label_Hits"));
+    Label_Hits->setGeometry(10, 100, 166, 16);
+    Label_Hits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    GroupBox_SelectTranscripts = new QGroupBox(QStringLiteral("Select &Transcripts:"), this);
+    GroupBox_SelectTranscripts->setGeometry(202, 138, 187, 122);
+    ListBox_Transcripts = new QListWidget(GroupBox_SelectTranscripts);
+    ListBox_Transcripts->setObjectName(QStringLiteral("ListBox_Transcripts"));
+    ListBox_Transcripts->setGeometry(10, 18, 167, 80);
+    ListBox_Transcripts->setUniformItemSizes(true);
+    CheckBox_SearchAll = new QCheckBox(QStringLiteral("Sea&rch all transcripts"), GroupBox_SelectTranscripts);
+    CheckBox_SearchAll->setObjectName(QStringLiteral("CheckBox_SearchAll"));
+    CheckBox_SearchAll->setGeometry(10, 100, 167, 17);
+
+    Button_Preview = new QPushButton(QStringLiteral("&Preview"), this);
+    Button_Preview->setGeometry(150, 268, 75, 23);
+    Button_Search = new QPushButton(QStringLiteral("&Search"), this);
+    Button_Search->setGeometry(232, 268, 75, 23);
+    Button_Search->setDefault(true);
+    Button_Search->setAutoDefault(true);
+    Button_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button_Cancel->setGeometry(314, 268, 75, 23);
+    Button_Preview->setAutoDefault(false);
+    Button_Cancel->setAutoDefault(false);
+
+    connect(Button_Search, &QPushButton::clicked, this, [this] { Button_SearchClick(); });
+    connect(Button_Preview, &QPushButton::clicked, this, [this] { Button_PreviewClick(); });
+    connect(Button_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(CheckBox_SearchAll, &QCheckBox::clicked, this, [this] { CheckBox_SearchAllClick(); });
+    connect(ListBox_Transcripts, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *item) { TranscriptItemChanged(item); });
+
+    setTabOrder(Edit_All, Edit_Exact);
+    setTabOrder(Edit_Exact, Edit_AtLeast);
+    setTabOrder(Edit_AtLeast, Edit_Not);
+    setTabOrder(Edit_Not, ListBox_Preview);
+    setTabOrder(ListBox_Preview, ListBox_Transcripts);
+    setTabOrder(ListBox_Transcripts, CheckBox_SearchAll);
+    setTabOrder(CheckBox_SearchAll, Button_Preview);
+    setTabOrder(Button_Preview, Button_Search);
+    setTabOrder(Button_Search, Button_Cancel);
+
+    ResetCriteria();
+    ListBox_Transcripts->clear();
+}
+
+TForm_AdvancedSearch::~TForm_AdvancedSearch() = default;
+
+TSearchEdit *TForm_AdvancedSearch::MakeEdit(int top, const char *name)
+{
+    auto *edit = new TSearchEdit(GroupBox_Find);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(206, top, 165, 21);
+    if (m_setup.WordList)
+        edit->SetPopupBox(&TSNPopupBox::OfWordList(*m_setup.WordList));
+    connect(edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    edit->installEventFilter(this);
+    return edit;
+}
+
+bool TForm_AdvancedSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (TSearchEdit *edit : {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not})
+            if (watched == edit)
+                EditExit(edit);
+    return TlnForm::eventFilter(watched, event);
+}
+
+void TForm_AdvancedSearch::showEvent(QShowEvent *event)
+{
+    TlnForm::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    FormShow();
+}
+
+void TForm_AdvancedSearch::FormShow()
+{
+    {
+        TWaitCursor wait;
+        if (m_setup.TranscriptList && m_setup.TranscriptList->NeedsRefresh())
+            m_setup.TranscriptList->Load();
+        if (m_setup.WordList && m_setup.WordList->NeedsRefresh())
+            m_setup.WordList->Load();
+    }
+    LoadCriteria();
+
+    // Five rows in each list.
+    auto *delegate = static_cast<TPreviewItemDelegate *>(ListBox_Preview->itemDelegate());
+    delegate->ItemHeight = std::max(1, ListBox_Preview->contentsRect().height() / 5);
+    const int transcriptRow = std::max(1, ListBox_Transcripts->contentsRect().height() / 5);
+    ++m_loading; // a size change is reported as an item change
+    for (int i = 0; i < ListBox_Transcripts->count(); ++i)
+        ListBox_Transcripts->item(i)->setSizeHint(QSize(0, transcriptRow));
+    --m_loading;
+
+    UpdateButtons();
+    if (ListBox_Transcripts->count() == 0 || (m_setup.WordList && m_setup.WordList->Count() == 0))
+        QTimer::singleShot(0, this, [this] { ShowPostedNotice(); });
+}
+
+void TForm_AdvancedSearch::LoadCriteria()
+{
+    // Checking "search all" resets the lists: load from a copy.
+    const TSearchCriteria given = m_lists;
+    ++m_loading;
+    ListBox_Transcripts->clear();
+    if (m_setup.TranscriptList)
+        for (int i = 0; i < m_setup.TranscriptList->Count(); ++i) {
+            auto *item = new QListWidgetItem(QString::fromStdString(m_setup.TranscriptList->Texts(i)));
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setCheckState(Qt::Unchecked);
+            item->setData(kNumberRole, m_setup.TranscriptList->IDs(i));
+            ListBox_Transcripts->addItem(item);
+        }
+    if (!given.Transcripts.empty()) {
+        for (int id : given.Transcripts) {
+            const std::string name = m_setup.TranscriptList ? m_setup.TranscriptList->TextOf(id) : std::string();
+            const auto found = ListBox_Transcripts->findItems(QString::fromStdString(name), Qt::MatchExactly);
+            if (!name.empty() && !found.isEmpty())
+                found.first()->setCheckState(Qt::Checked);
+        }
+        CheckBox_SearchAll->setChecked(false);
+    } else {
+        CheckBox_SearchAll->setChecked(true);
+        SetAllTranscriptChecks(true);
+    }
+    auto words = [this](const std::vector<int> &ids) {
+        std::string text;
+        for (int id : ids) {
+            const std::string w = m_setup.WordList ? m_setup.WordList->TextOf(id) : std::string();
+            if (!text.empty())
+                text += ' ';
+            text += w;
+        }
+        return QString::fromStdString(Trim(text));
+    };
+    Edit_All->setText(words(given.AllWords));
+    Edit_Exact->setText(words(given.PhraseWords));
+    Edit_AtLeast->setText(words(given.AnyWords));
+    Edit_Not->setText(words(given.NotWords));
+    --m_loading;
+    m_lists = given;
+}
+
+void TForm_AdvancedSearch::ShowPostedNotice()
+{
+    if (ListBox_Transcripts->count() == 0) {
+        UI().ProcessMessages();
+        if (UI().ShowMessageBox(kNoTranscripts, TMsgIcon::Warning, TMsgButtons::OkCancel, 0) == TMsgResult::Cancel)
+            reject();
+    } else if (m_setup.WordList && m_setup.WordList->Count() == 0) {
+        if (UI().ShowMessageBox(kNotIndexedNotice, TMsgIcon::Question, TMsgButtons::YesNo, 0) == TMsgResult::Yes) {
+            reject();
+            if (PostToMainWindow)
+                PostToMainWindow(UM_REBUILDWORDINDEX);
+        }
+    }
+}
+
+void TForm_AdvancedSearch::ResetCriteria()
+{
+    m_maxPreviewCount = -1;
+    m_lists = {};
+    ListBox_Preview->clear();
+    UpdateTotal();
+    UpdateButtons();
+    if (isVisible() && m_setup.OnCriteriaChanged)
+        m_setup.OnCriteriaChanged();
+}
+
+void TForm_AdvancedSearch::UpdateButtons()
+{
+    bool any = false;
+    for (TSearchEdit *edit : {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not})
+        any = any || !edit->text().trimmed().isEmpty();
+    Button_Search->setEnabled(any);
+    Button_Preview->setEnabled(any && static_cast<bool>(m_setup.OnPreview));
+}
+
+std::string TForm_AdvancedSearch::FormatTotal(long long total)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::DefaultNumberOptions); // group digits also in the C locale
+    return "Total Hits:  " + locale.toString(total).toStdString();
+}
+
+void TForm_AdvancedSearch::UpdateTotal()
+{
+    long long total = 0;
+    for (int i = 0; i < ListBox_Preview->count(); ++i)
+        total += ListBox_Preview->item(i)->data(kNumberRole).toInt();
+    Label_Hits->setEnabled(ListBox_Preview->count() > 0);
+    Label_Hits->setText(QString::fromStdString(FormatTotal(total)));
+}
+
+void TForm_AdvancedSearch::EditChange()
+{
+    if (m_loading)
+        return;
+    ResetCriteria();
+}
+
+void TForm_AdvancedSearch::EditExit(TSearchEdit *edit)
+{
+    const QString left = LeftText(edit->text());
+    if (left != edit->text())
+        edit->setText(left);
+}
+
+void TForm_AdvancedSearch::SetAllTranscriptChecks(bool checked)
+{
+    ++m_loading;
+    for (int i = 0; i < ListBox_Transcripts->count(); ++i)
+        ListBox_Transcripts->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    --m_loading;
+}
+
+bool TForm_AdvancedSearch::AllTranscriptsChecked() const
+{
+    return CheckedTranscriptCount() == ListBox_Transcripts->count();
+}
+
+int TForm_AdvancedSearch::CheckedTranscriptCount() const
+{
+    int n = 0;
+    for (int i = 0; i < ListBox_Transcripts->count(); ++i)
+        n += ListBox_Transcripts->item(i)->checkState() == Qt::Checked;
+    return n;
+}
+
+void TForm_AdvancedSearch::TranscriptItemChanged(QListWidgetItem *)
+{
+    if (m_loading)
+        return;
+    CheckBox_SearchAll->setChecked(AllTranscriptsChecked());
+    ResetCriteria();
+}
+
+void TForm_AdvancedSearch::CheckBox_SearchAllClick()
+{
+    if (CheckBox_SearchAll->isChecked())
+        SetAllTranscriptChecks(true);
+    else if (AllTranscriptsChecked())
+        SetAllTranscriptChecks(false);
+    ResetCriteria();
+}
+
+void TForm_AdvancedSearch::Validate()
+{
+    // 1. Transcripts.
+    const int rows = ListBox_Transcripts->count();
+    if (rows == 0)
+        throw EAbortError(kNoTranscripts);
+    if (CheckedTranscriptCount() == 0)
+        throw EAbortError(kNoTranscriptChecked);
+    std::vector<int> transcripts;
+    if (!AllTranscriptsChecked())
+        for (int i = 0; i < rows; ++i)
+            if (ListBox_Transcripts->item(i)->checkState() == Qt::Checked)
+                transcripts.push_back(ListBox_Transcripts->item(i)->data(kNumberRole).toInt());
+
+    // 2. Index.
+    if (!m_setup.WordList || m_setup.WordList->Count() == 0)
+        throw EAbortError(kNotIndexed);
+
+    // 3. Invalid characters.
+    TSearchEdit *const edits[] = {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not};
+    bool rewritten = false;
+    QString texts[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString left = LeftText(edits[i]->text());
+        texts[i] = IndexWords(left);
+        rewritten = rewritten || texts[i] != left;
+        if (left != edits[i]->text() && texts[i] == left)
+            edits[i]->setText(left);
+    }
+    if (rewritten) {
+        for (int i = 0; i < 4; ++i)
+            if (edits[i]->text() != texts[i])
+                edits[i]->setText(texts[i]);
+        if (UI().ShowMessageBox(kModified, TMsgIcon::Warning, TMsgButtons::OkCancel, 0) != TMsgResult::Ok)
+            throw EAbort();
+    }
+
+    // 4. Words, in the order all, phrase, at least one, without.
+    TSearchCriteria lists = m_lists;
+    lists.Transcripts = transcripts;
+    std::vector<int> *const targets[] = {&lists.AllWords, &lists.PhraseWords, &lists.AnyWords, &lists.NotWords};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = edits[i]->text();
+        if (text.isEmpty())
+            continue;
+        std::vector<int> ids;
+        int offset = 0;
+        for (const QString &word : text.split(QLatin1Char(' '))) {
+            if (!word.isEmpty()) {
+                int index = 0;
+                if (!m_setup.WordList->FindText(word.toStdString(), index))
+                    throw EEditAbortError(FormatStr(kWordNotInIndex, word.toStdString().c_str()), edits[i], offset,
+                                          offset + static_cast<int>(word.size()));
+                ids.push_back(m_setup.WordList->IDs(index));
+            }
+            offset += static_cast<int>(word.size()) + 1;
+        }
+        *targets[i] = ids;
+    }
+
+    // 5. Limits.
+    if (lists.AllWords.size() > kMaxAllWords)
+        throw EEditAbortError(FormatStr(kTooManyAll, static_cast<int>(lists.AllWords.size()) - kMaxAllWords), Edit_All,
+                              0, -1);
+    if (lists.PhraseWords.size() > kMaxPhraseWords)
+        throw EEditAbortError(FormatStr(kTooManyPhrase, static_cast<int>(lists.PhraseWords.size()) - kMaxPhraseWords),
+                              Edit_Exact, 0, -1);
+    if (lists.AllWords.empty() && lists.PhraseWords.empty() && lists.AnyWords.empty())
+        throw EEditAbortError(kNoWords, Edit_All, 0, -1);
+    m_lists = lists;
+}
+
+void TForm_AdvancedSearch::RunGuarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EAbortError &e) {
+        e.Handle();
+    } catch (const EAbort &) {
+    }
+}
+
+void TForm_AdvancedSearch::Button_SearchClick()
+{
+    RunGuarded([this] {
+        Validate();
+        accept();
+    });
+}
+
+void TForm_AdvancedSearch::Button_PreviewClick()
+{
+    if (!m_setup.OnPreview)
+        return;
+    RunGuarded([this] {
+        Validate();
+        std::vector<TSearchPreviewEntry> rows;
+        {
+            TWaitCursor wait;
+            rows = m_setup.OnPreview(m_lists);
+        }
+        ListBox_Preview->clear();
+        m_maxPreviewCount = -1;
+        for (const TSearchPreviewEntry &row : rows) {
+            auto *item = new QListWidgetItem(ListBox_Preview);
+            item->setData(kNameRole, QString::fromStdString(row.Name));
+            item->setData(kNumberRole, row.HitCount);
+            item->setToolTip(QString::fromStdString(row.Name));
+        }
+        if (ListBox_Preview->count() == 0) {
+            auto *item = new QListWidgetItem(ListBox_Preview);
+            item->setData(kNameRole, QStringLiteral("No Hits"));
+            item->setData(kNumberRole, 0);
+        }
+        UpdateTotal();
+        Button_Preview->setEnabled(false);
+    });
+}
+
+} // namespace lintara
