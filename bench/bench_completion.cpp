@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,17 +52,15 @@ std::vector<std::string> MakeWords()
     std::mt19937 rng(16);
     const std::string firsts = "aaabbcccddeefgghiijklmmnoopprrsssttuvwy";
     std::uniform_int_distribution<int> len(3, 10), letter(0, 25), first(0, static_cast<int>(firsts.size()) - 1);
-    std::vector<std::string> words;
+    std::set<std::string> words;
     while (static_cast<int>(words.size()) < WordCount) {
         std::string w(1, firsts[static_cast<size_t>(first(rng))]);
         const int n = len(rng);
         while (static_cast<int>(w.size()) < n)
             w += static_cast<char>('a' + letter(rng));
-        words.push_back(w);
+        words.insert(w);
     }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+    return {words.begin(), words.end()};
 }
 
 void Key(QWidget *w, Qt::Key key, const QString &text)
