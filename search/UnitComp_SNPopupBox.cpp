@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace lintara {
 
@@ -333,7 +334,16 @@ TSNPopupBox &TSNPopupBox::OfWordList(TWordList &wordList)
 {
     if (auto *box = dynamic_cast<TSNPopupBox *>(wordList.PopupBox()))
         return *box;
-    auto *box = new TSNPopupBox(wordList.Data(), QCoreApplication::instance());
+    // Freed with the application, before it takes the window system down.
+    static std::vector<QPointer<TSNPopupBox>> made;
+    if (made.empty())
+        qAddPostRoutine([] {
+            for (auto &b : made)
+                delete b.data();
+            made.clear();
+        });
+    auto *box = new TSNPopupBox(wordList.Data());
+    made.emplace_back(box);
     box->SetSensitivity(1);
     box->SetVisibleItems(10);
     return *box;
@@ -357,6 +367,10 @@ void TSNPopupBox::SetEdit(TbxDBSNEdit *edit)
     if (Showing())
         Hide();
     m_edit = edit;
+    // A window of the edit's window, so that a modal dialog does not block its mouse input.
+    QWidget *owner = edit ? edit->window() : nullptr;
+    if (m_window->parentWidget() != owner)
+        m_window->setParent(owner, m_window->windowFlags());
 }
 
 void TSNPopupBox::Show()

@@ -3,6 +3,7 @@
 // dialog run by the search engine on the example case.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/QtUserInterface.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "search/QtSearchDialogs.h"
 #include "search/UnitCode_Search.h"
@@ -14,7 +15,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,10 +103,16 @@ TEST_F(AdvancedSearchTest, ShowsTheTranscriptsAllCheckedAndSearchesWithCapitals)
     form->Edit_All->setText(" COURT Judge ");
     EXPECT_TRUE(form->Button_Search->isEnabled());
     EXPECT_TRUE(form->Button_Preview->isEnabled());
+    // Leaving an edit trims it and lower-cases A-Z.
+    form->Edit_Not->setText("  FREIGHT ");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form->Edit_Not, &out);
+    EXPECT_EQ(form->Edit_Not->text().toStdString(), "freight");
     form->Button_SearchClick();
     EXPECT_TRUE(m_ui.Messages().empty()) << m_ui.LastMessage();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Lists().AllWords, (std::vector<int>{ID("court"), ID("judge")}));
+    EXPECT_EQ(form->Lists().NotWords, (std::vector<int>{ID("freight")}));
     EXPECT_TRUE(form->Lists().Transcripts.empty()) << "all transcripts checked: no restriction";
     EXPECT_EQ(form->Edit_All->text().toStdString(), "court judge");
 }
@@ -359,6 +369,50 @@ TEST(AdvancedSearchDialog, SearchEngineRunsTheDialogOnTheExampleCase)
     EXPECT_EQ(search.Results().Count(), previewRows);
     EXPECT_EQ(search.GetDescription(), "orchards AND (judgment OR freight)");
     ui.RegisterDialogs<ISearchDialogs>(nullptr);
+}
+
+// "Yes" to the rebuild question closes the dialog and then runs the main
+// window's "Rebuild Word Index" command.
+TEST(AdvancedSearchDialog, RebuildAnswerRunsTheMainWindowsCommandAfterTheDialog)
+{
+    TQtUserInterface ui;
+    SetUserInterface(&ui);
+    QMainWindow main;
+    auto *rebuild = new QAction(QStringLiteral("Rebuild Word Index"), &main);
+    rebuild->setObjectName(QStringLiteral("Action_WordIndexRebuild"));
+    int runs = 0;
+    QObject::connect(rebuild, &QAction::triggered, [&runs] { ++runs; });
+    ui.SetMainWindow(&main);
+    main.show();
+
+    TTempDir dir;
+    TDatabase db;
+    test::MakeCaseFile(dir.File("case.ln2"), db);
+    db.Execute("INSERT INTO Transcript (TranscriptID, Name, Signature) VALUES (5, 'Pruitt', '{0}')");
+    TTranscriptList transcripts(db);
+    TWordList words(db);
+    TAdvancedSearchSetup setup;
+    setup.TranscriptList = &transcripts;
+    setup.WordList = &words;
+
+    QString asked;
+    auto answer = [&asked](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    };
+    test::TModalDriver driver(std::vector<test::TModalDriver::TAction>{answer, answer});
+    TSearchCriteria criteria;
+    ASSERT_NE(ui.Dialogs<ISearchDialogs>(), nullptr);
+    EXPECT_FALSE(ui.Dialogs<ISearchDialogs>()->ShowAdvancedSearch(setup, criteria));
+    EXPECT_EQ(asked.toStdString(), "You cannot perform a search because the transcripts in this case are not "
+                                   "indexed.\n\nWould you like to rebuild the word index now?");
+    EXPECT_EQ(runs, 0) << "posted: it runs once the dialog has returned";
+    for (int i = 0; i < 200 && runs == 0; ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(runs, 1);
+    SetUserInterface(nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -197,6 +198,31 @@ TEST_F(CompletionEditTest, ClickingARowReplacesTheWordAndCancelPutsTheCaretAtThe
     EXPECT_FALSE(m_box->Showing());
     EXPECT_EQ(m_edit->cursorPosition(), 2);
     EXPECT_FALSE(m_edit->hasSelectedText());
+}
+
+TEST_F(CompletionEditTest, ThePopupStaysOnTheScreenAndAClickInTheEditClosesIt)
+{
+    const QRect screen = m_window->screen()->geometry();
+    m_window->move(screen.right() - 120, screen.bottom() - 30);
+    QApplication::processEvents();
+    m_edit->setText("c");
+    QTest::keyClick(m_edit, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(m_box->Showing());
+    const QRect popup = m_box->Window()->frameGeometry();
+    EXPECT_LE(popup.right(), screen.right());
+    EXPECT_LE(popup.bottom(), screen.bottom());
+    EXPECT_GE(popup.left(), screen.left());
+
+    m_window->move(20, 20);
+    QApplication::processEvents();
+    QTest::keyClick(m_edit, Qt::Key_Right); // caret at the end: nothing to its right
+    EXPECT_TRUE(m_box->Showing());
+    QTest::mouseClick(m_edit, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(m_box->Showing());
+    // Away from the screen's edges it opens below the word.
+    QTest::keyClick(m_edit, Qt::Key_Space, Qt::ControlModifier);
+    const QPoint under = m_edit->mapToGlobal(QPoint(0, 0));
+    EXPECT_GT(m_box->Window()->y(), under.y());
 }
 
 TEST(SNPopupBox, SettingsAreClamped)
