@@ -123,6 +123,12 @@ void TSNListBox::UpdateScrollBar()
     m_syncing = false;
 }
 
+void TSNListBox::Relayout()
+{
+    UpdateScrollBar();
+    SetTopIndex(m_topIndex);
+}
+
 void TSNListBox::scrollContentsBy(int, int)
 {
     if (!m_syncing)
@@ -446,6 +452,7 @@ void TSNPopupBox::ResizeWindow()
     m_window->resize(kWindowWidth, height);
     // Lay the list out now: a hidden window gets its resize event only when shown.
     m_window->ListBox_Items->setGeometry(1, 1, kWindowWidth - 2, ListBox()->ItemHeight() * m_visibleRows);
+    m_window->ListBox_Items->Relayout();
 }
 
 void TSNPopupBox::Accept()

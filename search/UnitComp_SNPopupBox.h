@@ -38,6 +38,8 @@ public:
     int ItemHeight() const { return m_itemHeight; }
     // Rows that fit in the client area.
     int PageRows() const;
+    // Scroll range and top row after a change of height.
+    void Relayout();
     // Moves the selection as the navigation keys do; false for other keys.
     bool NavigateKey(int key);
 

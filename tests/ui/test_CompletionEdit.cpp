@@ -9,6 +9,7 @@
 #include "store/UnitCode_WordList.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
@@ -146,6 +147,9 @@ TEST_F(CompletionEditTest, CtrlSpaceInAWordShowsTheWholeListAtTheFirstWordNotBef
     EXPECT_EQ(Rows().size(), 7u);
     EXPECT_EQ(Selected(), "cover");
     EXPECT_EQ(m_edit->CurrentWord(), "cov");
+    QDir().mkpath(QString::fromStdString(test::BuildDir() + "/screenshots"));
+    EXPECT_TRUE(
+        m_box->Window()->grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/completion-popup.png")));
 
     // The arrow keys move the list's selection, not the caret; Esc closes.
     QTest::keyClick(m_edit, Qt::Key_Up);
