@@ -43,7 +43,7 @@ std::string PageRangeText(const TTranscriptData &data);
 
 // The first hit found on the row at or after position (1-based), walking the
 // entry's hits and each hit's further phrase words; its position and the
-// length of its word in characters.
+// length of its word in characters (0 when the hit does not know its word).
 bool FindWordHit(const TSearchTranscript *entry, int row, int position, int &hitPos, int &hitLength);
 
 } // namespace lintara

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +112,7 @@ TForm_Text::TForm_Text(QWidget *parent)
     Viewer = new TTranscriptViewer(Panel_Main);
     Viewer->setObjectName("Viewer");
     Viewer->setFrameShape(QFrame::NoFrame);
+    Viewer->installEventFilter(this);
     Viewer->hide();
     layout->addWidget(Viewer, 1);
 
@@ -351,6 +353,11 @@ bool TForm_Text::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel_Header && event->type() == QEvent::MouseButtonPress && Viewer->isVisible())
         FocusViewer();
+    // Ctrl+C is the main window's Copy, which copies rows joined by CR LF; the
+    // edit control would claim the key for its own copy.
+    if (watched == Viewer && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -543,7 +550,14 @@ bool TForm_Text::OnGetWordHit(int row, int &hitPos, int &hitLength) const
 {
     if (!m_hitList || !m_hitEntry)
         return false;
-    return FindWordHit(m_hitEntry, row, hitPos, hitPos, hitLength);
+    if (!FindWordHit(m_hitEntry, row, hitPos, hitPos, hitLength))
+        return false;
+    if (hitLength <= 0 && row >= 0 && row < Viewer->RowCount()) {
+        // A hit whose word the word list has not loaded: the word in the text.
+        const int start = Viewer->LineStart(row) + hitPos - 1;
+        hitLength = std::max(0, Viewer->Text().WordBreakRight(start) - start);
+    }
+    return true;
 }
 
 // --- find ----------------------------------------------------------------------------

@@ -267,6 +267,12 @@ TEST_F(TranscriptWindowTest, HeaderTakesTheSelectionColoursWhileTheViewerHasTheF
     EXPECT_TRUE(text.Viewer->hasFocus()) << "a click on the header focuses the viewer";
     EXPECT_EQ(text.Panel_Header->palette().color(QPalette::Window), text.palette().color(QPalette::Highlight));
     EXPECT_EQ(text.Panel_Header->frameStyle(), QFrame::NoFrame);
+
+    // Ctrl+C in the viewer is the window's Copy: rows joined by CR LF.
+    Select(text, 1, 2, 0, 1, 3, -1);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(text.Viewer, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), PlainLine(1, 2) + "\r\n" + PlainLine(1, 3));
 }
 
 TEST_F(TranscriptWindowTest, GoToOpensAtTheSelectionAndSelectsTheChosenLine)
@@ -476,6 +482,40 @@ TEST_F(TranscriptWindowTest, MarksTheHitsOfTheCurrentSearch)
     EXPECT_TRUE(text.OnGetWordHit(3, pos, len));
     text.SetSearchResults(nullptr);
     EXPECT_FALSE(text.OnGetWordHit(3, pos, len));
+}
+
+TEST_F(TranscriptWindowTest, TheCaseSearchMarksItsHitsInTheShownTranscript)
+{
+    const std::string file = MakeCase("search.ln2", {test::kAbernathy});
+    TForm_Main main;
+    OpenMain(main, file);
+    TForm_Text &text = *main.Form_Text;
+    EXPECT_EQ(text.HitEntry(), nullptr);
+
+    TIndexSearch &search = DataModule_Lintara->IndexSearch();
+    const int wordID =
+        DataModule_Lintara->SelectInteger("Select WordID From WordList Where WordText = 'orchards' Collate NoCase");
+    ASSERT_GT(wordID, 0);
+    search.SetCriteria({wordID}, {}, {}, {}, {});
+    search.Search();
+    ASSERT_TRUE(search.IsDone());
+    ASSERT_NE(text.HitEntry(), nullptr) << "the window follows the case's search";
+    const TSearchHit *first = text.HitEntry()->FirstHit;
+    ASSERT_NE(first, nullptr);
+    int pos = 1, len = 0;
+    ASSERT_TRUE(text.OnGetWordHit(first->LineIndex, pos, len));
+    EXPECT_EQ(pos, first->LinePos);
+    EXPECT_EQ(len, 8);
+    const std::u32string &row = text.Viewer->Text().Row(first->LineIndex);
+    std::u32string word = row.substr(static_cast<size_t>(pos - 1), 8);
+    for (char32_t &ch : word)
+        ch = ch >= U'a' && ch <= U'z' ? ch - 32 : ch;
+    EXPECT_EQ(word, U"ORCHARDS");
+
+    main.UpdateActions();
+    main.Act("Action_SearchClear")->trigger();
+    EXPECT_EQ(text.HitEntry(), nullptr);
+    EXPECT_FALSE(text.OnGetWordHit(first->LineIndex, pos, len));
 }
 
 TEST_F(TranscriptWindowTest, FontDialogOffersFixedPitchWithinEightToTwentyAndIsKept)
