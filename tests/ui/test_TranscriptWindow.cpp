@@ -314,6 +314,31 @@ TEST_F(TranscriptWindowTest, GoToOpensAtTheSelectionAndSelectsTheChosenLine)
     EXPECT_TRUE(form.Button_GoTo->isEnabled());
 }
 
+TEST_F(TranscriptWindowTest, TheRealGoToDialogTakesTheTypedPageAndLine)
+{
+    const std::string file = MakeFile("goto2.ln2", [&] { AddTranscript("A", 3); });
+    TForm_Main main;
+    OpenMain(main, file);
+    TQtViewerDialogs dialogs;
+    ui.RegisterDialogs<IViewerDialogs>(&dialogs);
+    TForm_Text &text = *main.Form_Text;
+    Select(text, 2, 5, 0, 2, 5, 0);
+    QString opened;
+    test::TModalDriver driver([&](QWidget *w) {
+        auto *form = dynamic_cast<TForm_GoTo *>(w);
+        ASSERT_NE(form, nullptr);
+        opened = form->Edit_Page->text() + ":" + form->Edit_Line->text();
+        form->Edit_Page->setText("3");
+        form->Edit_Line->setText("12");
+        form->Button_GoTo->click();
+    });
+    main.Act("Action_EditGoto")->trigger();
+    ui.RegisterDialogs<IViewerDialogs>(nullptr);
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(opened, "2:5");
+    EXPECT_EQ(text.Citation(), "pg=3 ln=12");
+}
+
 // Transcript names sort A, B, C in the case window; "zebra" stands only in A, page 2 line 3.
 std::string ZebraInA(int page, int line)
 {
@@ -342,13 +367,20 @@ TEST_F(TranscriptWindowTest, FindRunsThroughTheOtherTranscriptsAndStopsWhereItBe
     find->Edit_FindWhat->setText("  ");
     EXPECT_FALSE(find->Button_FindNext->isEnabled()) << "blanks only";
     find->Edit_FindWhat->setText("zebra");
-    ui.Answers = {TMsgResult::Yes, TMsgResult::Yes};
+    // No: the search ends in B; the next one starts afresh.
+    ui.Answers = {TMsgResult::No};
     find->Button_FindNext->click();
-
-    ASSERT_EQ(ui.Messages.size(), 2u);
+    ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text, kSearchNextTranscript);
     EXPECT_EQ(ui.Messages[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(text.ShownTranscriptID(), b);
+    EXPECT_EQ(main.Form_Case->FindState().SearchPosition, -1);
+
+    ui.Answers = {TMsgResult::Yes, TMsgResult::Yes};
+    find->Button_FindNext->click();
+    ASSERT_EQ(ui.Messages.size(), 3u);
     EXPECT_EQ(ui.Messages[1].Text, kSearchNextTranscript);
+    EXPECT_EQ(ui.Messages[2].Text, kSearchNextTranscript);
     EXPECT_EQ(text.ShownTranscriptID(), a);
     EXPECT_EQ(text.PlainText(), "zebra");
     EXPECT_EQ(text.Citation(), "pg=2 ln=3");
@@ -359,8 +391,8 @@ TEST_F(TranscriptWindowTest, FindRunsThroughTheOtherTranscriptsAndStopsWhereItBe
     main.UpdateActions();
     ASSERT_TRUE(main.Act("Action_EditFindNext")->isEnabled());
     main.Act("Action_EditFindNext")->trigger();
-    ASSERT_EQ(ui.Messages.size(), 3u);
-    EXPECT_EQ(ui.Messages[2].Text, kFinishedAllTranscripts);
+    ASSERT_EQ(ui.Messages.size(), 4u);
+    EXPECT_EQ(ui.Messages[3].Text, kFinishedAllTranscripts);
     EXPECT_EQ(main.Form_Case->FindState().SearchPosition, -1);
 
     // Closing the case closes the dialog and resets the state, keeping the text.
