@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace lintara {
 
@@ -209,6 +210,7 @@ void TForm_Text::ShowTranscript(int transcriptID)
     const int previousID = m_data.TranscriptID();
     ShowCaption(tr("Loading Transcript..."));
     bool ok = false;
+    std::exception_ptr failure;
     {
         TListUpdate update(m_data.Lines);
         ClearHeader();
@@ -221,10 +223,11 @@ void TForm_Text::ShowTranscript(int transcriptID)
         try {
             ok = dm && dm->LoadTranscript(m_data);
         } catch (...) {
-            ok = false;
+            failure = std::current_exception();
         }
         if (!ok && wasLoaded && dm) {
             // The transcript shown before stays; it comes back from the cache.
+            m_data.Clear();
             m_data.SetTranscriptID(previousID);
             try {
                 ok = dm->LoadTranscript(m_data);
@@ -233,28 +236,29 @@ void TForm_Text::ShowTranscript(int transcriptID)
             }
             if (!ok)
                 m_data.Clear();
-        } else if (ok && dm) {
-            if (const TDBItemData *item = dm->TranscriptList().FindByID(transcriptID))
-                m_data.SetName(item->Text);
         }
         if (ok) {
+            if (const TDBItemData *item = dm->TranscriptList().FindByID(m_data.TranscriptID()))
+                m_data.SetName(item->Text);
             m_loaded = true;
-            RefreshHighlights();
             m_hitEntry = m_hitList ? m_hitList->FindTranscript(m_data.TranscriptID()) : nullptr;
         }
     }
     if (!ok) {
         ShowNoTranscript();
-        return;
+    } else {
+        RefreshHighlights();
+        Label_Caption->hide();
+        Viewer->show();
+        Label_Name->setText(QString::fromStdString(m_data.Name()));
+        Label_ID->setText(QString::number(m_data.TranscriptID()));
+        Label_PageRange->setText(QString::fromStdString(PageRangeText(m_data)));
+        UpdateStatus();
+        UpdatePagesInView();
     }
-    Viewer->ClearMarks();
-    Label_Caption->hide();
-    Viewer->show();
-    Label_Name->setText(QString::fromStdString(m_data.Name()));
-    Label_ID->setText(QString::number(m_data.TranscriptID()));
-    Label_PageRange->setText(QString::fromStdString(PageRangeText(m_data)));
-    UpdateStatus();
-    UpdatePagesInView();
+    // An engine error is shown by the command that asked, after the window is whole again.
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm_Text::ShowNoTranscript()
