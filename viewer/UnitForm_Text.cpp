@@ -114,6 +114,8 @@ TForm_Text::TForm_Text(QWidget *parent)
     Viewer->setObjectName("Viewer");
     Viewer->setFrameShape(QFrame::NoFrame);
     Viewer->installEventFilter(this);
+    // Whoever focuses the window means the viewer.
+    setFocusProxy(Viewer);
     Viewer->hide();
     layout->addWidget(Viewer, 1);
 
