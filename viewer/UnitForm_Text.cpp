@@ -348,10 +348,8 @@ void TForm_Text::UpdateHeaderColours()
         Panel_Header->setFrameStyle(QFrame::NoFrame);
     } else {
         p.setColor(QPalette::Window, p.color(QPalette::Button));
-        p.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
         Panel_Header->setFrameStyle(QFrame::Panel | QFrame::Raised);
     }
-    m_headerFocused = focused;
     Panel_Header->setPalette(p);
 }
 

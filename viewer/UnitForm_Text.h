@@ -133,7 +133,6 @@ private:
 
     TTranscriptData m_data;
     bool m_loaded = false;
-    bool m_headerFocused = false;
     TFindState *m_find = nullptr;
     QPointer<TForm_Find> m_findForm;
     QPointer<QFontDialog> m_fontDialog;
