@@ -30,6 +30,12 @@ QFont FontOfStore(const TTextFormFontStore &store)
     return f;
 }
 
+QColor ColorOfStore(const TTextFormFontStore &store)
+{
+    const int c = store.FontColor;
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 void StoreFont(const QFont &f, TTextFormFontStore &store)
 {
     store.FontName = f.family().toStdString();
@@ -50,10 +56,13 @@ void TForm_Main::CreateTranscriptWindow()
     TTextFormFontStore fontStore;
     LoadStore(fontStore);
     Form_Text->SetViewerFont(FontOfStore(fontStore));
-    Form_Text->OnFontChosen = [](const QFont &font) {
+    Form_Text->SetViewerColor(ColorOfStore(fontStore));
+    Form_Text->OnFontChosen = [](const QFont &font, const QColor &color) {
         TTextFormFontStore store;
         LoadStore(store);
         StoreFont(font, store);
+        // 0x00BBGGRR, as the settings have always kept colours.
+        store.FontColor = color.red() | (color.green() << 8) | (color.blue() << 16);
         SaveStore(store);
     };
 

@@ -10,11 +10,10 @@
 #include "viewer/UnitCode_ViewerDialogs.h"
 #include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Find.h"
+#include "viewer/UnitForm_ViewerFont.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
-#include <QFontDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -494,23 +493,29 @@ void TForm_Text::GoToDialog()
 
 void TForm_Text::ChooseFont()
 {
-    QFontDialog dialog(Viewer->ViewerFont(), this);
-    dialog.setObjectName("FontDialog_Viewer");
-    dialog.setWindowTitle(tr("Font"));
-    dialog.setOption(QFontDialog::MonospacedFonts);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    TForm_ViewerFont dialog(this);
+    dialog.SetFont(Viewer->ViewerFont(), ViewerColor());
     m_fontDialog = &dialog;
     const bool ok = dialog.exec() == QDialog::Accepted;
     m_fontDialog = nullptr;
     if (!ok)
         return;
-    QFont chosen = dialog.selectedFont();
-    // Only fonts the system has: an unknown family falls back to the current one.
-    if (!QFontDatabase::families().contains(chosen.family()))
-        chosen.setFamily(Viewer->ViewerFont().family());
-    SetViewerFont(chosen);
+    SetViewerFont(dialog.SelectedFont());
+    SetViewerColor(dialog.SelectedColor());
     if (OnFontChosen)
-        OnFontChosen(Viewer->ViewerFont());
+        OnFontChosen(Viewer->ViewerFont(), ViewerColor());
+}
+
+void TForm_Text::SetViewerColor(const QColor &color)
+{
+    QPalette p = Viewer->palette();
+    p.setColor(QPalette::Text, color.isValid() ? color : QColor(Qt::black));
+    Viewer->setPalette(p);
+}
+
+QColor TForm_Text::ViewerColor() const
+{
+    return Viewer->palette().color(QPalette::Text);
 }
 
 void TForm_Text::ExportTranscript(const std::string &fileName, int format)
@@ -612,7 +617,7 @@ TForm_Find *TForm_Text::FindForm() const
     return m_findForm.data();
 }
 
-QFontDialog *TForm_Text::FontDialog() const
+TForm_ViewerFont *TForm_Text::FontDialog() const
 {
     return m_fontDialog.data();
 }

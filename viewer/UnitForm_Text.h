@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class QFontDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -24,6 +23,7 @@ class QMenu;
 namespace lintara {
 
 class TForm_Find;
+class TForm_ViewerFont;
 class TSearchTranscriptList;
 class TTranscriptViewer;
 struct TFactHighlight;
@@ -90,19 +90,22 @@ public:
     bool OnGetWordHit(int row, int &hitPos, int &hitLength) const;
 
     // What the main window fills in.
-    std::function<void(const std::string &)> OnStatusText; // the status bar's caret panel
-    std::function<void()> OnSelectionChanged;              // enabling of the commands
-    std::function<std::vector<int>()> TranscriptOrder;     // the case window's list
-    std::function<void(int)> ShowListedTranscript;         // show it through the case window
-    std::function<void(bool, bool)> OnFindOptions;         // match case, whole word chosen
-    std::function<void(const QFont &)> OnFontChosen;       // into the font store
-    std::function<void()> OnRefreshHighlightList;          // the highlight list's refresh
+    std::function<void(const std::string &)> OnStatusText;           // the status bar's caret panel
+    std::function<void()> OnSelectionChanged;                        // enabling of the commands
+    std::function<std::vector<int>()> TranscriptOrder;               // the case window's list
+    std::function<void(int)> ShowListedTranscript;                   // show it through the case window
+    std::function<void(bool, bool)> OnFindOptions;                   // match case, whole word chosen
+    std::function<void(const QFont &, const QColor &)> OnFontChosen; // into the font store
+    std::function<void()> OnRefreshHighlightList;                    // the highlight list's refresh
     std::function<void()> OnClearHighlightList;
 
     void SetViewerFont(const QFont &font);
     static QFont DefaultViewerFont();
+    // The colour of the viewer's text.
+    void SetViewerColor(const QColor &color);
+    QColor ViewerColor() const;
     // The font dialog while it is open.
-    QFontDialog *FontDialog() const;
+    TForm_ViewerFont *FontDialog() const;
 
     QFrame *Panel_Main;
     QLabel *Label_Caption;
@@ -135,7 +138,7 @@ private:
     bool m_loaded = false;
     TFindState *m_find = nullptr;
     QPointer<TForm_Find> m_findForm;
-    QPointer<QFontDialog> m_fontDialog;
+    QPointer<TForm_ViewerFont> m_fontDialog;
     TSearchTranscriptList *m_results = nullptr; // followed
     TSearchTranscriptList *m_hitList = nullptr; // current
     const TSearchTranscript *m_hitEntry = nullptr;

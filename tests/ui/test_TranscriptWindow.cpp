@@ -12,12 +12,14 @@
 #include "viewer/UnitForm_Find.h"
 #include "viewer/UnitForm_GoTo.h"
 #include "viewer/UnitForm_Text.h"
+#include "viewer/UnitForm_ViewerFont.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
-#include <QFontDialog>
+#include <QFontComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -560,30 +562,42 @@ TEST_F(TranscriptWindowTest, FontDialogOffersFixedPitchWithinEightToTwentyAndIsK
         TForm_Text &text = *main.Form_Text;
         EXPECT_EQ(text.Viewer->ViewerFont().pointSize(), 10);
         test::TModalDriver driver([&](QWidget *w) {
-            auto *dialog = qobject_cast<QFontDialog *>(w);
+            auto *dialog = dynamic_cast<TForm_ViewerFont *>(w);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_TRUE(dialog->testOption(QFontDialog::MonospacedFonts));
-            QFont f = dialog->currentFont();
-            f.setPointSize(30);
-            f.setUnderline(true);
-            dialog->setCurrentFont(f);
-            family = dialog->currentFont().family().toStdString();
-            dialog->accept();
+            EXPECT_EQ(dialog->ComboBox_Font->fontFilters(), QFontComboBox::MonospacedFonts);
+            EXPECT_FALSE(dialog->ComboBox_Font->isEditable()) << "only fonts the system has";
+            ASSERT_EQ(dialog->ComboBox_Size->count(), 13);
+            EXPECT_EQ(dialog->ComboBox_Size->itemText(0), "8");
+            EXPECT_EQ(dialog->ComboBox_Size->itemText(12), "20");
+            EXPECT_EQ(dialog->ComboBox_Size->currentText(), "10") << "opens with the viewer's font";
+            dialog->ComboBox_Size->setCurrentIndex(12);
+            dialog->CheckBox_Underline->setChecked(true);
+            dialog->ComboBox_Color->setCurrentIndex(dialog->ComboBox_Color->findText("Navy"));
+            family = dialog->SelectedFont().family().toStdString();
+            dialog->Button_OK->click();
         });
         main.Act("Action_FormatFont")->trigger();
         ASSERT_TRUE(driver.Done());
-        EXPECT_EQ(text.Viewer->ViewerFont().pointSize(), 20) << "sizes stop at 20";
+        EXPECT_EQ(text.Viewer->ViewerFont().pointSize(), 20);
         EXPECT_TRUE(text.Viewer->ViewerFont().underline());
+        EXPECT_EQ(text.ViewerColor(), QColor(0, 0, 128));
     }
     TTextFormFontStore store;
     LoadStore(store);
     EXPECT_EQ(store.FontSize, 20);
     EXPECT_EQ(store.FontName, family);
-    EXPECT_TRUE(store.FontStyle & TTextFormFontStore::kUnderline);
-    EXPECT_FALSE(store.FontStyle & TTextFormFontStore::kStrikeOut);
+    EXPECT_EQ(store.FontStyle, TTextFormFontStore::kUnderline);
+    EXPECT_EQ(store.FontColor, 0x800000) << "blue in the high byte";
     TForm_Main again;
     EXPECT_EQ(again.Form_Text->Viewer->ViewerFont().pointSize(), 20) << "read back when the window is made";
     EXPECT_EQ(again.Form_Text->Viewer->ViewerFont().family().toStdString(), family);
+    EXPECT_EQ(again.Form_Text->ViewerColor(), QColor(0, 0, 128));
+
+    // A stored size outside the dialog's range is brought into it.
+    store.FontSize = 72;
+    SaveStore(store);
+    TForm_Main big;
+    EXPECT_EQ(big.Form_Text->Viewer->ViewerFont().pointSize(), 20);
 }
 
 TEST_F(TranscriptWindowTest, Screenshots)
