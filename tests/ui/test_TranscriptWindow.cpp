@@ -574,6 +574,8 @@ TEST_F(TranscriptWindowTest, FontDialogOffersFixedPitchWithinEightToTwentyAndIsK
             dialog->CheckBox_Underline->setChecked(true);
             dialog->ComboBox_Color->setCurrentIndex(dialog->ComboBox_Color->findText("Navy"));
             family = dialog->SelectedFont().family().toStdString();
+            QDir().mkpath(QString::fromStdString(test::BuildDir() + "/screenshots"));
+            dialog->grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/font.png"));
             dialog->Button_OK->click();
         });
         main.Act("Action_FormatFont")->trigger();
