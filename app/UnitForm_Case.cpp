@@ -1,7 +1,6 @@
 #include "app/UnitForm_Case.h"
 
 #include "app/UnitForm_Properties.h"
-#include "app/UnitForm_TranscriptReader.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -10,6 +9,7 @@
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitForm_TranscriptWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -3,6 +3,8 @@
 // and the find state of the find-in-transcripts search.
 #pragma once
 
+#include "viewer/UnitCode_Find.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -30,16 +32,6 @@ public:
     virtual void SetOutBarCaption(const std::optional<std::string> &text) = 0;
     virtual void SetStatusTranscript(const std::string &text) = 0;
     virtual void ReleaseOutBarButton() = 0;
-};
-
-// The find state of the find in transcripts.
-struct TFindState {
-    std::string FindText;
-    bool MatchCase = false;
-    bool WholeWord = false;
-    int StopTranscriptID = 0;
-    int SearchPosition = 0;
-    int SearchEnd = 0;
 };
 
 class TForm_Case : public QWidget {
@@ -74,7 +66,7 @@ public:
 
     // The find state; reset when the case closes.
     TFindState &FindState() { return m_find; }
-    void ResetFindState() { m_find = {}; }
+    void ResetFindState() { m_find.Reset(); }
     // Runs the find-next routine the Find window registered, when the find text is not empty.
     void FindNext();
     void SetFindNextRoutine(std::function<void()> routine) { m_findNext = std::move(routine); }

@@ -5,7 +5,6 @@
 #include "app/UnitCode_Settings.h"
 #include "app/UnitForm_RecentCases.h"
 #include "app/UnitForm_Splash.h"
-#include "app/UnitForm_TranscriptReader.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
@@ -16,6 +15,7 @@
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitForm_Text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,9 +174,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     Form_Case->Popup_Tree->setDefaultAction(Act("Action_TranscriptProperties"));
     connect(Form_Case->Popup_Tree, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 
-    m_readerOwner = std::make_unique<TForm_TranscriptReader>();
-    Form_TranscriptReader = m_readerOwner.get();
-    SetTranscriptWindow(Form_TranscriptReader);
+    CreateTranscriptWindow();
 
     Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
 

@@ -32,7 +32,7 @@ class TlnFormBehaviour;
 class TNotifyLinkClient;
 class TMainPrefStore;
 class TForm_RecentCases;
-class TForm_TranscriptReader;
+class TForm_Text;
 
 // The print preview window stands in for the main window while it is shown.
 class IPrintPreviewHost {
@@ -131,7 +131,7 @@ public:
 
     TForm_Case *Form_Case;
     TForm_RecentCases *Form_RecentCases;
-    TForm_TranscriptReader *Form_TranscriptReader;
+    TForm_Text *Form_Text;
 
     QAction *Action_FileNew;
     QAction *Action_FileOpen;
@@ -202,6 +202,9 @@ private:
     // Pane sizes wait until the main panel has been laid out.
     void ApplyPanelSizes();
 
+    // UnitForm_MainText.cpp: the transcript window and the commands it carries out.
+    void CreateTranscriptWindow();
+
     // UnitForm_MainCommands.cpp
     void Action_FileNewExecute();
     void Action_FileOpenExecute();
@@ -239,7 +242,7 @@ private:
     std::string m_openDialogDir, m_newDialogDir, m_importDialogDir, m_exportDialogDir;
     QTimer *m_emptyReminderTimer;
     std::unique_ptr<TNotifyLinkClient> m_itemListClient;
-    std::unique_ptr<TForm_TranscriptReader> m_readerOwner;
+    std::unique_ptr<TForm_Text> m_textOwner;
     TTaskPane *m_activePane = nullptr;
     TTaskPane *m_wordSearchPane = nullptr;
     TTaskPane *m_searchResultsPane = nullptr;

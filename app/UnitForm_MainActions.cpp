@@ -2,12 +2,12 @@
 // their order, the repeat-last drop-down buttons, and the enabling rules.
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitForm_Main.h"
-#include "app/UnitForm_TranscriptReader.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitForm_TranscriptWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,13 +9,13 @@
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Options.h"
 #include "app/UnitForm_RecentCases.h"
-#include "app/UnitForm_TranscriptReader.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitForm_TranscriptWindow.h"
 
 #include <QAction>
 #include <QMenuBar>

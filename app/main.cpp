@@ -18,6 +18,7 @@
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitForm_GoTo.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -116,6 +117,8 @@ int main(int argc, char **argv)
     SetSettingsStore(&settings);
     TQtCorvaneDialogs corvaneDialogs;
     ui.RegisterDialogs<ICorvaneDialogs>(&corvaneDialogs);
+    TQtViewerDialogs viewerDialogs;
+    ui.RegisterDialogs<IViewerDialogs>(&viewerDialogs);
     // The Corvane case (fact store) the stand-in works on; none: Corvane is not installed.
     SetCorvaneCaseFile(QSettings().value(QStringLiteral("2.0/Defaults/CorvaneCase")).toString().toStdString());
 
@@ -144,6 +147,7 @@ int main(int argc, char **argv)
         CloseSplash(0);
     }
     ui.RegisterDialogs<ICorvaneDialogs>(nullptr);
+    ui.RegisterDialogs<IViewerDialogs>(nullptr);
     FreePreferences();
     SetSettingsStore(nullptr);
     SetUserInterface(nullptr);

@@ -183,6 +183,21 @@ void TTranscriptViewer::SelectRange(int start, int end)
     ScrollToLine(TTranscriptViewerText::CenteredFirstRow(a, b, VisibleLineCount()));
 }
 
+QRect TTranscriptViewer::RangeRect(int start, int end) const
+{
+    QTextCursor a(document());
+    a.setPosition(QtPos(start));
+    QTextCursor b(document());
+    b.setPosition(QtPos(std::max(start, end - 1)));
+    QTextCursor e(document());
+    e.setPosition(QtPos(std::max(start, end)));
+    const QRect first = cursorRect(a);
+    const QRect last = cursorRect(b);
+    const int right = std::max(cursorRect(e).left(), last.left() + m_charWidth);
+    return QRect(QPoint(std::min(first.left(), last.left()), first.top()), QPoint(right, last.top() + m_lineHeight - 1))
+        .normalized();
+}
+
 void TTranscriptViewer::SelectWholeWords()
 {
     int s = SelStart();

@@ -66,6 +66,9 @@ public:
     std::string SelText() const;
     int RowCount() const { return m_text.RowCount(); }
     const TTranscriptViewerText &Text() const { return m_text; }
+    // The area of the characters [start, end) in viewport coordinates: from the
+    // top of the first to one line height below the top of the last.
+    QRect RangeRect(int start, int end) const;
 
     QFont ViewerFont() const { return font(); }
     void SetViewerFont(const QFont &font);

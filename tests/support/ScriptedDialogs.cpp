@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <tuple>
+
 namespace lintara {
 
 TScriptedImportDialogs::TScriptedImportDialogs(IUserInterface &ui) : m_ui(ui)
@@ -61,6 +63,29 @@ bool TScriptedSearchDialogs::ShowAdvancedSearch(const TAdvancedSearchSetup &setu
     if (answer.RunPreview && setup.OnPreview)
         m_previewsShown.push_back(setup.OnPreview(*answer.Criteria));
     criteria = *answer.Criteria;
+    return true;
+}
+
+TScriptedViewerDialogs::TScriptedViewerDialogs(IUserInterface &ui) : m_ui(ui)
+{
+    m_ui.RegisterDialogs<IViewerDialogs>(this);
+}
+
+TScriptedViewerDialogs::~TScriptedViewerDialogs()
+{
+    m_ui.RegisterDialogs<IViewerDialogs>(nullptr);
+}
+
+bool TScriptedViewerDialogs::ShowGoTo(int &pageNum, int &lineNum)
+{
+    m_goToShown.emplace_back(pageNum, lineNum);
+    if (m_goTo.empty() || !m_goTo.front()) {
+        if (!m_goTo.empty())
+            m_goTo.pop_front();
+        return false;
+    }
+    std::tie(pageNum, lineNum) = *m_goTo.front();
+    m_goTo.pop_front();
     return true;
 }
 

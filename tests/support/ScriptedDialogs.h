@@ -5,6 +5,7 @@
 #include "import/UnitCode_ImportDialogs.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "search/UnitCode_SearchDialogs.h"
+#include "viewer/UnitCode_ViewerDialogs.h"
 
 #include <deque>
 #include <optional>
@@ -62,6 +63,24 @@ private:
     std::deque<TSearchAnswer> m_searches;
     std::vector<TSearchCriteria> m_searchesShown;
     std::vector<std::vector<TSearchPreviewEntry>> m_previewsShown;
+};
+
+class TScriptedViewerDialogs : public IViewerDialogs {
+public:
+    explicit TScriptedViewerDialogs(IUserInterface &ui);
+    ~TScriptedViewerDialogs() override;
+
+    // The next Go To dialog: the page and line the user goes to, or nullopt (Cancel).
+    void QueueGoTo(std::optional<std::pair<int, int>> answer) { m_goTo.push_back(answer); }
+    // The page and line each Go To dialog opened with.
+    const std::vector<std::pair<int, int>> &GoToShown() const { return m_goToShown; }
+
+    bool ShowGoTo(int &pageNum, int &lineNum) override;
+
+private:
+    IUserInterface &m_ui;
+    std::deque<std::optional<std::pair<int, int>>> m_goTo;
+    std::vector<std::pair<int, int>> m_goToShown;
 };
 
 } // namespace lintara

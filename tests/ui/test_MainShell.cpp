@@ -11,10 +11,10 @@
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Options.h"
 #include "app/UnitForm_RecentCases.h"
-#include "app/UnitForm_TranscriptReader.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_WordList.h"
 #include "tests/ui/ShellFixture.h"
+#include "viewer/UnitForm_TranscriptWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,14 +80,15 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     std::set<std::string> shown = always;
     shown.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_TranscriptImport",
                   "Action_TranscriptImportClipboard", "Action_TranscriptRename", "Action_TranscriptDelete",
-                  "Action_TranscriptUpdate", "Action_TranscriptExport", "Action_TranscriptProperties"});
+                  "Action_TranscriptUpdate", "Action_TranscriptExport", "Action_TranscriptProperties",
+                  "Action_EditFind", "Action_EditGoto", "Action_FormatFont"});
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
     main.TranscriptWindow()->ClearTranscript();
     main.UpdateActions();
     std::set<std::string> open = always;
     open.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_TranscriptImport",
-                 "Action_TranscriptImportClipboard"});
+                 "Action_TranscriptImportClipboard", "Action_FormatFont"});
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
     // A search with hits: clearing it becomes possible.
