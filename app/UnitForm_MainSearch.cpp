@@ -72,7 +72,13 @@ void TForm_Main::RunAdvancedSearch(bool edit)
     if (!SearchCaseOpen())
         return;
     TIndexSearch &search = DataModule_Lintara->IndexSearch();
-    const bool searched = edit ? search.EditSearch() : search.NewSearch();
+    bool searched = false;
+    try {
+        searched = edit ? search.EditSearch() : search.NewSearch();
+    } catch (...) {
+        Form_SearchResults->RefreshTexts();
+        throw;
+    }
     // A search that ends as it began (no hits before and after) sends no change.
     Form_SearchResults->RefreshTexts();
     if (searched) {
