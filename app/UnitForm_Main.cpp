@@ -177,6 +177,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     CreateTranscriptWindow();
 
     Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
+    CreateSearchPanes();
 
     // The DDE item "ItemList" follows the transcript list.
     m_itemListClient = std::make_unique<TNotifyLinkClient>([this](void *) {

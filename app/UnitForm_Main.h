@@ -33,6 +33,7 @@ class TNotifyLinkClient;
 class TMainPrefStore;
 class TForm_RecentCases;
 class TForm_Text;
+class TForm_SearchResults;
 
 // The print preview window stands in for the main window while it is shown.
 class IPrintPreviewHost {
@@ -132,6 +133,7 @@ public:
     TForm_Case *Form_Case;
     TForm_RecentCases *Form_RecentCases;
     TForm_Text *Form_Text;
+    TForm_SearchResults *Form_SearchResults = nullptr;
 
     QAction *Action_FileNew;
     QAction *Action_FileOpen;
@@ -204,6 +206,12 @@ private:
 
     // UnitForm_MainText.cpp: the transcript window and the commands it carries out.
     void CreateTranscriptWindow();
+
+    // UnitForm_MainSearch.cpp
+    void CreateSearchPanes();
+    void RunAdvancedSearch(bool edit);
+    void Action_SearchNewExecute();
+    void Action_SearchEditExecute();
 
     // UnitForm_MainCommands.cpp
     void Action_FileNewExecute();

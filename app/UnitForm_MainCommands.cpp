@@ -14,6 +14,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
+#include "search/UnitForm_SearchResults.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitForm_TranscriptWindow.h"
 
@@ -240,6 +241,8 @@ void TForm_Main::Action_SearchClearExecute()
 {
     if (CaseOpen())
         DataModule_Lintara->IndexSearch().Clear();
+    if (Form_SearchResults)
+        Form_SearchResults->RefreshTexts();
 }
 
 // --- Tools --------------------------------------------------------------------------
