@@ -181,6 +181,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
 
     Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
     CreateWordSearchPane();
+    CreateSearchPanes();
 
     // The DDE item "ItemList" follows the transcript list.
     m_itemListClient = std::make_unique<TNotifyLinkClient>([this](void *) {
@@ -219,8 +220,6 @@ TForm_Main::~TForm_Main()
         g_mainForm = nullptr;
     delete Form_RecentCases;
     Form_RecentCases = nullptr;
-    delete m_wordSearchPane;
-    m_wordSearchPane = nullptr;
     Form_Case->SetTranscriptWindow(nullptr);
 }
 
@@ -488,9 +487,12 @@ void TForm_Main::CreateWordSearchPane()
     // A hit chosen in the pane shows its lines in the transcript window.
     pane->WordListBox->OnWordHitClick = [this](TWordListBox &box, const std::string &word, int transcriptID,
                                                int pageNum, int lineNum, int linePos) {
-        Form_Case->OnWordHitClick(&box, word, transcriptID, pageNum, lineNum, linePos);
+        RunCommand([&] { Form_Case->OnWordHitClick(&box, word, transcriptID, pageNum, lineNum, linePos); });
     };
-    pane->OnEditHintTimeOut = [] { Preferences().EditHitHintTimeOut(); };
+    pane->OnEditHintTimeOut = [] {
+        Preferences().EditHitHintTimeOut();
+        TCustomHitHintWindow::SetHideTimeOut(Preferences().HitHintHideTimeOut);
+    };
     SetWordSearchPane(pane);
 }
 

@@ -33,6 +33,7 @@ class TNotifyLinkClient;
 class TMainPrefStore;
 class TForm_RecentCases;
 class TForm_TranscriptReader;
+class TForm_SearchResults;
 
 // The print preview window stands in for the main window while it is shown.
 class IPrintPreviewHost {
@@ -134,6 +135,7 @@ public:
     TForm_Case *Form_Case;
     TForm_RecentCases *Form_RecentCases;
     TForm_TranscriptReader *Form_TranscriptReader;
+    TForm_SearchResults *Form_SearchResults = nullptr;
 
     QAction *Action_FileNew;
     QAction *Action_FileOpen;
@@ -203,6 +205,12 @@ private:
     void TogglePanes(bool showTop);
     // Pane sizes wait until the main panel has been laid out.
     void ApplyPanelSizes();
+
+    // UnitForm_MainSearch.cpp
+    void CreateSearchPanes();
+    void RunAdvancedSearch(bool edit);
+    void Action_SearchNewExecute();
+    void Action_SearchEditExecute();
 
     // UnitForm_MainCommands.cpp
     void Action_FileNewExecute();

@@ -15,6 +15,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
+#include "search/UnitForm_SearchResults.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <QAction>
@@ -240,6 +241,8 @@ void TForm_Main::Action_SearchClearExecute()
 {
     if (CaseOpen())
         DataModule_Lintara->IndexSearch().Clear();
+    if (Form_SearchResults)
+        Form_SearchResults->RefreshTexts();
 }
 
 // --- Tools --------------------------------------------------------------------------

@@ -23,9 +23,6 @@ constexpr int kBoxSize = 9;
 constexpr int kBoxGap = 4;
 // A rebuild asked for while a row paints waits this long.
 constexpr int kDeferredRebuildMs = 50;
-// The pause before a hit hint, shorter while a hint is already up.
-constexpr int kHintPauseMs = 800;
-constexpr int kHintPauseShownMs = 400;
 
 QString Q(const std::string &s)
 {
@@ -72,7 +69,7 @@ Qt::CursorShape TItemBase::GetCursor(THitPart) const
     return Qt::ArrowCursor;
 }
 
-bool TItemBase::GetHint(TWordListBox &, int, int, std::string &)
+bool TItemBase::GetHint(TWordListBox &, int, int, THitHintInfo &)
 {
     return false;
 }
@@ -453,15 +450,21 @@ Qt::CursorShape THitListItem::GetCursor(THitPart part) const
     return part == THitPart::hpText ? Qt::PointingHandCursor : Qt::ArrowCursor;
 }
 
-bool THitListItem::GetHint(TWordListBox &box, int row, int hitIndex, std::string &text)
+bool THitListItem::GetHint(TWordListBox &box, int row, int hitIndex, THitHintInfo &info)
 {
-    (void)row;
     if (!box.OnWordHitHint || hitIndex < 0 || hitIndex >= RowHitCount())
         return false;
     const THitItem &hit = RowHits(hitIndex);
-    text.clear();
-    box.OnWordHitHint(box, m_owner.Data() ? m_owner.Data()->ID : 0, text, hit.LineIndex);
-    return !text.empty();
+    const TSpan &s = Spans[static_cast<size_t>(hitIndex)];
+    const QRect r = box.RowRect(row);
+    const int x = r.left() + Indent() + box.TextWidth(RowText.substr(0, static_cast<size_t>(s.Start)));
+    info.CursorRect =
+        QRect(x, r.top(), box.TextWidth(RowText.substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length))),
+              r.height());
+    box.OnWordHitHint(box, m_owner.Data() ? m_owner.Data()->ID : 0, info.HintText, hit.LineIndex);
+    info.Data = TWordHitHintData{m_owner.GetText(), m_owner.Word().GetText(), hit.LineIndex, hit.PageNum, hit.LineNum,
+                                 hit.LinePos};
+    return !info.HintText.empty();
 }
 
 THitPart THitListItem::HitTest(TWordListBox &box, const QRect &rowRect, const QPoint &pos, int &hitIndex)
@@ -530,9 +533,10 @@ TWordListBox::TWordListBox(QWidget *parent) : QAbstractScrollArea(parent), m_row
     m_rebuildTimer->setSingleShot(true);
     m_rebuildTimer->setInterval(kDeferredRebuildMs);
     connect(m_rebuildTimer, &QTimer::timeout, this, [this] { RebuildRows(true); });
-    m_hintTimer = new QTimer(this);
-    m_hintTimer->setSingleShot(true);
-    connect(m_hintTimer, &QTimer::timeout, this, [this] { ShowHotHint(); });
+    // The hint machinery watches the viewport; the hint is the word-search kind.
+    m_hintController = new THitHintController(
+        viewport(), [this](const QPoint &pos, THitHintInfo &info) { return GetHintAt(pos, info); },
+        [](QWidget *parent) -> TCustomHitHintWindow * { return new TWordHitHintWindow(parent); });
     m_rowHeight = QFontMetrics(font()).height() + 2;
 }
 
@@ -879,11 +883,7 @@ void TWordListBox::ClearHot()
         return;
     m_hotRow = -1;
     m_hotHit = -1;
-    m_hintTimer->stop();
     viewport()->unsetCursor();
-    if (m_hintShown && OnHideHint)
-        OnHideHint();
-    m_hintShown = false;
     viewport()->update();
 }
 
@@ -955,6 +955,7 @@ void TWordListBox::resizeEvent(QResizeEvent *event)
 void TWordListBox::keyPressEvent(QKeyEvent *event)
 {
     ClearHot();
+    m_hintController->CancelHint();
     const int key = event->key();
     if (m_rows.Count() == 0) {
         QAbstractScrollArea::keyPressEvent(event);
@@ -1071,30 +1072,22 @@ void TWordListBox::mouseMoveEvent(QMouseEvent *event)
     }
     if (row == m_hotRow && hit == m_hotHit)
         return;
-    const bool hintWasUp = m_hintShown;
     ClearHot();
-    m_hintPos = pos;
     m_hotRow = row;
     m_hotHit = hit;
     viewport()->setCursor(m_rows.Items(row)->GetCursor(part));
     viewport()->update();
-    // A hint already up makes the next one come sooner.
-    m_hintTimer->start(hintWasUp ? kHintPauseShownMs : kHintPauseMs);
 }
 
-void TWordListBox::ShowHotHint()
+bool TWordListBox::GetHintAt(const QPoint &pos, THitHintInfo &info)
 {
-    TItemBase *item = RowAt(m_hotRow);
-    if (!item || item->Kind() != TItemKind::ikHitRow || !OnShowHint)
-        return;
-    std::string text;
-    if (!item->GetHint(*this, m_hotRow, m_hotHit, text))
-        return;
-    auto *row = static_cast<THitListItem *>(item);
-    const QRect r = RowRect(m_hotRow);
-    const QPoint at = viewport()->mapToGlobal(QPoint(m_hintPos.x(), r.bottom() + 4));
-    m_hintShown = true;
-    OnShowHint(*this, at, row->Owner().Word(), row->Owner(), row->RowHits(m_hotHit), text);
+    const int row = RowAtPos(pos);
+    if (row < 0)
+        return false;
+    int hit = -1;
+    if (m_rows.Items(row)->HitTest(*this, RowRect(row), pos, hit) != THitPart::hpText || hit < 0)
+        return false;
+    return m_rows.Items(row)->GetHint(*this, row, hit, info);
 }
 
 void TWordListBox::leaveEvent(QEvent *event)
@@ -1106,6 +1099,7 @@ void TWordListBox::leaveEvent(QEvent *event)
 void TWordListBox::scrollContentsBy(int, int)
 {
     ClearHot();
+    m_hintController->CancelHint();
     viewport()->update();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "search/UnitCode_Search.h"
+#include "search/UnitComp_HitHintWindow.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -60,7 +61,7 @@ public:
     virtual void Draw(TWordListBox &box, TItemDrawContext &context) = 0;
     virtual Qt::CursorShape GetCursor(THitPart part) const;
     // The hint of the hit under the mouse; false for none.
-    virtual bool GetHint(TWordListBox &box, int row, int hitIndex, std::string &text);
+    virtual bool GetHint(TWordListBox &box, int row, int hitIndex, THitHintInfo &info);
     virtual THitPart HitTest(TWordListBox &box, const QRect &rowRect, const QPoint &pos, int &hitIndex) = 0;
     // True when the key was handled.
     virtual bool KeyDown(TWordListBox &box, int row, int key, Qt::KeyboardModifiers modifiers);
@@ -102,7 +103,7 @@ public:
     void Click(TWordListBox &box, int row, int hitIndex) override;
     void Draw(TWordListBox &box, TItemDrawContext &context) override;
     Qt::CursorShape GetCursor(THitPart part) const override;
-    bool GetHint(TWordListBox &box, int row, int hitIndex, std::string &text) override;
+    bool GetHint(TWordListBox &box, int row, int hitIndex, THitHintInfo &info) override;
     THitPart HitTest(TWordListBox &box, const QRect &rowRect, const QPoint &pos, int &hitIndex) override;
     bool KeyDown(TWordListBox &box, int row, int key, Qt::KeyboardModifiers modifiers) override;
     void MouseDown(TWordListBox &box, int row, THitPart part, int hitIndex, bool doubleClick) override;
@@ -303,10 +304,6 @@ public:
         std::function<void(TWordListBox &sender, int transcriptID, std::string &hintText, int lineIndex)>;
     using TWordHitClick = std::function<void(TWordListBox &sender, const std::string &wordText, int transcriptID,
                                              int pageNum, int lineNum, int linePos)>;
-    // Shows the hint of a hit (its context lines); the pane supplies the window.
-    using TShowHint =
-        std::function<void(TWordListBox &sender, const QPoint &globalPos, const TWordItem &word,
-                           const TTranscriptItem &transcript, const THitItem &hit, const std::string &contextLines)>;
 
     explicit TWordListBox(QWidget *parent = nullptr);
     ~TWordListBox() override;
@@ -315,8 +312,6 @@ public:
     TGetHits OnWordSearchGetHits;
     TWordHitHint OnWordHitHint;
     TWordHitClick OnWordHitClick;
-    TShowHint OnShowHint;
-    std::function<void()> OnHideHint;
     std::function<void()> OnChange;
 
     // The words; the text of empty list tells which case it is.
@@ -368,6 +363,7 @@ public:
     QRect RowRect(int row) const;
     int HotRow() const { return m_hotRow; }
     int HotHit() const { return m_hotHit; }
+    THitHintController &HintController() const { return *m_hintController; }
 
     // Rebuilds the rows from the current word list; keeps the selection
     // unless told to forget it.
@@ -408,7 +404,7 @@ private:
     int RowAtPos(const QPoint &pos) const;
     void MakeRowVisible(int row);
     void MouseAt(const QPoint &pos, bool doubleClick, bool press);
-    void ShowHotHint();
+    bool GetHintAt(const QPoint &pos, THitHintInfo &info);
 
     const TWordList *m_wordList = nullptr;
     const TTranscriptList *m_transcriptList = nullptr;
@@ -428,9 +424,7 @@ private:
     bool m_painting = false;
     bool m_rebuildPending = false;
     QTimer *m_rebuildTimer;
-    QTimer *m_hintTimer;
-    bool m_hintShown = false;
-    QPoint m_hintPos;
+    THitHintController *m_hintController;
     std::array<int, 256> m_charWidths{};
     bool m_charWidthsValid = false;
     TWordItem *m_activeWordItem = nullptr;

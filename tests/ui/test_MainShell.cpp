@@ -81,17 +81,18 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     shown.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
                   "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_TranscriptRename",
                   "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
-                  "Action_TranscriptProperties"});
+                  "Action_TranscriptProperties", "Action_SearchNew", "Action_ViewSearchResults"});
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
     main.TranscriptWindow()->ClearTranscript();
     main.UpdateActions();
     std::set<std::string> open = always;
     open.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
-                 "Action_TranscriptImport", "Action_TranscriptImportClipboard"});
+                 "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_SearchNew",
+                 "Action_ViewSearchResults"});
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
-    // A search with hits: clearing it becomes possible.
+    // A search with hits: editing, clearing and walking it become possible.
     TIndexSearch &search = DataModule_Lintara->IndexSearch();
     const int wordID = DataModule_Lintara->SelectInteger("Select WordID From WordIndex Limit 1");
     search.SetCriteria({wordID}, {}, {}, {}, {});
@@ -100,7 +101,9 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     ASSERT_FALSE(search.IsEmpty());
     main.UpdateActions();
     std::set<std::string> searched = open;
-    searched.insert("Action_SearchClear");
+    searched.insert({"Action_SearchEdit", "Action_SearchClear", "Action_SearchHitFirst", "Action_SearchHitPrior",
+                     "Action_SearchHitNext", "Action_SearchHitLast", "Action_SearchResultsCollapse",
+                     "Action_SearchResultsExpand"});
     EXPECT_EQ(EnabledActions(main), searched);
     main.Act("Action_SearchClear")->trigger();
     EXPECT_EQ(EnabledActions(main), open);

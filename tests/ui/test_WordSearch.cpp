@@ -333,6 +333,30 @@ TEST_F(WordSearchPane, OptionsSwitchHitCountsAndReachTheHintTimeOut)
     EXPECT_EQ(hintTimeOutEdits, 1);
 }
 
+TEST_F(WordSearchPane, HoveringAHitShowsItsContextLinesInAWordSearchHint)
+{
+    Type("zeb");
+    const int row = RowOf("12:5,7, 13:2");
+    QTest::mouseMove(Box().viewport(), HitPoint(row, 1));
+    EXPECT_EQ(Box().HotRow(), row);
+    EXPECT_EQ(Box().HotHit(), 1);
+    EXPECT_EQ(Box().viewport()->cursor().shape(), Qt::PointingHandCursor);
+    THitHintController &hints = Box().HintController();
+    ASSERT_TRUE(hints.Waiting());
+    EXPECT_EQ(hints.PendingPause(), 800);
+    hints.ShowPendingNow();
+    ASSERT_TRUE(hints.HintShowing());
+    EXPECT_EQ(hints.Window()->Title().toStdString(), "Smith, Anna - Deposition - (12:7) zebra");
+    ASSERT_EQ(hints.Window()->Texts().size(), 5);
+    EXPECT_EQ(hints.Window()->Texts().at(2).toStdString(), "Another zebra, counsel said.");
+
+    // A key hides the hint and the hot hit.
+    QTest::keyClick(&Box(), Qt::Key_Down);
+    EXPECT_FALSE(hints.HintShowing());
+    EXPECT_EQ(Box().HotHit(), -1);
+    EXPECT_EQ(Box().viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(WordSearchPane, Screenshot)
 {
     Type("zeb");
