@@ -210,6 +210,12 @@ int main(int argc, char **argv)
             openMs.push_back(Ms(Clock::now() - start));
         rows = box.RowCount();
     }
+    std::vector<double> queryMs;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        (void)dm.OnWordSearchGetHits(words.IDs(bestIndex));
+        queryMs.push_back(Ms(Clock::now() - start));
+    }
     dm.CloseCase();
 
     std::printf("%-50s %10s  %s\n", "word search pane", "ms", "what");
@@ -219,7 +225,9 @@ int main(int argc, char **argv)
                 worstKeyMs, worstKey.c_str());
     std::printf("%-50s %10.2f  \"%s\": %d hits, %d rows after opening\n", "open a word's hits", Median(openMs),
                 word.c_str(), bestHits, rows);
+    std::printf("%-50s %10.2f  the hits query alone\n", "  of which the hits query", Median(queryMs));
     nlohmann::json j = {{"size", options.Size},
+                        {"hitsQueryMs", Median(queryMs)},
                         {"filterKeystrokeMedianMs", Median(keyMs)},
                         {"filterKeystrokeWorstMs", worstKeyMs},
                         {"openWordHitsMs", Median(openMs)},

@@ -3,13 +3,17 @@
 // texts and the status line; the screenshot word-search.png.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/UnitForm_Main.h"
+#include "app/UnitForm_TranscriptReader.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "search/UnitForm_SearchResults.h"
 #include "search/UnitForm_WordSearch.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/ShellFixture.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -357,13 +361,53 @@ TEST_F(WordSearchPane, HoveringAHitShowsItsContextLinesInAWordSearchHint)
     EXPECT_EQ(Box().viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(WordSearchPane, Screenshot)
+// --- in the main window, on the example case ---------------------------------------
+
+class WordSearchMainTest : public test::ShellTest {};
+
+TEST_F(WordSearchMainTest, AHitClickedInThePaneShowsItsTranscriptAtTheLineAndBecomesTheSearch)
 {
-    Type("zeb");
-    Paint();
-    Box().SetSelected(RowOf("12:5,7, 13:2"), 1);
+    const std::string file = CopyExample();
+    TForm_Main main;
+    main.SetEmptyReminder(false);
+    main.resize(1100, 720);
+    main.show();
+    ASSERT_TRUE(main.DoOpenCase(file));
+    auto *pane = dynamic_cast<TForm_WordSearch *>(main.GetActivePane());
+    ASSERT_TRUE(pane) << "an opened case shows the word search pane";
+    TWordListBox &box = *pane->WordListBox;
+    EXPECT_EQ(box.AllWordItems().Count(), DataModule_Lintara->WordList().Count());
+    EXPECT_GT(box.AllWordItems().Count(), 0);
+
+    pane->Edit_Search->setText("judgmen");
+    ASSERT_GT(box.RowCount(), 0);
+    if (box.RowAt(0)->Kind() == TItemKind::ikWord && static_cast<TCollapsableItem *>(box.RowAt(0))->Collapsed)
+        box.ToggleRow(0);
+    (void)box.viewport()->grab();
+    int row = -1;
+    for (int r = 0; r < box.RowCount() && row < 0; ++r)
+        if (box.RowAt(r)->Kind() == TItemKind::ikHitRow)
+            row = r;
+    ASSERT_GE(row, 0);
+    auto *hits = static_cast<THitListItem *>(box.RowAt(row));
+    const int transcriptID = hits->Owner().Data()->ID;
+    const std::string word = hits->Owner().Word().GetText();
+    box.SetSelected(row, 0);
+    QTest::keyClick(pane->Edit_Search, Qt::Key_Return);
+
+    ITranscriptWindow *text = main.TranscriptWindow();
+    EXPECT_EQ(text->ShownTranscriptID(), transcriptID);
+    TIndexSearch &search = DataModule_Lintara->IndexSearch();
+    ASSERT_EQ(search.AllWords().size(), 1u);
+    EXPECT_EQ(DataModule_Lintara->WordList().TextOf(search.AllWords()[0]), word);
+    EXPECT_FALSE(search.IsEmpty());
+    EXPECT_GT(main.Form_SearchResults->ResultsTree->topLevelItemCount(), 0) << "the results pane shows the word's hits";
+    EXPECT_EQ(main.GetActivePane(), pane);
+
     std::filesystem::create_directories(test::BuildDir() + "/screenshots");
-    ASSERT_TRUE(form->grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/word-search.png")));
+    EXPECT_TRUE(main.grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/word-search.png")));
+    main.DoCloseCase();
+    EXPECT_EQ(box.RowCount(), 0);
 }
 
 } // namespace
