@@ -404,6 +404,18 @@ TEST_F(WordSearchMainTest, AHitClickedInThePaneShowsItsTranscriptAtTheLineAndBec
     EXPECT_GT(main.Form_SearchResults->ResultsTree->topLevelItemCount(), 0) << "the results pane shows the word's hits";
     EXPECT_EQ(main.GetActivePane(), pane);
 
+    // "Set Hit Hint Time Out...": asked again until a number above zero, then the hints stay that long.
+    ui.Inputs = {std::string("0"), std::string("7")};
+    pane->MenuItem_HintTimeOut->trigger();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Please enter a number greater than zero.");
+    EXPECT_EQ(TCustomHitHintWindow::HideTimeOut(), 7000);
+    EXPECT_EQ(Preferences().HitHintHideTimeOut, 7000);
+    ui.Inputs = {std::nullopt};
+    pane->MenuItem_HintTimeOut->trigger();
+    EXPECT_EQ(TCustomHitHintWindow::HideTimeOut(), 7000) << "Cancel keeps the value";
+    TCustomHitHintWindow::SetHideTimeOut(15000);
+
     std::filesystem::create_directories(test::BuildDir() + "/screenshots");
     EXPECT_TRUE(main.grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/word-search.png")));
     main.DoCloseCase();
