@@ -374,7 +374,7 @@ void TTranscriptItem::InsertChildren(int &position, TItemBaseList &rows)
 
 int THitListItem::Indent() const
 {
-    return 2 + 2 * kLevelIndent + kBoxSize + kBoxGap;
+    return 2 + 2 * kLevelIndent;
 }
 
 const THitItem &THitListItem::RowHits(int index) const
@@ -874,7 +874,7 @@ int TWordListBox::TextWidth(const std::string &text)
 
 int TWordListBox::HitRowsWidth() const
 {
-    return viewport()->width() - (2 + 2 * kLevelIndent + kBoxSize + kBoxGap);
+    return viewport()->width() - (2 + 2 * kLevelIndent);
 }
 
 void TWordListBox::ClearHot()
