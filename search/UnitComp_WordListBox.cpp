@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 
 namespace lintara {
 
@@ -313,36 +314,44 @@ void TTranscriptItem::BuildHitRows(TWordListBox &box)
         return;
     m_builtWidth = width;
     HitRows.clear();
+    // Labels are formatted into a stack buffer: a word may have tens of
+    // thousands of hits, and a string per label doubled the build time.
+    char label[32];
+    auto format = [&label](const THitItem &h, bool withPage) {
+        char *end = label + sizeof label;
+        char *p = label;
+        if (withPage) {
+            p = std::to_chars(p, end, h.PageNum).ptr;
+            *p++ = ':';
+        }
+        p = std::to_chars(p, end, h.LineNum).ptr;
+        return static_cast<size_t>(p - label);
+    };
     size_t i = 0;
     while (i < Hits.size()) {
         auto row = std::make_unique<THitListItem>(*this, static_cast<int>(i));
-        std::string text = std::to_string(Hits[i].PageNum) + ':' + std::to_string(Hits[i].LineNum);
-        row->Spans.push_back({0, static_cast<int>(text.size())});
+        std::string &text = row->RowText;
+        size_t n = format(Hits[i], true);
+        text.assign(label, n);
+        row->Spans.push_back({0, static_cast<int>(n)});
         int textWidth = box.TextWidth(text);
         int lastPage = Hits[i].PageNum;
         ++i;
         while (i < Hits.size()) {
             const THitItem &h = Hits[i];
-            std::string sep;
-            std::string label;
-            if (h.PageNum == lastPage) {
-                sep = ",";
-                label = std::to_string(h.LineNum);
-            } else {
-                sep = ", ";
-                label = std::to_string(h.PageNum) + ':' + std::to_string(h.LineNum);
-            }
-            const int add = box.TextWidth(sep) + box.TextWidth(label);
+            const bool samePage = h.PageNum == lastPage;
+            const char *sep = samePage ? "," : ", ";
+            n = format(h, !samePage);
+            const int add = box.TextWidth(sep) + box.TextWidth(std::string_view(label, n));
             if (textWidth + add >= width)
                 break;
             textWidth += add;
             text += sep;
-            row->Spans.push_back({static_cast<int>(text.size()), static_cast<int>(label.size())});
-            text += label;
+            row->Spans.push_back({static_cast<int>(text.size()), static_cast<int>(n)});
+            text.append(label, n);
             lastPage = h.PageNum;
             ++i;
         }
-        row->RowText = std::move(text);
         HitRows.push_back(std::move(row));
     }
 }
@@ -412,8 +421,9 @@ void THitListItem::Draw(TWordListBox &box, TItemDrawContext &c)
                Q(RowText));
     auto spanRect = [&](int i) {
         const TSpan &s = Spans[static_cast<size_t>(i)];
-        const int x = left + box.TextWidth(RowText.substr(0, static_cast<size_t>(s.Start)));
-        const int w = box.TextWidth(RowText.substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length)));
+        const int x = left + box.TextWidth(std::string_view(RowText).substr(0, static_cast<size_t>(s.Start)));
+        const int w = box.TextWidth(
+            std::string_view(RowText).substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length)));
         return QRect(x, c.Rect.top(), w, c.Rect.height());
     };
     auto spanText = [&](int i) {
@@ -457,10 +467,12 @@ bool THitListItem::GetHint(TWordListBox &box, int row, int hitIndex, THitHintInf
     const THitItem &hit = RowHits(hitIndex);
     const TSpan &s = Spans[static_cast<size_t>(hitIndex)];
     const QRect r = box.RowRect(row);
-    const int x = r.left() + Indent() + box.TextWidth(RowText.substr(0, static_cast<size_t>(s.Start)));
-    info.CursorRect =
-        QRect(x, r.top(), box.TextWidth(RowText.substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length))),
-              r.height());
+    const int x =
+        r.left() + Indent() + box.TextWidth(std::string_view(RowText).substr(0, static_cast<size_t>(s.Start)));
+    info.CursorRect = QRect(
+        x, r.top(),
+        box.TextWidth(std::string_view(RowText).substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length))),
+        r.height());
     box.OnWordHitHint(box, m_owner.Data() ? m_owner.Data()->ID : 0, info.HintText, hit.LineIndex);
     info.Data = TWordHitHintData{m_owner.GetText(), m_owner.Word().GetText(), hit.LineIndex, hit.PageNum, hit.LineNum,
                                  hit.LinePos};
@@ -473,8 +485,9 @@ THitPart THitListItem::HitTest(TWordListBox &box, const QRect &rowRect, const QP
     const int left = rowRect.left() + Indent();
     for (int i = 0; i < RowHitCount(); ++i) {
         const TSpan &s = Spans[static_cast<size_t>(i)];
-        const int x = left + box.TextWidth(RowText.substr(0, static_cast<size_t>(s.Start)));
-        const int w = box.TextWidth(RowText.substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length)));
+        const int x = left + box.TextWidth(std::string_view(RowText).substr(0, static_cast<size_t>(s.Start)));
+        const int w = box.TextWidth(
+            std::string_view(RowText).substr(static_cast<size_t>(s.Start), static_cast<size_t>(s.Length)));
         if (pos.x() >= x && pos.x() < x + w) {
             hitIndex = i;
             return THitPart::hpText;
@@ -858,7 +871,7 @@ int TWordListBox::FindRowOfKind(int row, TItemKind kind, int step) const
     return -1;
 }
 
-int TWordListBox::TextWidth(const std::string &text)
+int TWordListBox::TextWidth(std::string_view text)
 {
     if (!m_charWidthsValid) {
         QFontMetrics fm(font());

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -377,7 +378,7 @@ public:
     // Next/prior row of kind from row, or -1.
     int FindRowOfKind(int row, TItemKind kind, int step) const;
     // Width of a text in the list's normal font, from the character table.
-    int TextWidth(const std::string &text);
+    int TextWidth(std::string_view text);
     int HitRowsWidth() const;
     // Inserts the loaded children of a word just expanded while painting.
     void WordHitsLoaded(TWordItem &word);
