@@ -210,6 +210,14 @@ int main(int argc, char **argv)
             openMs.push_back(Ms(Clock::now() - start));
         rows = box.RowCount();
     }
+    // The word's items alone (query, transcript and hit items, their order).
+    std::vector<double> itemsMs;
+    for (int run = 0; run < 3; ++run) {
+        TWordItem probe(words.FindByID(words.IDs(bestIndex)));
+        const auto start = Clock::now();
+        probe.EnsureHits(*pane.WordListBox);
+        itemsMs.push_back(Ms(Clock::now() - start));
+    }
     std::vector<double> queryMs;
     for (int run = 0; run < 3; ++run) {
         const auto start = Clock::now();
@@ -226,8 +234,10 @@ int main(int argc, char **argv)
     std::printf("%-50s %10.2f  \"%s\": %d hits, %d rows after opening\n", "open a word's hits", Median(openMs),
                 word.c_str(), bestHits, rows);
     std::printf("%-50s %10.2f  the hits query alone\n", "  of which the hits query", Median(queryMs));
+    std::printf("%-50s %10.2f  query, transcript and hit items\n", "  of which the word's items", Median(itemsMs));
     nlohmann::json j = {{"size", options.Size},
                         {"hitsQueryMs", Median(queryMs)},
+                        {"wordItemsMs", Median(itemsMs)},
                         {"filterKeystrokeMedianMs", Median(keyMs)},
                         {"filterKeystrokeWorstMs", worstKeyMs},
                         {"openWordHitsMs", Median(openMs)},
