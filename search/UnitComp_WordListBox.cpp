@@ -584,6 +584,7 @@ void TWordListBox::LoadWords(const TWordList *wordList)
 void TWordListBox::Clear()
 {
     ClearHot();
+    m_hintController->CancelHint();
     SetActiveWordItem(nullptr);
     m_rows.Clear();
     m_filteredWordItems.Clear();
@@ -795,6 +796,7 @@ void TWordListBox::RebuildRows(bool keepSelection)
         distance = r - TopRow();
     }
     ClearHot();
+    m_hintController->CancelHint();
     std::vector<TItemBase *> none;
     m_rows.BeginUpdate();
     m_rows.Assign(std::move(none));
