@@ -3,6 +3,7 @@
 // texts and the status line; the screenshot word-search.png.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/UnitCode_PersistentStore.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_TranscriptReader.h"
 #include "index/UnitCode_TranscriptIndex.h"
@@ -420,6 +421,40 @@ TEST_F(WordSearchMainTest, AHitClickedInThePaneShowsItsTranscriptAtTheLineAndBec
     EXPECT_TRUE(main.grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/word-search.png")));
     main.DoCloseCase();
     EXPECT_EQ(box.RowCount(), 0);
+}
+
+TEST_F(WordSearchMainTest, FilterAndHitCountSettingsAreKeptBetweenRuns)
+{
+    auto paneOf = [](TForm_Main &main) {
+        for (TTaskPane *p : TaskPaneList())
+            if (auto *pane = dynamic_cast<TForm_WordSearch *>(p); pane && pane->window() == &main)
+                return pane;
+        return static_cast<TForm_WordSearch *>(nullptr);
+    };
+    {
+        TForm_Main main("/quick");
+        main.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.FirstShowDone(); }, 5000));
+        TForm_WordSearch *pane = paneOf(main);
+        ASSERT_TRUE(pane);
+        EXPECT_TRUE(pane->FilterEnabled());
+        EXPECT_TRUE(pane->ShowHitCounts());
+        pane->SetFilterEnabled(false);
+        pane->SetShowHitCounts(false);
+        main.close();
+    }
+    TMainPrefStore stored;
+    LoadStore(stored);
+    EXPECT_FALSE(stored.WordSearchFilter);
+    EXPECT_FALSE(stored.WordSearchShowHits);
+    TForm_Main main("/quick");
+    main.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.FirstShowDone(); }, 5000));
+    TForm_WordSearch *pane = paneOf(main);
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(pane->FilterEnabled());
+    EXPECT_FALSE(pane->WordListBox->ShowHitCounts());
+    main.close();
 }
 
 } // namespace
