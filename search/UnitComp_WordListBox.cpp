@@ -1,6 +1,8 @@
 #include "search/UnitComp_WordListBox.h"
 
+#include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_UserInterface.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -218,8 +220,15 @@ int TWordItem::HitCount()
 {
     if (CachedHitCount == -2)
         return 0;
-    if (CachedHitCount == -1 && Box && Box->OnWordSearchGetHitCount && m_data)
-        Box->OnWordSearchGetHitCount(*Box, m_data->ID, CachedHitCount);
+    if (CachedHitCount == -1 && Box && Box->OnWordSearchGetHitCount && m_data) {
+        try {
+            Box->OnWordSearchGetHitCount(*Box, m_data->ID, CachedHitCount);
+        } catch (...) {
+            // Asked once: a failing count is not asked again at every paint.
+            CachedHitCount = 0;
+            throw;
+        }
+    }
     if (CachedHitCount == -1 || CachedHitCount == 0) {
         int sum = 0;
         for (auto &t : Transcripts)
@@ -252,8 +261,16 @@ void TWordItem::EnsureHits(TWordListBox &box)
 {
     if (!Transcripts.empty() || CachedHitCount == -2)
         return;
-    if (box.OnWordSearchGetHits)
-        box.OnWordSearchGetHits(box, *this);
+    if (box.OnWordSearchGetHits) {
+        try {
+            box.OnWordSearchGetHits(box, *this);
+        } catch (...) {
+            // Closed again, so that the failing query does not run at every paint.
+            Transcripts.clear();
+            Collapsed = true;
+            throw;
+        }
+    }
     if (Transcripts.empty()) {
         CachedHitCount = -2;
         return;
@@ -927,9 +944,13 @@ void TWordListBox::paintEvent(QPaintEvent *)
         TItemDrawContext c{p, rect, row, row == m_selectedRow, focused};
         try {
             m_rows.Items(row)->Draw(*this, c);
-        } catch (...) {
-            m_painting = false;
-            throw;
+        } catch (const EAbort &) {
+            break;
+        } catch (const std::exception &e) {
+            // An error may not leave a paint event: it is shown once the paint is over.
+            QTimer::singleShot(0, this, [message = std::string(e.what())] { ErrorBox(message); });
+            m_rebuildTimer->start();
+            break;
         }
     }
     m_painting = false;

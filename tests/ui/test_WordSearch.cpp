@@ -304,6 +304,27 @@ TEST_F(WordSearchPane, HitCountsComeFromTheCountQueryAndAWordWithoutHitsShowsNoC
     EXPECT_EQ(cost->HitCount(), 0);
 }
 
+TEST_F(WordSearchPane, AFailingHitsQueryIsShownOnceAndClosesTheWord)
+{
+    TScriptedUserInterface ui;
+    SetUserInterface(&ui);
+    int calls = 0;
+    Box().OnWordSearchGetHits = [&](TWordListBox &, TWordItem &) {
+        ++calls;
+        throw std::runtime_error("disk I/O error");
+    };
+    form->Edit_Search->setText("cost");
+    Paint();
+    QApplication::processEvents();
+    Paint();
+    QApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].Text, "disk I/O error");
+    EXPECT_TRUE(static_cast<TWordItem *>(Box().RowAt(0))->Collapsed);
+    SetUserInterface(nullptr);
+}
+
 TEST_F(WordSearchPane, EmptyListsSayWhy)
 {
     Type("qqq");
