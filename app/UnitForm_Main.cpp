@@ -11,6 +11,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "platform/UnitForm_lnForm.h"
+#include "search/UnitForm_WordSearch.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"
@@ -177,6 +178,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     CreateTranscriptWindow();
 
     Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
+    CreateWordSearchPane();
     CreateSearchPanes();
 
     // The DDE item "ItemList" follows the transcript list.
@@ -475,6 +477,23 @@ void TForm_Main::FormFirstShow()
     }
 }
 
+void TForm_Main::CreateWordSearchPane()
+{
+    auto *pane = new TForm_WordSearch(Panel_TaskPaneClient);
+    if (DataModule_Lintara)
+        pane->ConnectSession(*DataModule_Lintara);
+    // A hit chosen in the pane shows its lines in the transcript window.
+    pane->WordListBox->OnWordHitClick = [this](TWordListBox &box, const std::string &word, int transcriptID,
+                                               int pageNum, int lineNum, int linePos) {
+        RunCommand([&] { Form_Case->OnWordHitClick(&box, word, transcriptID, pageNum, lineNum, linePos); });
+    };
+    pane->OnEditHintTimeOut = [] {
+        Preferences().EditHitHintTimeOut();
+        TCustomHitHintWindow::SetHideTimeOut(Preferences().HitHintHideTimeOut);
+    };
+    SetWordSearchPane(pane);
+}
+
 void TForm_Main::ApplyPrefStore(const TMainPrefStore &store)
 {
     m_panelTopHeight = store.PanelTopHeight;
@@ -486,6 +505,10 @@ void TForm_Main::ApplyPrefStore(const TMainPrefStore &store)
         Form_RecentCases->SetShowAtStartup(store.ShowRecent);
     setProperty("wordSearchFilter", store.WordSearchFilter);
     setProperty("wordSearchShowHits", store.WordSearchShowHits);
+    if (auto *pane = dynamic_cast<TForm_WordSearch *>(m_wordSearchPane)) {
+        pane->SetFilterEnabled(store.WordSearchFilter);
+        pane->SetShowHitCounts(store.WordSearchShowHits);
+    }
     const TMainPrefStore::TPlacement p = store.Placement();
     if (p.Right > p.Left && p.Bottom > p.Top)
         setGeometry(QRect(QPoint(p.Left, p.Top), QPoint(p.Right - 1, p.Bottom - 1)));
@@ -525,6 +548,10 @@ void TForm_Main::TakePrefStore(TMainPrefStore &store) const
         store.WordSearchFilter = property("wordSearchFilter").toBool();
     if (property("wordSearchShowHits").isValid())
         store.WordSearchShowHits = property("wordSearchShowHits").toBool();
+    if (auto *pane = dynamic_cast<TForm_WordSearch *>(m_wordSearchPane)) {
+        store.WordSearchFilter = pane->FilterEnabled();
+        store.WordSearchShowHits = pane->ShowHitCounts();
+    }
     TMainPrefStore::TPlacement p;
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     p.Left = normal.left();

@@ -88,6 +88,8 @@ public:
     void SetTranscriptWindow(ITranscriptWindow *window);
     ITranscriptWindow *TranscriptWindow() const { return Form_Case->TranscriptWindow(); }
     void SetWordSearchPane(TTaskPane *pane) { m_wordSearchPane = pane; }
+    // The word search pane on the case session, its hits shown in the transcript window.
+    void CreateWordSearchPane();
     void SetSearchResultsPane(TTaskPane *pane) { m_searchResultsPane = pane; }
     // Rows and focus of the highlight list, for the enabling rules.
     void SetHighlightState(std::function<int()> rowCount, std::function<bool()> focusedWithSelection);

@@ -227,7 +227,7 @@ TEST_F(CaseWindowTest, TaskPanesFollowTheNotifications)
 {
     const std::string file = MakeCase("Panes.ln2", {test::kAbernathy});
     TForm_Main main;
-    TTranscriptListTaskPane listPane(QStringLiteral("Word Search"));
+    TTranscriptListTaskPane listPane(QStringLiteral("List Pane"));
     TCaseTaskPane casePane(QStringLiteral("Case Pane"));
     main.SetWordSearchPane(&listPane);
     main.SetSearchResultsPane(&casePane);
@@ -239,7 +239,7 @@ TEST_F(CaseWindowTest, TaskPanesFollowTheNotifications)
     EXPECT_TRUE(listPane.isEnabled());
     EXPECT_TRUE(casePane.isEnabled());
     EXPECT_EQ(main.GetActivePane(), &listPane) << "opening shows the word search pane";
-    EXPECT_EQ(main.Label_TaskHeader->text(), " Word Search");
+    EXPECT_EQ(main.Label_TaskHeader->text(), " List Pane");
     EXPECT_TRUE(main.Act("Action_ViewWordSearch")->isChecked());
     EXPECT_TRUE(main.Action_ViewTaskPane->isChecked());
 
@@ -265,8 +265,8 @@ TEST_F(CaseWindowTest, TaskPanesFollowTheNotifications)
     QStringList items;
     for (QAction *a : main.Menu_TaskPanes->actions())
         items << a->text() + (a->isEnabled() ? "" : " (disabled)") + (a->isChecked() ? " (checked)" : "");
-    EXPECT_EQ(items, (QStringList{"Case Pane (disabled)", "New Case (checked)", "Search Results (disabled)",
-                                  "Word Search (disabled)"}));
+    EXPECT_EQ(items, (QStringList{"Case Pane (disabled)", "List Pane (disabled)", "New Case (checked)",
+                                  "Search Results (disabled)", "Word Search (disabled)"}));
     main.SetWordSearchPane(nullptr);
     main.SetSearchResultsPane(nullptr);
     main.ShowTaskPane(nullptr);

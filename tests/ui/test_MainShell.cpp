@@ -78,18 +78,18 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
 
     ASSERT_TRUE(main.DoOpenCase(file));
     std::set<std::string> shown = always;
-    shown.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_TranscriptImport",
-                  "Action_TranscriptImportClipboard", "Action_TranscriptRename", "Action_TranscriptDelete",
-                  "Action_TranscriptUpdate", "Action_TranscriptExport", "Action_TranscriptProperties",
-                  "Action_EditFind", "Action_EditGoto", "Action_FormatFont", "Action_SearchNew",
-                  "Action_ViewSearchResults"});
+    shown.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
+                  "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_TranscriptRename",
+                  "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
+                  "Action_TranscriptProperties", "Action_EditFind", "Action_EditGoto", "Action_FormatFont",
+                  "Action_SearchNew", "Action_ViewSearchResults"});
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
     main.TranscriptWindow()->ClearTranscript();
     main.UpdateActions();
     std::set<std::string> open = always;
-    open.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_TranscriptImport",
-                 "Action_TranscriptImportClipboard", "Action_FormatFont", "Action_SearchNew",
+    open.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
+                 "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_FormatFont", "Action_SearchNew",
                  "Action_ViewSearchResults"});
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
@@ -196,7 +196,8 @@ TEST_F(MainShellTest, StartParameterDecidesTheStartPane)
     TForm_Main main(file);
     ShowAndWait(main);
     EXPECT_TRUE(Open());
-    EXPECT_EQ(main.GetActivePane(), nullptr) << "a case file given: no start pane";
+    EXPECT_NE(main.GetActivePane(), main.Form_RecentCases) << "a case file given: no start pane";
+    EXPECT_EQ(main.GetActivePane()->Caption(), "Word Search") << "an opened case shows the word search pane";
     EXPECT_EQ(Preferences().RecentCases(0), file);
 }
 
