@@ -4,6 +4,7 @@
 // repainted), and the keystroke that opens it by itself. Target: under 50 ms.
 // Usage: bench_completion [--size small|large] [--build BUILDDIR]
 #include "BenchOptions.h"
+#include "BenchStats.h"
 
 #include "search/UnitComp_BXDBSNEdit.h"
 #include "search/UnitComp_SNPopupBox.h"
@@ -27,24 +28,12 @@
 #include <vector>
 
 using namespace lintara;
+using namespace lintara::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int WordCount = 100000;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 // Words of 3 to 10 letters with English-like first letters, all distinct.
 std::vector<std::string> MakeWords()

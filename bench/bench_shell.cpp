@@ -2,12 +2,11 @@
 // open, and opening the corpus case from the main window (the window's whole
 // open: close, open, transcript list, first transcript shown, enabling).
 // Usage: bench_shell [--size small|large] [--build BUILDDIR]
+#include "BenchCase.h"
 #include "BenchOptions.h"
-#include "CorpusGenerator.h"
 
 #include "app/UnitCode_Settings.h"
 #include "app/UnitForm_Main.h"
-#include "import/UnitCode_ImportTranscripts.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_WordList.h"
@@ -60,32 +59,6 @@ bool WaitFor(const std::function<bool()> &done)
     return true;
 }
 
-// The session benchmark's case of the corpus: made once and reused.
-bool CorpusCase(const TBenchOptions &options, std::string &caseFile)
-{
-    fs::path benchDir = fs::path(options.Build) / "bench";
-    bool reused = false;
-    TCorpusSummary corpus =
-        TCorpusGenerator::ForSize(options.Size, (benchDir / ("corpus-" + options.Size)).string(), reused);
-    fs::path work = benchDir / ("session-" + options.Size);
-    fs::create_directories(work);
-    caseFile = (work / "case.ln2").string();
-    std::vector<std::string> files;
-    for (auto &t : corpus.Transcripts)
-        files.push_back(t.File);
-    TDataModule_Lintara dm;
-    bool ready = fs::exists(caseFile) && dm.OpenCase(caseFile) &&
-                 dm.SelectInteger("Select Count(*) From Transcript") >= static_cast<int>(files.size());
-    dm.CloseCase();
-    if (ready)
-        return true;
-    fs::remove(caseFile);
-    if (!dm.CreateCase(caseFile) || ImportTranscripts(dm, files) <= 0)
-        return false;
-    dm.CloseCase();
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -121,7 +94,7 @@ int main(int argc, char **argv)
 
         // 2. The corpus case opened from the window.
         std::string caseFile;
-        if (!CorpusCase(options, caseFile)) {
+        if (!SessionCase(options, caseFile)) {
             std::fprintf(stderr, "cannot build the benchmark case\n");
             return 1;
         }

@@ -5,6 +5,7 @@
 // repaint is the yardstick: a step should cost about as much.
 // Usage: bench_viewer [--size small|large] [--build BUILDDIR]
 #include "BenchOptions.h"
+#include "BenchStats.h"
 
 #include "store/UnitCode_TranscriptData.h"
 #include "viewer/UnitComp_TranscriptViewer.h"
@@ -24,25 +25,13 @@
 #include <vector>
 
 using namespace lintara;
+using namespace lintara::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int LinesPerPage = 25;
 constexpr int LoadRuns = 5;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 void MakeTranscript(TTranscriptData &data, int pages)
 {

@@ -3,10 +3,10 @@
 // word's hits (the hits query, the items, the hit rows and the paint) for the
 // word of the benchmark case whose hit count is nearest 60,000.
 // Usage: bench_wordsearch [--size small|large] [--build BUILDDIR]
+#include "BenchCase.h"
 #include "BenchOptions.h"
-#include "CorpusGenerator.h"
+#include "BenchStats.h"
 
-#include "import/UnitCode_ImportTranscripts.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Globals.h"
@@ -38,11 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -64,31 +59,6 @@ void RepaintNow(TForm_WordSearch &pane)
 {
     pane.WordListBox->viewport()->repaint();
     pane.PaintBox_Status->repaint();
-}
-
-// The case of bench_session (every corpus file imported), made when missing.
-bool EnsureCorpusCase(const TBenchOptions &options, std::string &caseFile)
-{
-    fs::path benchDir = fs::path(options.Build) / "bench";
-    bool reused = false;
-    TCorpusSummary corpus =
-        TCorpusGenerator::ForSize(options.Size, (benchDir / ("corpus-" + options.Size)).string(), reused);
-    fs::path work = benchDir / ("session-" + options.Size);
-    fs::create_directories(work);
-    caseFile = (work / "case.ln2").string();
-    std::vector<std::string> files;
-    for (auto &t : corpus.Transcripts)
-        files.push_back(t.File);
-    TDataModule_Lintara dm;
-    bool ready = fs::exists(caseFile) && dm.OpenCase(caseFile) &&
-                 dm.SelectInteger("Select Count(*) From Transcript") >= static_cast<int>(files.size());
-    dm.CloseCase();
-    if (ready)
-        return true;
-    fs::remove(caseFile);
-    const bool ok = dm.CreateCase(caseFile) && ImportTranscripts(dm, files) > 0;
-    dm.CloseCase();
-    return ok;
 }
 
 } // namespace
@@ -164,7 +134,7 @@ int main(int argc, char **argv)
 
     // 2. Opening the hits of the word nearest 60,000 hits on the benchmark case.
     std::string caseFile;
-    if (!EnsureCorpusCase(options, caseFile)) {
+    if (!SessionCase(options, caseFile)) {
         std::fprintf(stderr, "cannot build the benchmark case\n");
         return 1;
     }
