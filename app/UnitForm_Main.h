@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/UnitForm_Case.h"
+#include "print/UnitComp_BasePrintControl.h"
 #include "store/UnitComp_TaskPane.h"
 
 #include <QMainWindow>
@@ -35,14 +36,10 @@ class TForm_RecentCases;
 class TForm_Text;
 class TForm_SearchResults;
 
-// The print preview window stands in for the main window while it is shown.
-class IPrintPreviewHost {
-public:
-    virtual ~IPrintPreviewHost() = default;
-    virtual void PreviewClosed(QWidget *preview) = 0;
-    virtual void PreviewOpened(QWidget *preview) = 0;
-    virtual QWidget *GetHostForm() = 0;
-};
+// Print commands: the five reports of the File menu, in the order of their actions.
+enum class TMainReport { Transcript, TranscriptCondensed, TranscriptHighlights, SearchReport, TranscriptListing };
+// The action of a report for a tag (0 print, 1 preview, 2 PDF file, 3 PDF by e-mail).
+std::string ReportAction(TMainReport report, int tag);
 
 class TForm_Main : public QMainWindow, public ITaskPaneHost, public ICaseWindowHost, public IPrintPreviewHost {
 public:
@@ -208,6 +205,15 @@ private:
 
     // UnitForm_MainText.cpp: the transcript window and the commands it carries out.
     void CreateTranscriptWindow();
+
+    // Print commands (UnitForm_MainPrint.cpp): one handler per report, the
+    // destination taken from the tag of the action that ran it.
+    void CreatePrintCommands();
+    void Action_FilePrintTranscriptExecute(TPrintDestination destination);
+    void Action_FilePrintTranscriptCondensedExecute(TPrintDestination destination);
+    void Action_FilePrintTranscriptHighlightsExecute(TPrintDestination destination);
+    void Action_FilePrintSearchReportExecute(TPrintDestination destination);
+    void Action_FilePrintTranscriptListingExecute(TPrintDestination destination);
 
     // UnitForm_MainSearch.cpp
     void CreateSearchPanes();

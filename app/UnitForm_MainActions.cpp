@@ -43,6 +43,11 @@ std::string ReportAction(const TReport &r, int tag)
 
 } // namespace
 
+std::string ReportAction(TMainReport report, int tag)
+{
+    return ReportAction(kReports[static_cast<int>(report)], tag);
+}
+
 void RefreshActionTip(QAction *a)
 {
     // Hints show their shortcuts.

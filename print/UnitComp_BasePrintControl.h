@@ -23,12 +23,13 @@ class TForm_PrintStatus;
 
 enum class TPrintDestination { Ask = 0, Preview = 2, Printer = 3, PdfFile = 4, PdfEmail = 5 };
 
-// What the main window offers a hosted preview window.
+// What the main window offers a hosted preview window: the preview stands in
+// for it while it is shown.
 class IPrintPreviewHost {
 public:
     virtual ~IPrintPreviewHost() = default;
-    virtual void PreviewOpened(QWidget *preview) = 0;
     virtual void PreviewClosed(QWidget *preview) = 0;
+    virtual void PreviewOpened(QWidget *preview) = 0;
     virtual QWidget *GetHostForm() = 0;
 };
 

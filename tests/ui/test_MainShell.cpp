@@ -83,6 +83,14 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                   "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
                   "Action_TranscriptProperties", "Action_EditFind", "Action_EditGoto", "Action_FormatFont",
                   "Action_SearchNew", "Action_ViewSearchResults"});
+    const auto outputs = [](const std::string &report) {
+        std::set<std::string> names;
+        for (const char *output : {"Print", "Preview", "PDF", "Email"})
+            names.insert(std::string("Action_File") + output + report);
+        return names;
+    };
+    for (const char *report : {"Transcript", "TranscriptCondensed", "TranscriptListing"})
+        shown.merge(outputs(report));
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
     main.TranscriptWindow()->ClearTranscript();
@@ -91,6 +99,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     open.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
                  "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_FormatFont", "Action_SearchNew",
                  "Action_ViewSearchResults"});
+    open.merge(outputs("TranscriptListing"));
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
     // A search with hits: editing, clearing and walking it become possible.
@@ -105,6 +114,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     searched.insert({"Action_SearchEdit", "Action_SearchClear", "Action_SearchHitFirst", "Action_SearchHitPrior",
                      "Action_SearchHitNext", "Action_SearchHitLast", "Action_SearchResultsCollapse",
                      "Action_SearchResultsExpand"});
+    searched.merge(outputs("SearchReport"));
     EXPECT_EQ(EnabledActions(main), searched);
     main.Act("Action_SearchClear")->trigger();
     EXPECT_EQ(EnabledActions(main), open);

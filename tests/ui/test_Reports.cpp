@@ -17,6 +17,7 @@
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/ReportSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,8 +38,10 @@
 namespace lintara {
 namespace {
 
-using test::ReadFile;
+using test::PdfPages;
+using test::PdfText;
 using test::RunProgram;
+using test::TFakeMail;
 using test::TTempDir;
 
 // A transcript of pages × lines, every line numbered, texts "p<page> l<line> ...".
@@ -54,22 +57,6 @@ TTranscriptData MakeTranscript(int pages, int linesPerPage, const std::string &n
         data.AddPage(data.LineCount() - 1, p);
     }
     return data;
-}
-
-std::string PdfText(const std::string &file, int page = 0)
-{
-    std::vector<std::string> args = {"-layout"};
-    if (page > 0)
-        args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
-    args.insert(args.end(), {file, "-"});
-    return RunProgram("/usr/bin/pdftotext", args).Out;
-}
-
-int PdfPages(const std::string &file)
-{
-    const std::string info = RunProgram("/usr/bin/pdfinfo", {file}).Out;
-    std::smatch m;
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
 }
 
 // The font sizes of the texts drawn on a recorded page, by text.
@@ -550,37 +537,6 @@ TEST(RenderPDF, DefaultNameBlanksForbiddenCharactersAndCancelEndsTheCommand)
     EXPECT_EQ(PdfPages(dir.File("out.pdf")), 2);
     EXPECT_EQ(ui.LastMessage(), "The report has been saved as an Adobe PDF file.\nDo you want to open it now?");
 }
-
-// A fake xdg-email on PATH that records its arguments and answers with a given status.
-class TFakeMail {
-public:
-    explicit TFakeMail(int status)
-    {
-        const std::string script = m_dir.File("xdg-email");
-        test::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > '" +
-                                    m_dir.File("args") +
-                                    "'\nlast=''; for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" +
-                                    m_dir.File("attached.pdf") + "'\nexit " + std::to_string(status) + "\n");
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        m_oldPath = qgetenv("PATH");
-        qputenv("PATH", QByteArray::fromStdString(m_dir.Path().string()) + ":" + m_oldPath);
-    }
-    ~TFakeMail() { qputenv("PATH", m_oldPath); }
-    std::vector<std::string> Args() const
-    {
-        std::vector<std::string> args;
-        const std::string all = ReadFile(m_dir.File("args"));
-        size_t pos = 0;
-        for (size_t at; (at = all.find("\n--\n", pos)) != std::string::npos; pos = at + 4)
-            args.push_back(all.substr(pos, at - pos));
-        return args;
-    }
-    std::string Attached() const { return m_dir.File("attached.pdf"); }
-
-private:
-    TTempDir m_dir;
-    QByteArray m_oldPath;
-};
 
 TEST(RenderPDF, EmailInvokesTheMailClientWithSubjectBodyAndAttachment)
 {
