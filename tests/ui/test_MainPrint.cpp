@@ -248,6 +248,24 @@ TEST_F(MainPrintTest, PreviewStandsInForTheMainWindowUntilItIsClosed)
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.windowTitle(), title);
     EXPECT_TRUE(Action(main, TMainReport::Transcript, kPreview)->isEnabled());
+
+    // Closing the program while a preview is up closes the preview first, then the case.
+    bool previewClosedFirst = false;
+    QObject::disconnect(&look, nullptr, nullptr, nullptr);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<TForm_PrintPreview *>(w); preview && preview->isVisible()) {
+                look.stop();
+                main.close();
+                previewClosedFirst = !preview->isVisible() && !Open();
+                return;
+            }
+    });
+    look.start();
+    Action(main, TMainReport::TranscriptListing, kPreview)->trigger();
+    look.stop();
+    EXPECT_TRUE(previewClosedFirst);
+    EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(ui.Messages.empty());
 }
 
