@@ -29,7 +29,7 @@ std::string InstalledExampleFolder()
 
 std::string ExampleFolder()
 {
-    const std::string installed = InstalledExampleFolder();
+    std::string installed = InstalledExampleFolder();
     // An installed program's folder is the system's (and read-only for users):
     // each user works on a copy of their own.
     if (!EndsWith(InstallDir(), "/share/lintara/") && access(installed.c_str(), W_OK) == 0)

@@ -199,6 +199,7 @@ void TForm_Customize::StoreButtons()
     if (index < 0)
         return;
     std::vector<std::string> items;
+    items.reserve(static_cast<size_t>(List_Buttons->count()));
     for (int i = 0; i < List_Buttons->count(); ++i)
         items.push_back(List_Buttons->item(i)->data(Qt::UserRole).toString().toStdString());
     Items[m_main.Toolbars().at(static_cast<size_t>(index))] = items;

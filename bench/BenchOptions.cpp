@@ -2,7 +2,9 @@
 
 #include "platform/UnitCode_Globals.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -28,6 +30,18 @@ TBenchOptions ParseBenchOptions(int argc, char **argv)
     setenv("LINTARA_INSTALL_DIR", o.Build.c_str(), 1);
     ResolveInstallDir();
     return o;
+}
+
+int RunBench(int (*run)(int, char **), int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "bench", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: failed\n", argc > 0 ? argv[0] : "bench");
+    }
+    return 1;
 }
 
 } // namespace lintara::bench

@@ -16,4 +16,8 @@ struct TBenchOptions {
 // Points the install folder at the build tree.
 TBenchOptions ParseBenchOptions(int argc, char **argv);
 
+// Runs a benchmark's body; a failure is reported on standard error and gives
+// exit status 1 instead of an abort with no word of what went wrong.
+int RunBench(int (*run)(int, char **), int argc, char **argv);
+
 } // namespace lintara::bench

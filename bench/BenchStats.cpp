@@ -1,6 +1,7 @@
 #include "BenchStats.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lintara::bench {
 
@@ -14,7 +15,7 @@ double Percentile(std::vector<double> v, double p)
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))))];
 }
 
 } // namespace lintara::bench

@@ -83,6 +83,7 @@ TReply Spawn(const std::vector<std::string> &argv, const std::string &outFile, d
 {
     TReply r;
     std::vector<char *> args;
+    args.reserve(argv.size() + 1);
     for (auto &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);

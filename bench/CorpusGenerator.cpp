@@ -394,6 +394,7 @@ std::string TCorpusGenerator::Sentence(TTranscriptPlan &plan, int minWords, int 
 {
     std::vector<std::string> words;
     int n = m_rand.Range(minWords, maxWords);
+    words.reserve(size_t(n) + 1);
     for (int i = 0; i < n; ++i)
         words.push_back(Word(plan));
     if (m_rand.Chance(0.015))
@@ -495,8 +496,7 @@ std::vector<std::string> TCorpusGenerator::MakePages(TTranscriptPlan &plan)
         "",
         "For the Plaintiff:",
         "     KESTREL & BOYNE LLP",
-        "     BY:  "
-        "%E, ESQ.",
+        "     BY:  %E, ESQ.",
         "     410 Calder Street, Suite 1200",
         "     Marlowe, California  95501",
         "     (555) 014-3300",
@@ -570,8 +570,11 @@ std::vector<std::string> TCorpusGenerator::MakePages(TTranscriptPlan &plan)
         } else {
             std::string text;
             int sentences = m_rand.Range(1, 3);
-            for (int i = 0; i < sentences; ++i)
-                text += std::string(i ? " " : "") + Sentence(plan, 4, 16, false);
+            for (int i = 0; i < sentences; ++i) {
+                if (i)
+                    text += ' ';
+                text += Sentence(plan, 4, 16, false);
+            }
             if (m_rand.Chance(0.4)) {
                 text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
                 text = m_rand.Pick(kAnswerOpeners) + " " + text;
@@ -670,7 +673,7 @@ TCorpusSummary TCorpusGenerator::Generate(const std::string &folder, long target
                 out << '\f';
             out << std::string(72 - pageNum.size(), ' ') << pageNum << eol << eol;
             for (int k = 0; k < per; ++k) {
-                const std::string &text = lines[size_t(p * per + k)];
+                const std::string &text = lines[size_t(p) * size_t(per) + size_t(k)];
                 char lead[16];
                 std::snprintf(lead, sizeof lead, "%5d", k + 1);
                 std::string line = text.empty() ? std::string(lead) : std::string(lead) + "   " + text;

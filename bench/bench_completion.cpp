@@ -62,7 +62,9 @@ void Key(QWidget *w, Qt::Key key, const QString &text)
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -135,4 +137,11 @@ int main(int argc, char **argv)
     if (!options.Keep)
         std::filesystem::remove_all(dir);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }

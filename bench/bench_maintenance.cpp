@@ -41,7 +41,9 @@ double Median(std::vector<double> v)
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     StartChildLauncher();
     RegisterIndexServices();
@@ -132,4 +134,11 @@ int main(int argc, char **argv)
     if (!options.Keep)
         fs::remove_all(work);
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }

@@ -114,6 +114,7 @@ int main(int argc, char **argv)
     for (bool pageImage : {false, true}) {
         const std::string text = MakeTranscript(lines, pageImage);
         std::vector<TResult> runs;
+        runs.reserve(Runs);
         for (int i = 0; i < Runs; ++i)
             runs.push_back(RunOnce(text));
         std::sort(runs.begin(), runs.end(), [](const TResult &a, const TResult &b) { return a.ParseMs < b.ParseMs; });

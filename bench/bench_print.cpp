@@ -69,6 +69,7 @@ template <class TReport>
 void Measure(const char *name, const TTranscriptData &data, const QString &file)
 {
     std::vector<TRun> runs;
+    runs.reserve(3);
     for (int i = 0; i < 3; ++i)
         runs.push_back(RunOnce<TReport>(data, file));
     std::sort(runs.begin(), runs.end(),

@@ -53,7 +53,9 @@ long PeakRssKb()
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     lintara::RegisterIndexServices();
     lintara::RegisterSearchServices();
@@ -172,4 +174,11 @@ int main(int argc, char **argv)
                         {"peakRssMB", PeakRssKb() / 1024.0}};
     std::ofstream(benchDir / "session.json") << j.dump(2) << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }

@@ -61,7 +61,9 @@ bool WaitFor(const std::function<bool()> &done)
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -130,4 +132,11 @@ int main(int argc, char **argv)
     SetSettingsStore(nullptr);
     SetUserInterface(nullptr);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }

@@ -8,6 +8,7 @@
 // Exits 1 when a command that exists fails, or when ours and FTS5 disagree on a
 // count that both can answer.
 
+#include "bench/BenchOptions.h"
 #include "bench/ChildProcess.h"
 #include "bench/CorpusGenerator.h"
 #include "bench/Fts5Side.h"
@@ -344,7 +345,9 @@ int Usage()
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     lintara::RegisterIndexServices();
     lintara::RegisterSearchServices();
@@ -659,4 +662,11 @@ int main(int argc, char **argv)
     };
     std::ofstream(ctx.Build / "bench" / "results.json") << result.dump(2) << "\n";
     return ctx.Failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }

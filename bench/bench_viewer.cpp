@@ -85,7 +85,9 @@ void Repaint(TTranscriptViewer &viewer)
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -165,4 +167,11 @@ int main(int argc, char **argv)
                           {"loads", loads}};
     std::ofstream(options.Build + "/bench/viewer.json") << out.dump(2) << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }

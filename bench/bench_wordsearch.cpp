@@ -63,7 +63,9 @@ void RepaintNow(TForm_WordSearch &pane)
 
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+int Run(int argc, char **argv)
 {
     RegisterIndexServices();
     RegisterSearchServices();
@@ -215,4 +217,11 @@ int main(int argc, char **argv)
                         {"openWordHits", bestHits}};
     std::ofstream(benchDir / "wordsearch.json") << j.dump(2) << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunBench(Run, argc, argv);
 }
