@@ -34,6 +34,7 @@ class TMainPrefStore;
 class TForm_RecentCases;
 class TForm_Text;
 class TForm_SearchResults;
+class TForm_Highlights;
 
 // The print preview window stands in for the main window while it is shown.
 class IPrintPreviewHost {
@@ -269,6 +270,21 @@ private:
     std::function<bool()> m_highlightFocused;
     std::map<QToolBar *, std::vector<std::string>> m_defaultToolbarItems;
     std::vector<std::string> m_itemList; // the DDE item "ItemList"
+
+    // Highlights and case-analysis commands
+public:
+    // The highlight list of the transcript on show; none without a data module.
+    TForm_Highlights *Form_Highlights = nullptr;
+    // The DDE item "ItemList": name and TranscriptID lines of the open case's transcripts.
+    const std::vector<std::string> &ItemList() const { return m_itemList; }
+
+private:
+    // UnitForm_MainHighlights.cpp
+    void CreateHighlightList();
+    void SendToCorvane(bool update);
+    // The link back of the shown transcript: its record's detail, or Corvane brought to it.
+    void TranscriptLinkBack(bool goTo);
+    bool HighlightListFocused() const;
 };
 
 // The main window while it exists.
