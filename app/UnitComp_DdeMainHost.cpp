@@ -3,8 +3,10 @@
 #include "app/UnitForm_Main.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitForm_Text.h"
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 
 namespace lintara {
 
@@ -33,9 +35,17 @@ void TDdeMainHost::DoOpenCase(const std::string &fileName)
 
 bool TDdeMainHost::SelectTranscript(int transcriptID)
 {
-    if (OnSelectTranscript)
-        return OnSelectTranscript(transcriptID);
-    return IsCaseOpen() && DataModule_Lintara->TranscriptList().FindByID(transcriptID) != nullptr;
+    if (!IsCaseOpen())
+        return false;
+    TForm_Case *caseWindow = m_mainForm.Form_Case;
+    QTreeWidgetItem *node = caseWindow->FindTranscriptNode(transcriptID);
+    if (!node)
+        return false;
+    // Selecting the node that is already shown would not load it again.
+    if (caseWindow->Tree_Transcripts->currentItem() != node || !node->isSelected() ||
+        caseWindow->ShownTranscriptID() != transcriptID)
+        caseWindow->SelectTranscriptNode(node);
+    return true;
 }
 
 void TDdeMainHost::ProcessMessages()
@@ -45,8 +55,11 @@ void TDdeMainHost::ProcessMessages()
 
 void TDdeMainHost::SelectPageLines(int pageStart, int lineStart, int lineEnd, int pageEnd)
 {
-    if (OnSelectPageLines)
-        OnSelectPageLines(pageStart, lineStart, lineEnd, pageEnd);
+    TForm_Text *text = m_mainForm.Form_Text;
+    if (!text)
+        return;
+    text->SelectPageLines(pageStart, lineStart, pageEnd, lineEnd);
+    text->FocusViewer();
 }
 
 std::vector<std::string> TDdeMainHost::ItemList() const
@@ -56,7 +69,7 @@ std::vector<std::string> TDdeMainHost::ItemList() const
     // Another user may have changed the transcripts since the list was loaded.
     if (DataModule_Lintara->TranscriptList().NeedsRefresh())
         DataModule_Lintara->ReloadLists();
-    return BuildItemList(DataModule_Lintara->TranscriptList());
+    return m_mainForm.ItemList();
 }
 
 } // namespace lintara

@@ -1,12 +1,9 @@
-// The request channel's view of the application until the case window and the
-// transcript window take over their parts: cases open through the main
-// window's DoOpenCase, the item list comes from the open case's transcript
-// list, and selecting lines goes to a handler the transcript window installs.
+// The request channel's view of the application: cases open through the main
+// window's DoOpenCase, the case window selects the transcript, the transcript
+// window selects the lines, and the item list is the main window's.
 #pragma once
 
 #include "app/UnitCode_DdeService.h"
-
-#include <functional>
 
 namespace lintara {
 
@@ -15,11 +12,6 @@ class TForm_Main;
 class TDdeMainHost : public IDdeServiceHost {
 public:
     explicit TDdeMainHost(TForm_Main &mainForm) : m_mainForm(mainForm) {}
-
-    // Installed by the windows that show transcripts; without them a known
-    // transcript is accepted and nothing is selected.
-    std::function<bool(int transcriptID)> OnSelectTranscript;
-    std::function<void(int pageStart, int lineStart, int lineEnd, int pageEnd)> OnSelectPageLines;
 
     void RestoreAndBringToFront() override;
     bool IsCaseOpen() const override;

@@ -1,5 +1,6 @@
 #include "app/UnitForm_Main.h"
 
+#include "app/UnitCode_DdeService.h"
 #include "app/UnitCode_PersistentStore.h"
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitCode_Settings.h"
@@ -176,6 +177,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     connect(Form_Case->Popup_Tree, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 
     CreateTranscriptWindow();
+    CreateHighlightList();
 
     Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
     CreateWordSearchPane();
@@ -185,11 +187,8 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     // The DDE item "ItemList" follows the transcript list.
     m_itemListClient = std::make_unique<TNotifyLinkClient>([this](void *) {
         m_itemList.clear();
-        if (DataModule_Lintara && DataModule_Lintara->IsCaseOpen()) {
-            const TTranscriptList &list = DataModule_Lintara->TranscriptList();
-            for (int i = 0; i < list.Count(); ++i)
-                m_itemList.push_back(list.Texts(i));
-        }
+        if (DataModule_Lintara && DataModule_Lintara->IsCaseOpen())
+            m_itemList = BuildItemList(DataModule_Lintara->TranscriptList());
     });
     if (DataModule_Lintara) {
         DataModule_Lintara->TranscriptList().Notifier().AddClient(*m_itemListClient);
@@ -211,6 +210,9 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
 TForm_Main::~TForm_Main()
 {
     qApp->removeEventFilter(this);
+    // The highlight list goes with the children, after the members its hooks use.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    Form_Highlights = nullptr;
     m_emptyReminderTimer->stop();
     ShowTaskPane(nullptr);
     if (TaskPaneHost() == this)
@@ -321,8 +323,8 @@ void TForm_Main::CreatePanels()
     static_cast<QFrame *>(Panel_Highlights)->setFrameShape(QFrame::StyledPanel);
     auto *hlLayout = new QVBoxLayout(Panel_Highlights);
     hlLayout->setContentsMargins(0, 0, 0, 0);
-    hlLayout->addWidget(NewHeader(QStringLiteral("Highlights"), Panel_Highlights));
-    hlLayout->addStretch();
+    hlLayout->setSpacing(0);
+    hlLayout->addWidget(NewHeader(QStringLiteral("Fact Highlights"), Panel_Highlights), 0, Qt::AlignTop);
     Splitter_Top->addWidget(Panel_Transcripts);
     Splitter_Top->addWidget(Panel_Highlights);
     Splitter_Top->setSizes({155, 600});

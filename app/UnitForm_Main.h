@@ -35,6 +35,7 @@ class TMainPrefStore;
 class TForm_RecentCases;
 class TForm_Text;
 class TForm_SearchResults;
+class TForm_Highlights;
 
 // Print commands: the five reports of the File menu, in the order of their actions.
 enum class TMainReport { Transcript, TranscriptCondensed, TranscriptHighlights, SearchReport, TranscriptListing };
@@ -275,6 +276,21 @@ private:
     std::function<bool()> m_highlightFocused;
     std::map<QToolBar *, std::vector<std::string>> m_defaultToolbarItems;
     std::vector<std::string> m_itemList; // the DDE item "ItemList"
+
+    // Highlights and case-analysis commands
+public:
+    // The highlight list of the transcript on show; none without a data module.
+    TForm_Highlights *Form_Highlights = nullptr;
+    // The DDE item "ItemList": name and TranscriptID lines of the open case's transcripts.
+    const std::vector<std::string> &ItemList() const { return m_itemList; }
+
+private:
+    // UnitForm_MainHighlights.cpp
+    void CreateHighlightList();
+    void SendToCorvane(bool update);
+    // The link back of the shown transcript: its record's detail, or Corvane brought to it.
+    void TranscriptLinkBack(bool goTo);
+    bool HighlightListFocused() const;
 };
 
 // The main window while it exists.

@@ -7,6 +7,7 @@
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitCode_Find.h"
 #include "viewer/UnitCode_Highlights.h"
+#include "viewer/UnitCode_SendToCorvane.h"
 #include "viewer/UnitCode_ViewerDialogs.h"
 #include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Find.h"
@@ -453,6 +454,25 @@ bool TForm_Text::SelectedRows(int &firstLine, int &lastLine, std::string &select
 }
 
 // --- positioning ---------------------------------------------------------------------
+
+TSendToCorvaneResult TForm_Text::SendToCorvane(ICorvane &corvane, bool update, bool includePgLn)
+{
+    UI().ProcessMessages();
+    TDataModule_Lintara *dm = OpenCase();
+    if (!dm || !HasSelection())
+        return {};
+    // Whole words first: the fact text and the highlight's range follow the widened selection.
+    Viewer->SelectWholeWords();
+    const TRowRange rows = Viewer->SelectedRows();
+    if (rows.First < 0)
+        return {};
+    const TSendToCorvaneResult result =
+        lintara::SendToCorvane(*dm, corvane, m_data, rows.First, rows.Last, PlainText(), update, includePgLn,
+                               static_cast<std::uintptr_t>(window()->winId()));
+    if (result.FactResult > 0)
+        RefreshHighlights();
+    return result;
+}
 
 void TForm_Text::SelectPageLines(int pageStart, int lineStart, int pageEnd, int lineEnd)
 {

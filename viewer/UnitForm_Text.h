@@ -22,6 +22,7 @@ class QMenu;
 
 namespace lintara {
 
+class ICorvane;
 class TForm_Find;
 class TForm_ViewerFont;
 class TSearchTranscriptList;
@@ -29,6 +30,7 @@ class TTranscriptViewer;
 struct TFactHighlight;
 struct TFindState;
 struct TSearchTranscript;
+struct TSendToCorvaneResult;
 
 class TForm_Text : public QWidget, public ITranscriptWindow {
 public:
@@ -65,6 +67,11 @@ public:
     void CopyPlain();
     void CopyPageLine();
     void CopySourceLink();
+
+    // Sends the selection, widened to whole words, to Corvane as a new fact or
+    // as an update of its current fact; the highlights are refreshed when
+    // Corvane stored it.
+    TSendToCorvaneResult SendToCorvane(ICorvane &corvane, bool update, bool includePgLn);
 
     void GoToDialog();
     void SetHighlightRows(TFactHighlight &highlight) const;

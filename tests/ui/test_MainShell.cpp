@@ -81,8 +81,9 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     shown.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
                   "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_TranscriptRename",
                   "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
-                  "Action_TranscriptProperties", "Action_EditFind", "Action_EditGoto", "Action_FormatFont",
-                  "Action_SearchNew", "Action_ViewSearchResults"});
+                  "Action_TranscriptProperties", "Action_TranscriptDetail", "Action_TranscriptGoToCV",
+                  "Action_EditFind", "Action_EditGoto", "Action_FormatFont", "Action_SearchNew",
+                  "Action_ViewSearchResults"});
     const auto outputs = [](const std::string &report) {
         std::set<std::string> names;
         for (const char *output : {"Print", "Preview", "PDF", "Email"})
