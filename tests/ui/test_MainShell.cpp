@@ -73,6 +73,8 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                                        "Action_HelpAbout",
                                        "Action_ToolsCustomize",
                                        "Action_ToolsOptions",
+                                       "Action_ToolsCompact",
+                                       "Action_WordIndexIgnoreDefault",
                                        "Action_ViewTaskPane"};
     EXPECT_EQ(EnabledActions(main), always) << "no case open";
 
@@ -83,6 +85,10 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                   "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
                   "Action_TranscriptProperties", "Action_EditFind", "Action_EditGoto", "Action_FormatFont",
                   "Action_SearchNew", "Action_ViewSearchResults"});
+    // The maintenance commands of an open case.
+    const std::set<std::string> maintenance{"Action_FileSyncReplica", "Action_WordIndexRebuild",
+                                            "Action_WordIndexDelete", "Action_WordIndexIgnoreCase"};
+    shown.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
     main.TranscriptWindow()->ClearTranscript();
@@ -91,6 +97,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     open.insert({"Action_FileClose", "Action_FileSynchronize", "Action_ViewHighlights", "Action_ViewWordSearch",
                  "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_FormatFont", "Action_SearchNew",
                  "Action_ViewSearchResults"});
+    open.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
     // A search with hits: editing, clearing and walking it become possible.
