@@ -46,8 +46,6 @@ public:
     // Every step, shown by the view; the messages come after the view is hidden.
     bool Run(ICaseOptimizerView &view);
 
-    const std::string &CaseFile() const { return m_caseFile; }
-
     // Where the original was left when it could not be renamed back; empty otherwise.
     const std::string &KeptBackupFile() const { return m_keptBackup; }
 
