@@ -3,6 +3,7 @@
 #include "app/UnitForm_Splash.h"
 #include "app/UnitForm_Status.h"
 #include "import/QtImportDialogs.h"
+#include "maintenance/QtMaintenanceDialogs.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/QtSearchDialogs.h"
@@ -85,12 +86,15 @@ TQtUserInterface::TQtUserInterface()
     m_searchDialogs = std::make_unique<TQtSearchDialogs>([this] { return m_mainWindow.data(); },
                                                          [this](int message) { PostToMainWindow(message); });
     RegisterDialogs<ISearchDialogs>(m_searchDialogs.get());
+    m_maintenanceDialogs = std::make_unique<TQtMaintenanceDialogs>([this] { return m_mainWindow.data(); });
+    RegisterDialogs<ICaseOptimizerDialogs>(m_maintenanceDialogs.get());
 }
 
 TQtUserInterface::~TQtUserInterface()
 {
     RegisterDialogs<IImportDialogs>(nullptr);
     RegisterDialogs<ISearchDialogs>(nullptr);
+    RegisterDialogs<ICaseOptimizerDialogs>(nullptr);
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }

@@ -15,6 +15,7 @@ class QWidget;
 namespace lintara {
 
 class TQtImportDialogs;
+class TQtMaintenanceDialogs;
 class TQtSearchDialogs;
 
 class TQtUserInterface : public IUserInterface {
@@ -56,6 +57,7 @@ private:
     bool m_waitCursor = false;
     std::unique_ptr<TQtImportDialogs> m_importDialogs;
     std::unique_ptr<TQtSearchDialogs> m_searchDialogs;
+    std::unique_ptr<TQtMaintenanceDialogs> m_maintenanceDialogs;
 };
 
 } // namespace lintara

@@ -183,6 +183,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     CreateWordSearchPane();
     CreateSearchPanes();
     CreatePrintCommands();
+    CreateMaintenanceCommands();
 
     // The DDE item "ItemList" follows the transcript list.
     m_itemListClient = std::make_unique<TNotifyLinkClient>([this](void *) {

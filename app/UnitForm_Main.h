@@ -251,6 +251,18 @@ private:
     void Action_HelpAboutExecute();
     std::vector<std::string> PromptImportFiles(bool multiple, const char *title);
 
+    // Maintenance commands (UnitForm_MainMaintenance.cpp)
+    void CreateMaintenanceCommands();
+    // Closes the open case, runs the work on its file and opens it again; after
+    // a failure only when asked to.
+    void RunOnClosedCase(const std::function<void(const std::string &fileName)> &work, bool reopenOnFailure);
+    void Action_ToolsCompactExecute();
+    void Action_FileSyncReplicaExecute();
+    void Action_WordIndexRebuildExecute();
+    void Action_WordIndexDeleteExecute();
+    void Action_WordIndexIgnoreCaseExecute();
+    void Action_WordIndexIgnoreDefaultExecute();
+
     TlnFormBehaviour *m_lnForm;
     std::string m_startParameter;
     bool m_firstShow = true;

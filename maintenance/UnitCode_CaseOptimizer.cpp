@@ -6,6 +6,7 @@
 #include "platform/UnitCode_UserInterface.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace lintara {
 
@@ -35,6 +36,20 @@ std::string FolderOf(const std::string &file)
     std::string dir = ExtractFileDir(std::filesystem::absolute(file).string());
     return dir.empty() ? std::string("/") : dir;
 }
+
+// The optimizer without its window: the progress window shows the two texts.
+class TStatusFormView : public ICaseOptimizerView {
+public:
+    TStatusFormView() : m_status(CreateStatusForm("Case Optimizer", false))
+    {
+        m_status->SetStatusText(kCompactingCaseText);
+    }
+    void ShowUpdating() override { m_status->SetStatusText(kUpdatingCaseText); }
+    void HideView() override { m_status->Hide(); }
+
+private:
+    std::unique_ptr<IStatusForm> m_status;
+};
 
 } // namespace
 
@@ -101,30 +116,36 @@ void TCaseOptimizer::CleanUp()
 
 bool TCaseOptimizer::Execute()
 {
-    auto status = CreateStatusForm("Case Optimizer", false);
+    if (auto *window = UI().Dialogs<ICaseOptimizerDialogs>())
+        return window->ShowCaseOptimizer(*this);
+    TStatusFormView view;
     TWaitCursor wait;
     UI().ProcessMessages();
+    return Run(view);
+}
+
+bool TCaseOptimizer::Run(ICaseOptimizerView &view)
+{
     try {
-        status->SetStatusText("Compacting case, please wait...");
         MakeTempNames();
         if (ShouldFailStep("optimize.inuse") || IsFileInUse(m_caseFile))
             throw EMaintenanceError(kInUseMessage);
         Compact();
-        status->SetStatusText("Updating case file, please wait...");
+        view.ShowUpdating();
         UI().ProcessMessages();
         SwapIn();
     } catch (const EAbort &) {
-        status->Hide();
+        view.HideView();
         CleanUp();
         return false;
     } catch (const std::exception &e) {
-        status->Hide();
+        view.HideView();
         ErrorBox(e.what());
         CleanUp();
         return false;
     }
     CleanUp();
-    status->Hide();
+    view.HideView();
     if (m_reportSuccess)
         InfoBox("The case optimization is complete.");
     return true;

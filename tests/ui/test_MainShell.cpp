@@ -73,6 +73,8 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                                        "Action_HelpAbout",
                                        "Action_ToolsCustomize",
                                        "Action_ToolsOptions",
+                                       "Action_ToolsCompact",
+                                       "Action_WordIndexIgnoreDefault",
                                        "Action_ViewTaskPane"};
     EXPECT_EQ(EnabledActions(main), always) << "no case open";
 
@@ -92,6 +94,10 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     };
     for (const char *report : {"Transcript", "TranscriptCondensed", "TranscriptListing"})
         shown.merge(outputs(report));
+    // The maintenance commands of an open case.
+    const std::set<std::string> maintenance{"Action_FileSyncReplica", "Action_WordIndexRebuild",
+                                            "Action_WordIndexDelete", "Action_WordIndexIgnoreCase"};
+    shown.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
     main.TranscriptWindow()->ClearTranscript();
@@ -101,6 +107,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                  "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_FormatFont", "Action_SearchNew",
                  "Action_ViewSearchResults"});
     open.merge(outputs("TranscriptListing"));
+    open.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
     // A search with hits: editing, clearing and walking it become possible.
