@@ -20,7 +20,7 @@ constexpr int kRequestTimeoutMs = 10000;
 
 // The macro may run a nested event loop (a message box) during which the
 // client can go away; the reply then has nobody to go to.
-void Reply(QPointer<QLocalSocket> socket, bool ok, const std::string &payload)
+void Reply(const QPointer<QLocalSocket> &socket, bool ok, const std::string &payload)
 {
     if (!socket)
         return;
@@ -32,7 +32,7 @@ void Reply(QPointer<QLocalSocket> socket, bool ok, const std::string &payload)
 
 } // namespace
 
-TDdeServer::TDdeServer(IDdeServiceHost &host, QString socketPath, QObject *parent)
+TDdeServer::TDdeServer(IDdeServiceHost &host, const QString &socketPath, QObject *parent)
     : QObject(parent), m_service(host),
       m_socketPath(socketPath.isEmpty() ? QString::fromStdString(ServiceSocketPath(kDdeServiceName)) : socketPath),
       m_server(new QLocalServer(this))

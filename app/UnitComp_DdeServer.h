@@ -21,7 +21,7 @@ namespace lintara {
 class TDdeServer : public QObject {
 public:
     // socketPath empty: the service's own per-user socket.
-    explicit TDdeServer(IDdeServiceHost &host, QString socketPath = {}, QObject *parent = nullptr);
+    explicit TDdeServer(IDdeServiceHost &host, const QString &socketPath = {}, QObject *parent = nullptr);
     ~TDdeServer() override;
 
     // False when the socket is held by another live server.

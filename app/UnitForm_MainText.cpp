@@ -70,6 +70,7 @@ void TForm_Main::CreateTranscriptWindow()
     Form_Text->OnSelectionChanged = [this] { UpdateActions(); };
     Form_Text->TranscriptOrder = [this] {
         std::vector<int> order;
+        order.reserve(static_cast<size_t>(Form_Case->Tree_Transcripts->topLevelItemCount()));
         for (int i = 0; i < Form_Case->Tree_Transcripts->topLevelItemCount(); ++i)
             order.push_back(Form_Case->NodeTranscriptID(Form_Case->Tree_Transcripts->topLevelItem(i)));
         return order;
