@@ -46,6 +46,8 @@ void TForm_Main::CreateMaintenanceCommands()
 
 void TForm_Main::RunOnClosedCase(const std::function<void(const std::string &fileName)> &work, bool reopenOnFailure)
 {
+    // A copy: closing the case clears the session's name.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string fileName = DataModule_Lintara->CaseFileName();
     DoCloseCase();
     try {

@@ -503,8 +503,7 @@ std::vector<std::string> TCorpusGenerator::MakePages(TTranscriptPlan &plan)
         "",
         "For the Defendants:",
         "     ASHGROVE PARTNERS",
-        "     BY:  "
-        "%D, ESQ.",
+        "     BY:  %D, ESQ.",
         "     88 Fenwick Avenue",
         "     Port Tallis, California  95544",
         "     (555) 014-7712",
@@ -577,7 +576,7 @@ std::vector<std::string> TCorpusGenerator::MakePages(TTranscriptPlan &plan)
             }
             if (m_rand.Chance(0.4)) {
                 text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
-                text = m_rand.Pick(kAnswerOpeners) + " " + text;
+                text.insert(0, " ").insert(0, m_rand.Pick(kAnswerOpeners));
             }
             Wrap(lines, "     A.   ", text);
         }

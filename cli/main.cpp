@@ -7,6 +7,7 @@
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_UserInterface.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace lintara::cli {
@@ -38,9 +39,7 @@ void PrintJson(const nlohmann::json &j)
     std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
-} // namespace lintara::cli
-
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
     lintara::RegisterIndexServices();
     lintara::RegisterSearchServices();
@@ -67,5 +66,20 @@ int main(int argc, char **argv)
     }
     if (app.get_subcommands().empty())
         return app.exit(CLI::RequiredError("A subcommand"));
-    return lintara::cli::ExitStatus();
+    return ExitStatus();
+}
+
+} // namespace lintara::cli
+
+int main(int argc, char **argv)
+{
+    // A failure no command caught still ends with its message and status 1, not an abort.
+    try {
+        return lintara::cli::Run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "lintara-cli: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "lintara-cli: failed\n");
+    }
+    return 1;
 }

@@ -79,6 +79,7 @@ bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data
             "continue importing this transcript?",
             data.Name().c_str(), found[0].first.c_str()));
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto &f : found)
         names.push_back(f.first);
     return !ConfirmYesNo(FormatStr(

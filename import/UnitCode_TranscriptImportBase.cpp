@@ -424,7 +424,7 @@ void TTranscriptPage::SetTextColumn(int a)
 
     // Wrap every line but the last at column w; the right part of a split is
     // indented to the text column and is examined in turn.
-    const size_t w = static_cast<size_t>(C + 69);
+    const size_t w = static_cast<size_t>(C) + 69;
     // Columns w+1 leftwards, (w+1)/2 + 2 of them, are searched for a blank.
     const size_t span = (w + 1) / 2 + 2;
     const TLineWrap wrap{w, w + 1 > span ? w + 1 - span : 0, static_cast<size_t>(std::max(0, C - 1)), true};

@@ -75,7 +75,8 @@ void TTranscriptImportCompressFormatted::Parse()
     RemovePageBreakLines();
     AnalyseLines(RawLines);
     InsertPageBreaks();
-    TTranscriptImportText::Parse();
+    // The formatted layout's own steps are the ones above, with the page-break lines removed first.
+    TTranscriptImportText::Parse(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 } // namespace lintara

@@ -54,7 +54,7 @@ bool TTranscriptImportFormatted::DetectLayout(const TTranscriptImportText &probe
     long pages = 1;
     int previous = 0;
     int blanks = 0;
-    const size_t blankWidth = static_cast<size_t>(Indent() + TextColumn + 2);
+    const size_t blankWidth = static_cast<size_t>(Indent()) + static_cast<size_t>(TextColumn) + 2;
     for (const std::string &line : raw) {
         if (line.empty())
             continue;

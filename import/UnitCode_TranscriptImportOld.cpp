@@ -37,7 +37,7 @@ struct TOldPage {
 struct TNumberArea {
     int Indent = 0;
     int Width = 0;
-    size_t End() const { return static_cast<size_t>(Indent + Width); }
+    size_t End() const { return static_cast<size_t>(Indent) + static_cast<size_t>(Width); }
 };
 
 // Removes every "page", whatever its case.

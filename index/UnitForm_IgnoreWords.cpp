@@ -70,6 +70,7 @@ int TForm_IgnoreWords::RowOf(const std::string &word) const
 std::vector<std::string> TForm_IgnoreWords::Words() const
 {
     std::vector<std::string> words;
+    words.reserve(static_cast<size_t>(ListBox_Words->count()));
     for (int i = 0; i < ListBox_Words->count(); ++i)
         words.push_back(ListBox_Words->item(i)->text().toStdString());
     return words;

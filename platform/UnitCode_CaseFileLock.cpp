@@ -210,7 +210,7 @@ TCaseFileLock::TResult TCaseFileLock::TakeSlot()
             char rec[kSlotSize];
             std::memset(rec, 0, sizeof rec);
             std::string text = SlotRecord(ComputerName(), LoginName(), AppInstanceID());
-            std::memcpy(rec, text.data(), std::min(text.size(), sizeof rec - 1));
+            text.copy(rec, sizeof rec - 1); // rec stays NUL-terminated
             if (!WriteAt(m_fd, rec, sizeof rec, at)) {
                 // An unlisted user could not be told alive from crashed.
                 m_errno = errno;

@@ -64,7 +64,7 @@ std::string GetDesktopFolder()
             if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
                 v = v.substr(1, v.size() - 2);
             if (StartsWith(v, "$HOME"))
-                v = base + v.substr(5);
+                v.replace(0, 5, base);
             desktop = v;
         }
     }

@@ -43,6 +43,7 @@ std::vector<std::pair<std::string, int>> TranscriptListingRows(TDataModule_Linta
     if (list.NeedsRefresh())
         list.Load();
     std::vector<std::pair<std::string, int>> rows;
+    rows.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i)
         rows.emplace_back(list.Texts(i), list.IDs(i));
     return rows;

@@ -41,7 +41,7 @@ QString TForm_PrintStatus::StatusText() const
     return m_label->text();
 }
 
-void TForm_PrintStatus::Open()
+void TForm_PrintStatus::Open() // NOLINT(bugprone-virtual-near-miss)
 {
     m_previousActive = QApplication::activeWindow();
     m_previousFocus = QApplication::focusWidget();

@@ -24,6 +24,7 @@ public:
     QPushButton *Button_Cancel = nullptr;
 
     // Shows the window, disables the other windows and remembers the focus.
+    // Not QDialog::open: the window stays modeless and the others are disabled by hand.
     void Open();
     // Restores the other windows and the focus.
     void Close();

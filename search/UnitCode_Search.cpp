@@ -392,7 +392,7 @@ void TIndexSearchPreview::Execute()
             select += " + " + alias + ".HitCount";
             from += "\n    INNER JOIN (";
             from += SingleWordCountSQL(c.AllWords[k]);
-            from += ") " + alias + " ON " + alias + ".TranscriptID = W1.TranscriptID";
+            from.append(") ").append(alias).append(" ON ").append(alias).append(".TranscriptID = W1.TranscriptID");
         }
         Merge(select + "\nFROM " + from);
     }

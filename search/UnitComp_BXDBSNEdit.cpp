@@ -337,11 +337,11 @@ void TbxDBSNEdit::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
-        if ((key == Qt::Key_Backspace || key == Qt::Key_Left) && cursorPosition() < m_wordStart)
-            m_popupBox->Hide();
-        else if (key == Qt::Key_Right && ctrl)
-            m_popupBox->Hide();
-        else if (key == Qt::Key_Right && cursorPosition() < text().size() && IsSNDelimiter(text().at(cursorPosition())))
+        const bool leftTheWord = (key == Qt::Key_Backspace || key == Qt::Key_Left) && cursorPosition() < m_wordStart;
+        const bool rightPastIt =
+            key == Qt::Key_Right &&
+            (ctrl || (cursorPosition() < text().size() && IsSNDelimiter(text().at(cursorPosition()))));
+        if (leftTheWord || rightPastIt)
             m_popupBox->Hide();
 
         if (!ch.isNull()) {

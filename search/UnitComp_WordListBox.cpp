@@ -405,7 +405,7 @@ int THitListItem::Indent() const
 
 const THitItem &THitListItem::RowHits(int index) const
 {
-    return m_owner.Hits.at(static_cast<size_t>(FirstHit + index));
+    return m_owner.Hits.at(static_cast<size_t>(FirstHit) + static_cast<size_t>(index));
 }
 
 void THitListItem::AddRows(TItemBaseList &rows)

@@ -98,14 +98,14 @@ TSearchTranscript *TTreeViewResults::TranscriptOf(const QTreeWidgetItem *node)
 {
     if (!node || node->parent())
         return nullptr;
-    return reinterpret_cast<TSearchTranscript *>(node->data(0, kNodeData).value<quintptr>());
+    return static_cast<TSearchTranscript *>(node->data(0, kNodeData).value<void *>());
 }
 
 TSearchHit *TTreeViewResults::HitOf(const QTreeWidgetItem *node)
 {
     if (!node || !node->parent())
         return nullptr;
-    return reinterpret_cast<TSearchHit *>(node->data(0, kNodeData).value<quintptr>());
+    return static_cast<TSearchHit *>(node->data(0, kNodeData).value<void *>());
 }
 
 void TTreeViewResults::ClickNode(QTreeWidgetItem *node)
@@ -319,12 +319,12 @@ void TForm_SearchResults::Rebuild()
             TSearchTranscript *entry = results.Items(i);
             auto *node = new QTreeWidgetItem(QStringList(
                 QString::fromStdString(FormatStr("%s (%d)", entry->Transcript->Text.c_str(), entry->HitCount))));
-            node->setData(0, kNodeData, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
+            node->setData(0, kNodeData, QVariant::fromValue(static_cast<void *>(entry)));
             node->setIcon(0, transcriptIcon);
             QList<QTreeWidgetItem *> children;
             for (TSearchHit *hit = entry->FirstHit; hit; hit = hit->NextHit) {
                 auto *child = new QTreeWidgetItem(QStringList(QString::fromStdString(HitLabel(*hit))));
-                child->setData(0, kNodeData, QVariant::fromValue(reinterpret_cast<quintptr>(hit)));
+                child->setData(0, kNodeData, QVariant::fromValue(static_cast<void *>(hit)));
                 child->setIcon(0, hitIcon);
                 children << child;
             }

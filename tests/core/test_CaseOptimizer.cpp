@@ -124,7 +124,7 @@ TEST_F(CaseOptimizer, AFailedStepKeepsTheOriginal)
         EXPECT_EQ(ui.Messages()[0].Icon, TMsgIcon::Error);
         EXPECT_TRUE(FilesIn(TempFolder()).empty());
         if (c.KeptUnderBackup) {
-            const std::string kept = optimizer.KeptBackupFile();
+            const std::string &kept = optimizer.KeptBackupFile();
             EXPECT_FALSE(fs::exists(file));
             EXPECT_EQ(ui.LastMessage(), std::string(c.Message) + kept);
             EXPECT_TRUE(ReadFile(kept) == bytes);

@@ -70,6 +70,7 @@ public:
             args.push_back(caseFile);
             args.push_back(std::to_string(kind));
             std::vector<char *> argv;
+            argv.reserve(args.size() + 1);
             for (auto &a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);

@@ -99,7 +99,12 @@ std::string FirstDifference(const std::string &expected, const std::string &actu
     for (size_t i = 0; i < std::max(e.size(), a.size()); ++i) {
         const std::string el = i < e.size() ? e[i] : "<end>", al = i < a.size() ? a[i] : "<end>";
         if (el != al)
-            return "line " + std::to_string(i + 1) + ":\n  expected: " + el + "\n  actual:   " + al;
+            return std::string("line ")
+                .append(std::to_string(i + 1))
+                .append(":\n  expected: ")
+                .append(el)
+                .append("\n  actual:   ")
+                .append(al);
     }
     return "the texts differ in their final line break";
 }
@@ -127,6 +132,7 @@ protected:
     std::vector<std::string> ExpandAll(const std::vector<std::string> &args) const
     {
         std::vector<std::string> out;
+        out.reserve(args.size());
         for (const auto &a : args)
             out.push_back(Expand(a));
         return out;

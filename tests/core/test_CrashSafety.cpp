@@ -94,6 +94,7 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             std::vector<char *> argv;
+            argv.reserve(args.size() + 1);
             for (const auto &a : args)
                 argv.push_back(const_cast<char *>(a.c_str()));
             argv.push_back(nullptr);
@@ -159,7 +160,7 @@ protected:
 
     std::string NewCase(const std::string &name)
     {
-        const std::string file = dir.File(name);
+        std::string file = dir.File(name);
         auto r = RunProgram(CliPath(), {"create", file});
         EXPECT_EQ(r.ExitCode, 0) << r.Err;
         return file;
@@ -261,6 +262,7 @@ TEST_F(CrashSafety, KilledImportReindexCreateAndExportLeaveNothingHalfDone)
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     std::vector<TCorpusFile> files;
+    files.reserve(static_cast<size_t>(fileCount));
     for (int i = 0; i < fileCount; ++i)
         files.push_back(WriteCorpusFile(dir.File("deposition" + std::to_string(i) + ".txt"), pages,
                                         "zephyr" + std::string(1, static_cast<char>('a' + i)), seed + i));

@@ -242,7 +242,7 @@ TEST(ImportParse, LongLinesWrapAtTheTextColumn)
             longText += (i ? " " : "") + word + std::to_string(i);
         std::string page = Numbered(1, 25);
         page.replace(0, page.find('\n'), " 1   " + longText);
-        auto imp = ParseGeneric(page + "\f" + page);
+        auto imp = ParseGeneric(std::string(page).append("\f").append(page));
         const TTranscriptData &d = imp->Data();
         ASSERT_EQ(d.PageCount(), 2);
         // The numbered line keeps its number; its rest follows as continuation

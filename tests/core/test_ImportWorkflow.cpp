@@ -78,7 +78,9 @@ TEST_F(ImportWorkflow, SameFileTwiceAsksTheDuplicateQuestions)
 TEST_F(ImportWorkflow, RefusedFileIsReportedAndTheOthersStillImport)
 {
     std::string binary = dir.File("brief.pdf");
-    WriteFile(binary, std::string("%PDF-1.4\n\x00\x01\x02binary", 18));
+    WriteFile(binary, std::string("%PDF-1.4\n\x00\x01\x02"
+                                  "binary",
+                                  18));
     std::vector<TImportFileResult> results;
     dialogs.QueuePreviewAnswer(true, true); // clear "preview each" on the first file
     int id = ImportTranscripts(dm, {Fixture("page_image.txt"), binary, Fixture("summation.txt")}, {}, &results);

@@ -12,7 +12,7 @@ protected:
     // A case whose index was deleted, so a rebuild is visible.
     std::string MakeUnindexedCase()
     {
-        const std::string file = MakeCase();
+        std::string file = MakeCase();
         TDataModule_Lintara dm;
         EXPECT_TRUE(dm.OpenCase(file));
         DeleteWordList(dm);

@@ -100,6 +100,7 @@ protected:
     std::vector<int> IDs(const std::vector<std::string> &words)
     {
         std::vector<int> out;
+        out.reserve(words.size());
         for (const auto &w : words)
             out.push_back(WordID(w, true));
         return out;
@@ -404,7 +405,7 @@ TEST_F(SearchTest, ContextLinesLabelThePageOnItsFirstLine)
         int Line;
         std::string FirstAndLast;
     };
-    for (TCase c : std::vector<TCase>{{0, "0-4"}, {1, "0-4"}, {10, "8-12"}, {12, "10-12"}}) {
+    for (const TCase &c : std::vector<TCase>{{0, "0-4"}, {1, "0-4"}, {10, "8-12"}, {12, "10-12"}}) {
         std::vector<std::string> indexes;
         for (const auto &line : SplitString(HitContextLines(m_db, 1, c.Line), '\n'))
             indexes.push_back(line.substr(0, line.find('\t')));

@@ -42,6 +42,7 @@ protected:
     static std::vector<std::string> Texts(const TDBItemList &list)
     {
         std::vector<std::string> out;
+        out.reserve(static_cast<size_t>(list.Count()));
         for (int i = 0; i < list.Count(); ++i)
             out.push_back(list.Texts(i));
         return out;
@@ -112,10 +113,9 @@ TEST(SortedList, BulkUpdateAppendsThenSortsOnceWithOneChange)
 
 TEST_F(WordListTest, LoadSendsOneNotificationAndFindsTextWithoutRegardToCase)
 {
-    AddWords({"judge", "court", "_under",
-              "\xC3\xA9"
-              "cole",
-              "alpha"});
+    const std::string ecole = "\xC3\xA9"
+                              "cole";
+    AddWords({"judge", "court", "_under", ecole, "alpha"});
     TWordList words(m_db);
     TCounter listener;
     words.Notifier().AddClient(listener.Client);
@@ -125,9 +125,7 @@ TEST_F(WordListTest, LoadSendsOneNotificationAndFindsTextWithoutRegardToCase)
     EXPECT_TRUE(words.Loaded());
     EXPECT_EQ(words.TextFieldName(), "WordText");
     // Only a-z fold (to A-Z): "_" sorts after every letter, a non-ASCII byte after that.
-    EXPECT_EQ(Texts(words), (std::vector<std::string>{"alpha", "court", "judge", "_under",
-                                                      "\xC3\xA9"
-                                                      "cole"}));
+    EXPECT_EQ(Texts(words), (std::vector<std::string>{"alpha", "court", "judge", "_under", ecole}));
 
     int index = -1;
     ASSERT_TRUE(words.FindText("Court", index));

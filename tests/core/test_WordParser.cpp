@@ -132,9 +132,13 @@ TEST(TranscriptIndexer, SortOrdersByWordThenLineAndPositionDescending)
     list.Add("alpha", 12, 5, 9);
     list.Sort();
     std::vector<std::string> got;
+    got.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i)
-        got.push_back(list.WordText(i) + ":" + std::to_string(list.Items(i).TranscriptLineID) + ":" +
-                      std::to_string(list.Items(i).WordPos));
+        got.push_back(std::string(list.WordText(i))
+                          .append(":")
+                          .append(std::to_string(list.Items(i).TranscriptLineID))
+                          .append(":")
+                          .append(std::to_string(list.Items(i).WordPos)));
     EXPECT_EQ(got, (std::vector<std::string>{"alpha:12:5", "alpha:12:2", "alpha:10:1", "beta:12:3", "beta:10:0"}));
     // The indexer's word numbers stay right after the list renumbers them.
     EXPECT_EQ(list.WordNoOf("alpha"), list.Items(0).WordNo);

@@ -48,6 +48,7 @@ protected:
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> rows;
+        rows.reserve(static_cast<size_t>(m_box->ListBox()->Count()));
         for (int i = 0; i < m_box->ListBox()->Count(); ++i)
             rows.push_back(m_box->RowText(i).toStdString());
         return rows;

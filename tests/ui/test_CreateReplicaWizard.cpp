@@ -21,7 +21,7 @@ using test::TTempDir;
 std::string MakeCaseFile(const TTempDir &dir)
 {
     test::UseBuildInstallDir();
-    const std::string file = dir.File("Smith.ln2");
+    std::string file = dir.File("Smith.ln2");
     TDataModule_Lintara dm;
     EXPECT_TRUE(dm.CreateCase(file));
     dm.CloseCase();

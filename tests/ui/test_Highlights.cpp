@@ -47,6 +47,7 @@ protected:
     std::vector<std::string> Sources() const
     {
         std::vector<std::string> s;
+        s.reserve(static_cast<size_t>(form->ListView_Highlights->topLevelItemCount()));
         for (int i = 0; i < form->ListView_Highlights->topLevelItemCount(); ++i)
             s.push_back(form->ListView_Highlights->topLevelItem(i)->text(0).toStdString());
         return s;

@@ -31,6 +31,7 @@ namespace {
 std::vector<std::string> Items(QListWidget *list)
 {
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(list->count()));
     for (int i = 0; i < list->count(); ++i)
         out.push_back(list->item(i)->text().toStdString());
     return out;

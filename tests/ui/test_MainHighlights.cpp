@@ -74,6 +74,7 @@ protected:
     std::vector<std::string> Sources()
     {
         std::vector<std::string> s;
+        s.reserve(static_cast<size_t>(List().ListView_Highlights->topLevelItemCount()));
         for (int i = 0; i < List().ListView_Highlights->topLevelItemCount(); ++i)
             s.push_back(List().ListView_Highlights->topLevelItem(i)->text(0).toStdString());
         return s;

@@ -71,7 +71,7 @@ std::map<QString, double> TextSizes(const TRecordedPage &page)
 
 std::string ReportsDir()
 {
-    const std::string dir = test::BuildDir() + "/reports";
+    std::string dir = test::BuildDir() + "/reports";
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -497,6 +497,7 @@ TEST(TranscriptListingPrint, ListsNamesAndIdsUnderItsHeader)
     TScriptedUserInterface ui;
     TTempDir dir;
     std::vector<std::pair<std::string, int>> rows;
+    rows.reserve(80);
     for (int i = 0; i < 80; ++i)
         rows.emplace_back("Transcript " + std::to_string(i), 1000 + i);
     TTranscriptListingPrint report("Tillbrook", rows);

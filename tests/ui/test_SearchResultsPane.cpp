@@ -276,6 +276,7 @@ TEST_F(SearchResultsPaneTest, LongDescriptionIsCutWithAHintAndTheChevronUnfoldsI
     pane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     std::vector<std::string> many;
+    many.reserve(8);
     for (int i = 0; i < 8; ++i)
         many.push_back(DataModule_Lintara->WordList().Texts(i));
     RunAll(many);

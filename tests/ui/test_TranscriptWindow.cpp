@@ -80,7 +80,7 @@ protected:
     }
     std::string MakeFile(const std::string &name, const std::function<void()> &fill)
     {
-        const std::string file = dir.File(name);
+        std::string file = dir.File(name);
         EXPECT_TRUE(DataModule_Lintara->CreateCase(file));
         fill();
         DataModule_Lintara->CloseCase();
