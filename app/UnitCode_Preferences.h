@@ -45,7 +45,6 @@ public:
     void ClearRecentCases();
     int RecentCaseCount() const { return static_cast<int>(m_recent.size()); }
     const std::string &RecentCases(int index) const { return m_recent.at(static_cast<size_t>(index)); }
-    const std::vector<std::string> &RecentCaseList() const { return m_recent; }
     // Told of every change of the recent list.
     TNotifyLinkServer &RecentChanged() { return m_recentChanged; }
 

@@ -58,11 +58,6 @@ bool TDdeServer::Listen()
     return m_server->listen(m_socketPath);
 }
 
-bool TDdeServer::IsListening() const
-{
-    return m_server->isListening();
-}
-
 void TDdeServer::AcceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {

@@ -26,8 +26,6 @@ public:
 
     // False when the socket is held by another live server.
     bool Listen();
-    bool IsListening() const;
-    QString SocketPath() const { return m_socketPath; }
 
 private:
     void AcceptConnection();

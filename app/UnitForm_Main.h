@@ -95,8 +95,6 @@ public:
     // Dialog folders (follow the user's choices).
     const std::string &OpenDialogDir() const { return m_openDialogDir; }
     const std::string &NewDialogDir() const { return m_newDialogDir; }
-    const std::string &ImportDialogDir() const { return m_importDialogDir; }
-    const std::string &ExportDialogDir() const { return m_exportDialogDir; }
     void SetOpenDialogDir(const std::string &d) { m_openDialogDir = d; }
     void SetNewDialogDir(const std::string &d) { m_newDialogDir = d; }
     void SetImportDialogDir(const std::string &d) { m_importDialogDir = d; }
@@ -105,8 +103,6 @@ public:
     bool FirstShowDone() const { return m_firstShowDone; }
     // Overrides the preference for the empty-case reminder (tests).
     void SetEmptyReminder(bool on) { m_emptyReminderOverride = on; }
-    // True while the toolbar customization dialog is open.
-    bool Customizing() const { return m_customizing; }
     void BeginCustomizing();
     void EndCustomizing();
     // "Transcripts" panel: docked at the left of the top panel, or unpinned.

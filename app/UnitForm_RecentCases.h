@@ -40,7 +40,6 @@ public:
     QMenu *SectionMenu(TPaneLink *item);
     TPaneLink *RecentItem(int index) const;
     TPaneLink *MoreCasesItem() const { return m_moreCases; }
-    TPaneLink *ExampleItem() const { return m_example; }
 
     QCheckBox *Check_ShowAtStartup;
 

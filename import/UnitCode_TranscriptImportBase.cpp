@@ -281,14 +281,6 @@ void TTranscriptImportBase::Execute()
     m_data->ClearSignature();
 }
 
-std::unique_ptr<TTranscriptData> TTranscriptImportBase::ReleaseData()
-{
-    auto data = std::move(m_data);
-    m_data = std::make_unique<TTranscriptData>();
-    m_data->SetName(data->Name());
-    return data;
-}
-
 void TTranscriptImportBase::SetProgressMax(int max)
 {
     m_progressMax = max;

@@ -54,8 +54,6 @@ public:
 
     TTranscriptData &Data() { return *m_data; }
     const TTranscriptData &Data() const { return *m_data; }
-    // Hands the result to the caller; the importer keeps an empty one.
-    std::unique_ptr<TTranscriptData> ReleaseData();
 
     const std::string &FileName() const { return m_fileName; }
     int LinesPerPage() const { return m_data->LinesPerPage; }
@@ -65,7 +63,6 @@ public:
     void SetStatusForm(IStatusForm *form) { m_statusForm = form; }
     int ProgressMax() const { return m_progressMax; }
     void SetProgressMax(int max);
-    int ProgressPosition() const { return m_progressPosition; }
     void SetProgressPosition(int position);
 
 protected:

@@ -43,8 +43,6 @@ public:
     // A destination given beforehand (the command line) skips the dialog; it
     // must still be a new file.
     void SetDestination(const std::string &fileName) { m_destFile = fileName; }
-    const std::string &DestinationFile() const { return m_destFile; }
-    const std::string &RenamedOriginal() const { return m_renamedOriginal; }
 
     // The first free "<source without extension>.NNN" name, from 001.
     static std::string RenamedName(const std::string &sourceFile);

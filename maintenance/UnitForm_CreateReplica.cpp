@@ -72,17 +72,6 @@ int TForm_CreateReplica::SelectedOption() const
     return std::max(0, RadioGroup_Options->checkedId());
 }
 
-bool TForm_CreateReplica::FinishClick()
-{
-    const int option = SelectedOption();
-    if (option == 0)
-        return false;
-    if (!m_replica.Finish(static_cast<TReplicaOutput>(option), CheckBox_DeleteWordIndex->isChecked()))
-        return false;
-    accept();
-    return true;
-}
-
 bool TForm_CreateReplica::validateCurrentPage()
 {
     // Finish runs the work; a failure keeps the wizard open for another choice.

@@ -23,8 +23,6 @@ public:
 
     // The chosen option, 0 when none is.
     int SelectedOption() const;
-    // The Finish button's work; true when the wizard closed.
-    bool FinishClick();
 
 protected:
     bool validateCurrentPage() override;

@@ -17,7 +17,6 @@ public:
 
     void SetAnswerPolicy(TAnswerPolicy policy) { m_policy = policy; }
     void SetShowProgress(bool show) { m_showProgress = show; }
-    void SetOutput(FILE *out) { m_out = out; }
     // When set, messages are collected instead of printed (the tool prints them itself).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
     const std::vector<std::string> &Messages() const { return m_messages; }

@@ -37,8 +37,6 @@ public:
     // Every status text any status form showed, in order.
     const std::vector<std::string> &StatusTexts() const { return m_statusTexts; }
     int StatusFormsCreated() const { return m_statusForms; }
-    int ProcessMessagesCalls() const { return m_processMessages; }
-    bool WaitCursorOn() const { return m_waitCursor; }
 
     TMsgResult ShowMessageBox(const std::string &text, TMsgIcon icon, TMsgButtons buttons, int defaultButton) override;
     void ShowQueryErrorBox(const std::string &text) override;

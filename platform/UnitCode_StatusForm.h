@@ -28,7 +28,6 @@ public:
     // Lets a run go on after a cancel that ended only one of its parts.
     void ClearCancelled() { m_cancelled = false; }
 
-    int Threshold() const { return m_threshold; }
     int RefreshCount() const { return m_refreshCount; }
 
     // Milliseconds after which a step refreshes although the threshold is not reached.

@@ -107,7 +107,6 @@ protected:
 
     // The writer, set only while a run is in progress.
     TPageWriter &Writer();
-    bool HasWriter() const { return m_writer != nullptr; }
 
     // The preview window for the generated pages; hosted or modal.
     virtual void ShowPreview();

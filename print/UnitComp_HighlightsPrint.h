@@ -35,7 +35,6 @@ public:
     ~THighlightsPrint() override;
 
     const std::vector<THighlightsPrintData> &Items() const { return m_items; }
-    bool PrintUnfound() const { return m_printUnfound; }
 
 protected:
     bool CanPrint() override;

@@ -129,26 +129,9 @@ void TPageWriter::GotoFooter()
     CursorX = SectionLeft();
 }
 
-void TPageWriter::SavePos(int slot)
-{
-    m_savedPos.at(static_cast<size_t>(slot)) = QPointF(CursorX, LineTop);
-}
-
-void TPageWriter::RestorePos(int slot)
-{
-    const QPointF p = m_savedPos.at(static_cast<size_t>(slot));
-    CursorX = p.x();
-    LineTop = p.y();
-}
-
 double TPageWriter::Ascent() const
 {
     return Metrics(m_font).ascent() / kMeasureDpi;
-}
-
-double TPageWriter::Descent() const
-{
-    return Metrics(m_font).descent() / kMeasureDpi;
 }
 
 double TPageWriter::Baseline() const
@@ -189,12 +172,6 @@ void TPageWriter::Print(const QString &text)
         AddText(parts[i], CursorX);
         CursorX += TextWidth(parts[i]);
     }
-}
-
-void TPageWriter::PrintLn(const QString &text)
-{
-    Print(text);
-    NewLine();
 }
 
 void TPageWriter::PrintLeft(const QString &text, double x)

@@ -89,19 +89,15 @@ public:
     int LinesLeft() const;
     void GotoHeader();
     void GotoFooter();
-    void SavePos(int slot);
-    void RestorePos(int slot);
 
     // Text.
     void Print(const QString &text);
-    void PrintLn(const QString &text);
     void PrintLeft(const QString &text, double x);
     void PrintCenter(const QString &text, double x);
     void PrintRight(const QString &text, double x);
     double TextWidth(const QString &text) const;
     double Baseline() const;
     double Ascent() const;
-    double Descent() const;
 
     // Font.
     void SetFont(const QString &name, double points);
@@ -112,7 +108,6 @@ public:
     const QFont &Font() const { return m_font; }
     void SaveFont(int slot);
     void RestoreFont(int slot);
-    void SetTextColor(const QColor &c) { m_color = c; }
 
     // Tabs.
     void SetTab(double left, double width, TPrintJustify justify, double margin, bool borderLeft, bool borderRight,
@@ -146,7 +141,6 @@ private:
     QFont m_font;
     QColor m_color = Qt::black;
     QPointF m_pen;
-    std::array<QPointF, 11> m_savedPos{};
     std::array<QFont, 11> m_savedFonts{};
     std::vector<TTabStop> m_tabs;
     int m_tabIndex = -1;

@@ -23,7 +23,6 @@ public:
     void SetOutline(const QStringList &) {}
     bool IsSilent() const { return m_silent; }
 
-    const QString &OutputFileName() const { return m_fileName; }
     // Plays the pages into the output file. A failure shows the rendering
     // error and aborts (silent: raises it to the caller).
     void Render(const TGeneratedReport &report);
@@ -44,7 +43,6 @@ public:
     ~TRenderPDFToEmail() override;
     void Finish() override;
     bool Prepare(const QString &title, const QString &presetFileName) override;
-    const QString &AttachmentName() const { return m_attachmentName; }
 
 private:
     QString m_attachmentName;

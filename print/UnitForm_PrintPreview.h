@@ -36,8 +36,6 @@ public:
     void SetFit(TPreviewFit fit);
     void ZoomIn();
     void ZoomOut();
-    // The page as drawn now.
-    const QImage &PageImage() const { return m_image; }
 
     QToolBar *ToolBar_Preview = nullptr;
     QAction *Action_PriorPage = nullptr, *Action_NextPage = nullptr, *Action_FitWidth = nullptr,

@@ -874,14 +874,6 @@ void TWordListBox::ToggleAllOfKind(int row)
         expand ? ExpandAllTranscripts() : CollapseAllTranscripts();
 }
 
-int TWordListBox::ParentRow(int row, TItemKind kind) const
-{
-    for (int r = row - 1; r >= 0; --r)
-        if (m_rows.Items(r)->Kind() == kind)
-            return r;
-    return -1;
-}
-
 int TWordListBox::FindRowOfKind(int row, TItemKind kind, int step) const
 {
     for (int r = row + step; r >= 0 && r < m_rows.Count(); r += step)

@@ -338,7 +338,6 @@ public:
     TNotifyLinkServer &ActiveChanging() { return m_activeChanging; }
     const IWordSearchItem *ActiveWordItem() const override { return m_activeWordItem; }
     void ClearActiveWordItem() override { SetActiveWordItem(nullptr); }
-    TWordItem *ActiveWordItemObject() const { return m_activeWordItem; }
 
     TWordItemList &AllWordItems() { return m_allWordItems; }
     TWordItemList &FilteredWordItems() { return m_filteredWordItems; }
@@ -360,7 +359,6 @@ public:
     void SetSelected(int row, int hit = 0);
     int TopRow() const;
     void SetTopRow(int row);
-    int RowHeight() const { return m_rowHeight; }
     QRect RowRect(int row) const;
     int HotRow() const { return m_hotRow; }
     int HotHit() const { return m_hotHit; }
@@ -373,8 +371,6 @@ public:
     void ToggleRow(int row);
     // Ctrl+Space: every item of the row's kind in the current list.
     void ToggleAllOfKind(int row);
-    // The nearest row above of the given kind, or -1.
-    int ParentRow(int row, TItemKind kind) const;
     // Next/prior row of kind from row, or -1.
     int FindRowOfKind(int row, TItemKind kind, int step) const;
     // Width of a text in the list's normal font, from the character table.

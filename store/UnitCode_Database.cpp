@@ -374,14 +374,6 @@ std::string TStatement::ColumnName(int i) const
     return n ? n : "";
 }
 
-int TStatement::ColumnIndex(const std::string &name) const
-{
-    for (int i = 0; i < ColumnCount(); ++i)
-        if (SameTextAscii(ColumnName(i), name))
-            return i;
-    return -1;
-}
-
 bool TStatement::IsNull(int i) const
 {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;

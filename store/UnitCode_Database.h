@@ -42,7 +42,6 @@ public:
     {}
     const char *ClassName() const override { return "EDatabaseError"; }
     int ErrorNumber() const { return m_errorNumber; }
-    int EngineCode() const { return m_engineCode; }
 
 private:
     int m_errorNumber;
@@ -140,7 +139,6 @@ public:
 
     int ColumnCount() const;
     std::string ColumnName(int i) const;
-    int ColumnIndex(const std::string &name) const; // -1 when missing; case-insensitive
     bool IsNull(int i) const;
     long long Int64(int i) const;
     int Int(int i) const { return static_cast<int>(Int64(i)); }

@@ -107,16 +107,6 @@ void TIntegerList::Delete(int index)
     Changed();
 }
 
-int TIntegerList::Extract(int value)
-{
-    const int index = IndexOf(value);
-    if (index >= 0) {
-        m_items.erase(m_items.begin() + index);
-        Changed();
-    }
-    return index;
-}
-
 void TIntegerList::Clear()
 {
     if (m_items.empty())

@@ -36,8 +36,6 @@ public:
     void AddList(const TIntegerList &list);
     void Insert(int index, int value);
     void Delete(int index);
-    // Removes the first occurrence of value; returns its former index or -1.
-    int Extract(int value);
     void Clear();
 
     bool Find(int value, int &index) const;

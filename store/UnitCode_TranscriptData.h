@@ -123,7 +123,6 @@ public:
     void Clear();
 
     int Count() const { return static_cast<int>(m_items.size()); }
-    bool Contains(int transcriptID) const { return m_items.count(transcriptID) != 0; }
     std::string FileNameOf(int transcriptID) const;
 
 private:

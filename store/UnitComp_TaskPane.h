@@ -64,7 +64,6 @@ class TCaseTaskPane : public TTaskPane {
 public:
     explicit TCaseTaskPane(const QString &caption, QWidget *parent = nullptr);
     void TaskPaneNotify(int message) override;
-    bool Reshow() const { return m_reshow; }
 
 protected:
     bool m_reshow = false;

@@ -68,14 +68,6 @@ int TField::AsInteger() const
     return static_cast<int>(AsInt64());
 }
 
-double TField::AsFloat() const
-{
-    TValue v = Value();
-    if (auto *d = std::get_if<double>(&v))
-        return *d;
-    return static_cast<double>(AsInt64());
-}
-
 std::string TField::AsString() const
 {
     TValue v = Value();
@@ -109,13 +101,6 @@ void TCaseQuery::SetSQL(const std::vector<std::string> &lines)
     Close();
     m_stmt.reset();
     m_sql = lines;
-}
-
-void TCaseQuery::AddSQL(const std::string &line)
-{
-    Close();
-    m_stmt.reset();
-    m_sql.push_back(line);
 }
 
 std::string TCaseQuery::SQLText() const

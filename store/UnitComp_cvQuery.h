@@ -50,9 +50,7 @@ public:
     bool IsNull() const;
     int AsInteger() const;
     long long AsInt64() const;
-    double AsFloat() const;
     std::string AsString() const;
-    bool AsBoolean() const { return AsInt64() != 0; }
 
 private:
     const TCaseQuery *m_query;
@@ -71,8 +69,6 @@ public:
 
     // The statement, one line of SQL text per entry.
     void SetSQL(const std::vector<std::string> &lines);
-    void SetSQLText(const std::string &text) { SetSQL({text}); }
-    void AddSQL(const std::string &line);
     const std::vector<std::string> &SQL() const { return m_sql; }
     std::string SQLText() const;
 
@@ -82,7 +78,6 @@ public:
     void SetParam(const std::string &name, long long value) { SetParam(name, TValue(value)); }
     void SetParam(const std::string &name, const std::string &value) { SetParam(name, TValue(value)); }
     void SetParam(const std::string &name, const char *value) { SetParam(name, TValue(std::string(value))); }
-    void ClearParams() { m_params.clear(); }
 
     bool ReadOnly = false;
     int Tag = 0;
@@ -90,7 +85,6 @@ public:
     void Prepare();
     bool Prepared() const { return m_stmt != nullptr; }
     void ExecSQL();
-    int RowsAffected() const { return m_rowsAffected; }
 
     virtual void Open();
     virtual void Close();
@@ -152,7 +146,6 @@ public:
     void SetTrackRecordCount(bool track);
     bool TrackRecordCount() const { return m_trackRecordCount; }
     int TrackedRecordCount() const { return m_trackedCount; }
-    const std::string &CountSQL() const { return m_countSQL; }
     // The count statement for a select, or empty when there is none.
     static std::string BuildCountSQL(const std::string &sqlText);
 

@@ -291,12 +291,6 @@ void TTranscriptViewer::SetShowPageNumbers(bool show)
     RecalcGutter();
 }
 
-void TTranscriptViewer::SetGutterColor(const QColor &color)
-{
-    m_gutterColor = color;
-    m_gutter->update();
-}
-
 void TTranscriptViewer::SetOnGetPageNum(TGetPageNumEvent e)
 {
     m_onGetPageNum = std::move(e);

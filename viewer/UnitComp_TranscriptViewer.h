@@ -78,7 +78,6 @@ public:
 
     int GutterWidth() const { return m_gutterWidth; }
     QColor GutterColor() const { return m_gutterColor; }
-    void SetGutterColor(const QColor &color);
     int TextMargin() const { return kTextMargin; }
     int LineHeight() const { return m_lineHeight; }
     int CharWidth() const { return m_charWidth; }
@@ -93,8 +92,6 @@ public:
     // or none when that point lies outside the client area.
     std::pair<bool, QPoint> KeyboardMenuPosition() const;
 
-    void SetOnGetLineText(TGetLineTextEvent e) { m_onGetLineText = std::move(e); }
-    void SetOnGetPageBreak(TGetPageBreakEvent e) { m_onGetPageBreak = std::move(e); }
     // Recomputes the gutter width at once.
     void SetOnGetPageNum(TGetPageNumEvent e);
     void SetOnGetHighlight(TGetLineHighlightEvent e) { m_onGetHighlight = std::move(e); }

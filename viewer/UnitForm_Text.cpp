@@ -637,11 +637,6 @@ TForm_Find *TForm_Text::FindForm() const
     return m_findForm.data();
 }
 
-TForm_ViewerFont *TForm_Text::FontDialog() const
-{
-    return m_fontDialog.data();
-}
-
 void TForm_Text::CloseFindDialog()
 {
     if (m_findForm)

@@ -111,8 +111,6 @@ public:
     // The colour of the viewer's text.
     void SetViewerColor(const QColor &color);
     QColor ViewerColor() const;
-    // The font dialog while it is open.
-    TForm_ViewerFont *FontDialog() const;
 
     QFrame *Panel_Main;
     QLabel *Label_Caption;
