@@ -546,10 +546,12 @@ TEST_F(TranscriptWindowTest, TheCaseSearchMarksItsHitsInTheShownTranscript)
         ch = ch >= U'a' && ch <= U'z' ? ch - 32 : ch;
     EXPECT_EQ(word, U"ORCHARDS");
 
+    // Clearing frees the hits.
+    const int hitLine = first->LineIndex;
     main.UpdateActions();
     main.Act("Action_SearchClear")->trigger();
     EXPECT_EQ(text.HitEntry(), nullptr);
-    EXPECT_FALSE(text.OnGetWordHit(first->LineIndex, pos, len));
+    EXPECT_FALSE(text.OnGetWordHit(hitLine, pos, len));
 }
 
 TEST_F(TranscriptWindowTest, FontDialogOffersFixedPitchWithinEightToTwentyAndIsKept)
