@@ -85,7 +85,7 @@ void TDatabase::RaiseError(int code, const std::string &context)
     // The statement text stays out of the message: users read it.
     (void)context;
     std::string text = FriendlyMessage(code, msg);
-    throw EDatabaseError(text, m_lastError, code);
+    throw EDatabaseError(text, m_lastError);
 }
 
 void TDatabase::Open(const std::string &fileName, TConnectMode mode)
@@ -147,7 +147,7 @@ void TDatabase::Open(const std::string &fileName, TConnectMode mode)
         sqlite3_close(db);
         m_lock.reset();
         m_lastError = MapEngineError(ext, msg);
-        throw EDatabaseError(FriendlyMessage(ext, msg), m_lastError, ext);
+        throw EDatabaseError(FriendlyMessage(ext, msg), m_lastError);
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);

@@ -37,15 +37,12 @@ inline constexpr int Other = -1;
 
 class EDatabaseError : public Exception {
 public:
-    EDatabaseError(const std::string &message, int errorNumber, int engineCode = 0)
-        : Exception(message), m_errorNumber(errorNumber), m_engineCode(engineCode)
-    {}
+    EDatabaseError(const std::string &message, int errorNumber) : Exception(message), m_errorNumber(errorNumber) {}
     const char *ClassName() const override { return "EDatabaseError"; }
     int ErrorNumber() const { return m_errorNumber; }
 
 private:
     int m_errorNumber;
-    int m_engineCode;
 };
 
 // The engine error number for an SQLite extended result code and message.
