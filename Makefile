@@ -37,15 +37,21 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The crash test's long version: real import, reindex, create and export
-# processes killed at many random moments on a large generated case.
+# The long versions: the crash tests (real import, reindex, create, export,
+# the maintenance commands, the ignore list, the fact store and the windows'
+# writes, killed at many random moments, on large generated cases), then every
+# fuzz target for SOAK_FUZZ_SECONDS each.
 SOAK_ROUNDS ?= 80
 SOAK_PAGES  ?= 2000
+SOAK_MATRIX_ROUNDS ?= 600
+SOAK_FUZZ_SECONDS ?= 600
 soak: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
-	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety lintara-cli
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety lintara-cli lintara-windowworker
 	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
+		LINTARA_SOAK_MATRIX_ROUNDS=$(SOAK_MATRIX_ROUNDS) \
 		$(TEST_DIR)/tests/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
+	$(MAKE) fuzz FUZZ_SECONDS=$(SOAK_FUZZ_SECONDS)
 
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)
@@ -76,15 +82,22 @@ sanitize: deps
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# libFuzzer on the importers from the committed seeds; FUZZ_SECONDS=600 for a long run.
+# libFuzzer from the committed seeds (tests/fuzz/corpus/<target>), each target
+# for FUZZ_SECONDS: the importers, the request channel and its macro parsers,
+# the settings store decoder, damaged case files. FUZZ_SECONDS=600 for a long run.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
+FUZZ_TARGETS ?= import channel settings casefile
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(call GEN,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_FUZZ=ON > /dev/null
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_import
-	@mkdir -p $(FUZZ_DIR)/corpus/import
-	$(FUZZ_DIR)/bin/fuzz_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-		-print_final_stats=1 $(FUZZ_DIR)/corpus/import tests/fuzz/corpus/import
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+		len=65536; if [ $$t = casefile ]; then len=262144; fi; \
+		echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		$(FUZZ_DIR)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=10 -rss_limit_mb=2048 \
+			-print_final_stats=1 $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t; \
+	done
 
 # Installs the programs, the install folder and the desktop files under PREFIX.
 PREFIX ?= /usr/local

@@ -32,6 +32,8 @@ std::string TemplatePath();
 std::string CliPath();
 // The second program instance of the multi-process tests.
 std::string LockHolderPath();
+// The windows' writing commands as a process (tests/support/WindowWorker.cpp).
+std::string WindowWorkerPath();
 std::string FixturePath(const std::string &name);
 
 // Points the install folder at the build tree.
@@ -52,5 +54,8 @@ struct TRunResult {
 };
 // Runs a program with arguments (no shell), capturing its output.
 TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {});
+// Runs it where no file can grow past fileSizeLimit bytes: every write beyond
+// fails as on a full disk.
+TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit);
 
 } // namespace lintara::test
