@@ -677,6 +677,13 @@ TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalf
          }},
     };
 
+    // LINTARA_CRASH_COMMANDS="optimize,delete" runs only those.
+    if (const char *only = std::getenv("LINTARA_CRASH_COMMANDS"); only && *only) {
+        const std::string list = std::string(",") + only + ",";
+        std::erase_if(commands,
+                      [&](const TCommand &cmd) { return list.find("," + cmd.Name + ",") == std::string::npos; });
+        ASSERT_FALSE(commands.empty()) << "no command named in " << only;
+    }
     // How long each command runs when nothing stops it.
     for (auto &cmd : commands) {
         const std::string c = cmd.Prepare();
@@ -703,8 +710,6 @@ TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalf
         }
         ++cmd.Rounds;
         cmd.Check(c, context);
-        if (HasFailure())
-            break;
     }
     int total = 0;
     for (const auto &cmd : commands) {

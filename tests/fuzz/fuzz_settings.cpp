@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     std::string plain;
     const bool inflated = DecompressZlib(bytes, plain);
-    for (const std::string *encoded : {&bytes, inflated ? &plain : nullptr}) {
+    for (const std::string *encoded : {&bytes, inflated ? static_cast<const std::string *>(&plain) : nullptr}) {
         if (!encoded)
             continue;
         TMainPrefStore main;
