@@ -1,10 +1,12 @@
 // The writing commands that only the windows offer, run as a process of their
 // own so that a test can kill it at any moment. Each action makes the calls the
 // window makes, with a fact entry that always confirms:
-//   lintara-windowworker CASE FACTSTORE ACTION COUNT SEED
+//   lintara-windowworker CASE FACTSTORE ACTION COUNT SEED [SECONDS [PAUSE_MS]]
 // ACTION: send (the transcript window's send to Corvane, which writes a
 // highlight), remove (the highlight list's Remove), rename (the case window's
-// Rename), delete (the case window's Delete). Prints "DONE n" at the end.
+// Rename), delete (the case window's Delete). Stops after COUNT actions or
+// SECONDS, pausing PAUSE_MS between two actions as a user does. Prints "HIGHLIGHT id" for each highlight that stays,
+// "CONFLICT message" for each action another user's work refused (and goes on), and "DONE n" at the end.
 #include "corvane/UnitCode_CorvaneStandIn.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
@@ -15,11 +17,13 @@
 #include "tests/support/ScriptedCorvaneDialogs.h"
 #include "viewer/UnitCode_SendToCorvane.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <random>
 #include <string>
+#include <thread>
 
 using namespace lintara;
 
@@ -59,6 +63,9 @@ int main(int argc, char **argv)
     const std::string action = argv[3];
     const int count = std::atoi(argv[4]);
     std::mt19937 rng(static_cast<unsigned>(std::atoi(argv[5])));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(argc > 6 ? std::atoi(argv[6]) : 1000000);
+    const auto pause = std::chrono::milliseconds(argc > 7 ? std::atoi(argv[7]) : 0);
     TDataModule_Lintara dm;
     if (!dm.OpenCase(argv[1])) {
         std::printf("FAILED\n");
@@ -66,8 +73,8 @@ int main(int argc, char **argv)
     }
     TCorvaneStandIn corvane(argv[2]);
     int done = 0;
-    try {
-        for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && std::chrono::steady_clock::now() < deadline; ++i) {
+        try {
             const std::vector<int> transcripts = TranscriptIDs(dm);
             if (action == "send" && !transcripts.empty()) {
                 TTranscriptData data;
@@ -77,8 +84,12 @@ int main(int argc, char **argv)
                 const int first = static_cast<int>(rng() % static_cast<unsigned>(data.LineCount()));
                 const int last = std::min(data.LineCount() - 1, first + static_cast<int>(rng() % 5));
                 dialogs.QueueConfirm(true);
-                if (SendToCorvane(dm, corvane, data, first, last, data.LineText(first), false, true).HighlightID > 0)
+                const int id =
+                    SendToCorvane(dm, corvane, data, first, last, data.LineText(first), false, true).HighlightID;
+                if (id > 0) {
+                    std::printf("HIGHLIGHT %d\n", id);
                     ++done;
+                }
             } else if (action == "remove") {
                 const std::vector<int> highlights = HighlightIDs(dm);
                 if (highlights.empty())
@@ -93,10 +104,15 @@ int main(int argc, char **argv)
                 dm.DeleteTranscript(transcripts[rng() % transcripts.size()]);
                 ++done;
             }
+        } catch (const EDatabaseError &e) {
+            // Another user's write held the case longer than the wait: the user is told and tries again.
+            std::printf("CONFLICT %s\n", e.what());
+        } catch (const std::exception &e) {
+            std::printf("FAILED %s\n", e.what());
+            return 1;
         }
-    } catch (const std::exception &e) {
-        std::printf("FAILED %s\n", e.what());
-        return 1;
+        std::fflush(stdout);
+        std::this_thread::sleep_for(pause);
     }
     dm.CloseCase();
     std::printf("DONE %d\n", done);
