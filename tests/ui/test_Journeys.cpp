@@ -56,6 +56,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ using test::PdfPages;
 using test::PdfText;
 
 const char *kLockedByImport = "You cannot perform this operation at this time.  Another Lintara user is currently ";
+
+// A click into the edit, all of its text selected and typed over.
+void TypeInto(QLineEdit *edit, const QString &text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
 
 // The menus from the menu bar down to the action (depth first), or empty.
 bool MenuPath(const QList<QAction *> &items, QAction *target, std::vector<QMenu *> &path)
@@ -151,7 +160,6 @@ protected:
                                  .arg(folder, QString::fromStdString(journey))
                                  .arg(++step, 2, 10, QLatin1Char('0'));
         EXPECT_TRUE((shown ? shown : main.get())->grab().save(file)) << file.toStdString();
-        shots.push_back(file.toStdString());
         if (delayMs > 0) {
             std::fprintf(stderr, "%s %02d: %s\n", journey.c_str(), step, what);
             QTest::qWait(delayMs);
@@ -229,11 +237,8 @@ protected:
                 w->close();
                 return;
             }
-            for (auto [edit, value] : {std::pair{form->Edit_Page, page}, std::pair{form->Edit_Line, line}}) {
-                edit->setFocus();
-                edit->selectAll();
-                QTest::keyClicks(edit, QString::number(value));
-            }
+            TypeInto(form->Edit_Page, QString::number(page));
+            TypeInto(form->Edit_Line, QString::number(line));
             QTest::mouseClick(form->Button_GoTo, Qt::LeftButton);
         });
         Key(Qt::Key_G, Qt::ControlModifier);
@@ -306,9 +311,7 @@ protected:
         ASSERT_NE(pane, nullptr);
         TWordListBox &box = *pane->WordListBox;
         EnsureActive();
-        pane->Edit_Search->setFocus();
-        pane->Edit_Search->clear();
-        QTest::keyClicks(pane->Edit_Search, typed);
+        TypeInto(pane->Edit_Search, QString::fromUtf8(typed));
         ASSERT_GT(box.RowCount(), 0) << typed;
         if (static_cast<TCollapsableItem *>(box.RowAt(0))->Collapsed)
             QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(6, box.RowRect(0).center().y()));
@@ -327,7 +330,6 @@ protected:
     std::string journey;
     int step = 0;
     int delayMs = 0;
-    std::vector<std::string> shots;
     TQtImportDialogs importDialogs;
     TQtViewerDialogs viewerDialogs;
     TScriptedCorvaneDialogs cv{ui};
@@ -351,10 +353,10 @@ TEST_F(Journey, Import)
     EXPECT_EQ(Tree()->topLevelItemCount(), 0);
     Step("a new, empty case");
 
-    const std::vector<std::string> files = {test::FixturePath("import/amicus.txt"),
-                                            test::FixturePath("import/reporters/wide_field_top_left.txt"),
-                                            test::SourceDir() + "/data/examples/Tillbrook/" + test::kAbernathy};
-    const std::vector<std::string> names = {"Dock Witness", "Senate Session", "Abernathy Deposition"};
+    const std::vector<std::string> files = {
+        test::FixturePath("import/amicus.txt"), test::FixturePath("import/reporters/wide_field_top_left.txt"),
+        test::SourceDir() + "/data/examples/Tillbrook/Pruitt, Dale - Deposition 2022-06-14.txt"};
+    const std::vector<std::string> names = {"Dock Witness", "Senate Session", "Pruitt Deposition"};
     std::vector<std::string> layouts;
     std::vector<test::TModalDriver::TAction> previews;
     for (size_t i = 0; i < files.size(); ++i)
@@ -369,9 +371,7 @@ TEST_F(Journey, Import)
             EXPECT_TRUE(preview->CheckBox_ShowPreview->isChecked()) << "each file is previewed";
             layouts.push_back(preview->ListBox_Info->count() > 0 ? preview->ListBox_Info->item(0)->text().toStdString()
                                                                  : std::string());
-            preview->Edit_TranscriptName->setFocus();
-            preview->Edit_TranscriptName->selectAll();
-            QTest::keyClicks(preview->Edit_TranscriptName, QString::fromStdString(names[i]));
+            TypeInto(preview->Edit_TranscriptName, QString::fromStdString(names[i]));
             Step("the import preview", preview);
             QTest::mouseClick(preview->Button_OK, Qt::LeftButton);
         });
@@ -383,8 +383,8 @@ TEST_F(Journey, Import)
     }
     EXPECT_EQ(ui.Dialogs.back().Title, "Select one or more Transcripts to Import");
     ASSERT_EQ(layouts.size(), 3u);
-    EXPECT_NE(layouts[0], layouts[1]) << "different layouts";
-    EXPECT_NE(layouts[1], layouts[2]) << "different layouts";
+    EXPECT_EQ(std::set<std::string>(layouts.begin(), layouts.end()).size(), 3u)
+        << "three layouts: " << layouts[0] << ", " << layouts[1] << ", " << layouts[2];
     std::vector<std::string> listed = TreeNames();
     std::sort(listed.begin(), listed.end());
     std::vector<std::string> expected = names;
@@ -423,8 +423,7 @@ TEST_F(Journey, Search)
     Step("the example case opened");
 
     EXPECT_TRUE(pane->MenuItem_Filter->isChecked()) << "the filter is on";
-    pane->Edit_Search->setFocus();
-    QTest::keyClicks(pane->Edit_Search, "orch");
+    TypeInto(pane->Edit_Search, "orch");
     TWordListBox &box = *pane->WordListBox;
     ASSERT_GT(box.RowCount(), 0);
     for (int r = 0; r < box.RowCount(); ++r) {
@@ -454,10 +453,8 @@ TEST_F(Journey, Search)
                 w->close();
                 return;
             }
-            form->Edit_All->setFocus();
-            QTest::keyClicks(form->Edit_All, "motion");
-            form->Edit_Exact->setFocus();
-            QTest::keyClicks(form->Edit_Exact, "summary judgment");
+            TypeInto(form->Edit_All, "motion");
+            TypeInto(form->Edit_Exact, "summary judgment");
             Step("the advanced search dialog", form);
             QTest::mouseClick(form->Button_Search, Qt::LeftButton);
         });
