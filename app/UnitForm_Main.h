@@ -176,8 +176,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Reloads the case's lists when another program changed them.
+    void ReloadChangedLists();
+
     // UnitForm_MainActions.cpp
     void CreateActions();
     void CreateMenus();
