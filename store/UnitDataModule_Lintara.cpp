@@ -1166,6 +1166,18 @@ int TDataModule_Lintara::AddHighlight(int transcriptID, int pageStart, int lineS
     return id;
 }
 
+void TDataModule_Lintara::MoveHighlight(int highlightID, int pageStart, int lineStart, int pageEnd, int lineEnd)
+{
+    TStatement st(m_conn, "Update Highlight Set PageStart = :PageStart, LineStart = :LineStart, PageEnd = :PageEnd, "
+                          "LineEnd = :LineEnd Where HighlightID = :HighlightID");
+    st.Bind("PageStart", pageStart);
+    st.Bind("LineStart", lineStart);
+    st.Bind("PageEnd", pageEnd);
+    st.Bind("LineEnd", lineEnd);
+    st.Bind("HighlightID", highlightID);
+    st.Execute();
+}
+
 void TDataModule_Lintara::DeleteHighlight(int highlightID)
 {
     try {

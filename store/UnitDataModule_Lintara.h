@@ -150,6 +150,8 @@ public:
     // Highlight records.
     int AddHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd);
     void DeleteHighlight(int highlightID);
+    // Gives a highlight new page and line numbers: its text moved in an updated transcript.
+    void MoveHighlight(int highlightID, int pageStart, int lineStart, int pageEnd, int lineEnd);
     void DeleteTranscriptHighlights(int transcriptID);
     std::vector<TFactHighlight> ReadHighlights(int transcriptID);
     // Reads the transcript's highlights; the callback fills each one's first and last line index.

@@ -20,6 +20,9 @@ TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int l
 
 // "pg=%d ln=%d", "pg=%d ln=%d - ln=%d" or "pg=%d ln=%d - pg=%d ln=%d".
 std::string PageLineCitation(const TPageLineRange &range);
+// The citation a fact carries: "%SN% [%LF% <citation>]", which Corvane fills
+// with the source's name and link text.
+std::string FactCitation(const TPageLineRange &range);
 // Each line of the text as "page:line  text", the rows counted from firstLine,
 // each ending in CR LF.
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text);
