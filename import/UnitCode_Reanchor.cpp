@@ -1,6 +1,6 @@
 #include "import/UnitCode_Reanchor.h"
 
-#include "corvane/UnitCode_Corvane.h"
+#include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -316,19 +316,27 @@ std::vector<TReanchoredHighlight> ReanchorHighlights(const TTranscriptData &oldD
 
 void StoreReanchoredHighlights(TDataModule_Lintara &dm, const TReanchorReport &report)
 {
+    std::vector<TFactHighlight> moved;
     for (const TReanchoredHighlight &h : report.Highlights)
-        if (h.Outcome == TReanchorOutcome::Moved || h.Outcome == TReanchorOutcome::Changed)
-            dm.MoveHighlight(h.HighlightID, h.New.PageStart, h.New.LineStart, h.New.PageEnd, h.New.LineEnd);
+        if (h.Outcome == TReanchorOutcome::Moved || h.Outcome == TReanchorOutcome::Changed) {
+            TFactHighlight f;
+            f.HighlightID = h.HighlightID;
+            f.PageStart = h.New.PageStart;
+            f.LineStart = h.New.LineStart;
+            f.PageEnd = h.New.PageEnd;
+            f.LineEnd = h.New.LineEnd;
+            moved.push_back(f);
+        }
+    dm.MoveHighlights(moved);
 }
 
 void UpdateReanchoredFacts(ICorvane &corvane, TReanchorReport &report)
 {
-    const TCvLinkedApplication identity = LinkedApplicationIdentity();
     for (TReanchoredHighlight &h : report.Highlights) {
         if (h.Outcome != TReanchorOutcome::Moved && h.Outcome != TReanchorOutcome::Changed)
             continue;
         try {
-            h.FactUpdated = corvane.UpdateFactSource(identity, h.HighlightID, FactCitation(h.New));
+            h.FactUpdated = UpdateHighlightFactSource(corvane, h.HighlightID, h.New);
         } catch (const Exception &e) {
             // Corvane not installed or its case not reachable: the rest would fail the same way.
             report.FactError = e.what();

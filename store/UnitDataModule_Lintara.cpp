@@ -1166,16 +1166,18 @@ int TDataModule_Lintara::AddHighlight(int transcriptID, int pageStart, int lineS
     return id;
 }
 
-void TDataModule_Lintara::MoveHighlight(int highlightID, int pageStart, int lineStart, int pageEnd, int lineEnd)
+void TDataModule_Lintara::MoveHighlights(const std::vector<TFactHighlight> &highlights)
 {
     TStatement st(m_conn, "Update Highlight Set PageStart = :PageStart, LineStart = :LineStart, PageEnd = :PageEnd, "
                           "LineEnd = :LineEnd Where HighlightID = :HighlightID");
-    st.Bind("PageStart", pageStart);
-    st.Bind("LineStart", lineStart);
-    st.Bind("PageEnd", pageEnd);
-    st.Bind("LineEnd", lineEnd);
-    st.Bind("HighlightID", highlightID);
-    st.Execute();
+    for (const TFactHighlight &h : highlights) {
+        st.Bind("PageStart", h.PageStart);
+        st.Bind("LineStart", h.LineStart);
+        st.Bind("PageEnd", h.PageEnd);
+        st.Bind("LineEnd", h.LineEnd);
+        st.Bind("HighlightID", h.HighlightID);
+        st.Execute();
+    }
 }
 
 void TDataModule_Lintara::DeleteHighlight(int highlightID)

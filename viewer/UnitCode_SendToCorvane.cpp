@@ -129,6 +129,11 @@ std::string FactCitation(const TPageLineRange &range)
     return "%SN% " + FormatStr("[%s %s]", "%LF%", PageLineCitation(range).c_str());
 }
 
+bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const TPageLineRange &range)
+{
+    return corvane.UpdateFactSource(LinkedApplicationIdentity(), highlightID, FactCitation(range));
+}
+
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text)
 {
     std::string result;
