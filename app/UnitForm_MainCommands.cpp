@@ -14,6 +14,7 @@
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "print/UnitComp_PrintCommands.h"
 #include "search/UnitCode_CiteCheck.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_CiteCheck.h"
@@ -272,6 +273,10 @@ void TForm_Main::Action_ToolsCiteCheckExecute()
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->OnShowCite = [this](int transcriptID, const TCiteSpan &s) {
         Form_Case->SelectPageLines(transcriptID, s.PageStart, s.LineStart, s.PageEnd, s.LineEnd);
+    };
+    const std::string briefName = ExtractFileName(chosen.front());
+    form->OnPreview = [this, briefName](const std::vector<TCiteResult> &shown) {
+        PrintCiteCheck(DataModule_Lintara->GetCaseName(), briefName, shown, TPrintDestination::Preview, this);
     };
     m_citeCheck = form;
     form->show();

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +49,12 @@ TForm_CiteCheck::TForm_CiteCheck(const std::string &briefName, std::vector<TCite
             [this](QTreeWidgetItem *item, int) { ShowCite(m_list->indexOfTopLevelItem(item)); });
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton *preview = buttons->addButton(QStringLiteral("&Preview..."), QDialogButtonBox::ActionRole);
+    preview->setObjectName(QStringLiteral("Button_Preview"));
+    connect(preview, &QPushButton::clicked, this, [this] {
+        if (OnPreview)
+            OnPreview(m_results);
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(1000, 460);

@@ -20,6 +20,8 @@ public:
     void ShowCite(int row);
 
     std::function<void(int transcriptID, const TCiteSpan &span)> OnShowCite;
+    // The "Preview..." button: the report of these results.
+    std::function<void(const std::vector<TCiteResult> &results)> OnPreview;
 
 private:
     std::vector<TCiteResult> m_results;

@@ -187,6 +187,15 @@ TEST_F(CiteCheck, CliChecksABriefAndKeepsAliasesInTheCase)
     EXPECT_EQ(jones["transcript"], "Smith Deposition") << "Jones Dep. now names the deposition";
     EXPECT_EQ(jones["message"], "lines out of range") << "which has no page 4";
 
+    const std::string pdf = dir.File("cites.pdf");
+    auto report = RunProgram(
+        CliPath(), {"report", caseFile, "cite-check", "--brief", FixturePath("cite/brief.txt"), "--pdf", pdf});
+    ASSERT_EQ(report.ExitCode, 0) << report.Err;
+    const std::string text = RunProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"}).Out;
+    for (const char *expected : {"Lintara Cite Check", "brief.txt", "Smith Dep. 1:6-7", "quote not found",
+                                 "found at 3:25", "never saw the truck"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
     auto bad = RunProgram(CliPath(), {"cite-check", caseFile, dir.File("none.docx")});
     EXPECT_NE(bad.ExitCode, 0);
     EXPECT_FALSE(bad.Err.empty());
