@@ -9,6 +9,7 @@
 #include "store/UnitComp_TaskPane.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -243,6 +244,7 @@ private:
     void Action_SearchClearExecute();
     void Action_ToolsCustomizeExecute();
     void Action_ToolsOptionsExecute();
+    void Action_ToolsCiteCheckExecute();
     void Action_HelpLintara101Execute();
     void Action_HelpLintaraWhatsNewExecute();
     void Action_HelpExampleTillbrookExecute();
@@ -269,6 +271,7 @@ private:
     bool m_firstShowDone = false;
     std::optional<bool> m_emptyReminderOverride;
     std::string m_openDialogDir, m_newDialogDir, m_importDialogDir, m_exportDialogDir;
+    QPointer<QWidget> m_citeCheck; // the last cite check's window, while open
     QTimer *m_emptyReminderTimer;
     std::unique_ptr<TNotifyLinkClient> m_itemListClient;
     std::unique_ptr<TForm_Text> m_textOwner;

@@ -226,6 +226,8 @@ void TForm_Main::CreateActions()
     MakeAction("Action_ToolsCompact", "Case Optimizer...", "Compact transcript database", {}, nullptr, -1);
     MakeAction("Action_ToolsCustomize", "Customize...", "Customize Menus and Toolbars", {}, "configure-toolbars", -1);
     MakeAction("Action_ToolsOptions", "Options...", "", {}, "preferences-system", -1);
+    MakeAction("Action_ToolsCiteCheck", "Check Brief Cites...", "Check the transcript cites of a brief", {}, nullptr,
+               -1);
     MakeAction("Action_HelpLintara101", "Lintara 101...", "", {}, "help-contents", SP::SP_DialogHelpButton);
     MakeAction("Action_HelpLintaraWhatsNew", "What's new in Lintara 2...", "", {}, "help-whatsthis", -1);
     MakeAction("Action_HelpExampleTillbrook", "Tillbrook", "", {}, nullptr, -1);
@@ -257,6 +259,7 @@ void TForm_Main::CreateActions()
     wire("Action_SearchClear", &TForm_Main::Action_SearchClearExecute);
     wire("Action_ToolsCustomize", &TForm_Main::Action_ToolsCustomizeExecute);
     wire("Action_ToolsOptions", &TForm_Main::Action_ToolsOptionsExecute);
+    wire("Action_ToolsCiteCheck", &TForm_Main::Action_ToolsCiteCheckExecute);
     wire("Action_HelpLintara101", &TForm_Main::Action_HelpLintara101Execute);
     wire("Action_HelpLintaraWhatsNew", &TForm_Main::Action_HelpLintaraWhatsNewExecute);
     wire("Action_HelpExampleTillbrook", &TForm_Main::Action_HelpExampleTillbrookExecute);
@@ -370,7 +373,7 @@ void TForm_Main::CreateMenus()
     QMenu *wordIndex = tools->addMenu(QStringLiteral("Word Index"));
     add(wordIndex, {"Action_WordIndexRebuild", "Action_WordIndexDelete", "-", "Action_WordIndexIgnoreCase",
                     "Action_WordIndexIgnoreDefault"});
-    add(tools, {"Action_ToolsCompact", "-", "Action_ToolsCustomize", "Action_ToolsOptions"});
+    add(tools, {"Action_ToolsCiteCheck", "Action_ToolsCompact", "-", "Action_ToolsCustomize", "Action_ToolsOptions"});
 
     QMenu *help = bar->addMenu(QStringLiteral("He&lp"));
     add(help, {"Action_HelpLintara101", "Action_HelpLintaraWhatsNew", "-"});
@@ -597,6 +600,7 @@ void TForm_Main::UpdateActions()
     set({"Action_WordIndexRebuild", "Action_WordIndexDelete", "Action_WordIndexIgnoreCase"}, open);
     set({"Action_WordIndexIgnoreDefault", "Action_ToolsCompact", "Action_ToolsCustomize", "Action_ToolsOptions"}, true);
     rule["Action_ViewHighlights"] = open;
+    rule["Action_ToolsCiteCheck"] = open;
     rule["Action_ViewTaskPane"] = true;
     rule["Action_ViewWordSearch"] = m_wordSearchPane && m_wordSearchPane->isEnabled();
     rule["Action_ViewSearchResults"] = m_searchResultsPane && m_searchResultsPane->isEnabled();

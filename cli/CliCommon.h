@@ -49,9 +49,10 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
 void RegisterCaseCommands(CLI::App &app);        // create, info, list, export
 void RegisterIndexCommands(CLI::App &app);       // words, reindex, ignore
 void RegisterSearchCommand(CLI::App &app);       // search
-void RegisterImportCommand(CLI::App &app);       // import (--dry-run)
+void RegisterImportCommand(CLI::App &app);       // import (--dry-run), update
 void RegisterReportCommand(CLI::App &app);       // report (starts Qt, offscreen)
 void RegisterCorvaneCommands(CLI::App &app);     // corvane create
+void RegisterCiteCommands(CLI::App &app);        // cite-check, cite-alias
 void RegisterMaintenanceCommands(CLI::App &app); // optimize, replica, synchronize, convert, rebuild-index
 
 } // namespace lintara::cli

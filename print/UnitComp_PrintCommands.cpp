@@ -1,5 +1,6 @@
 #include "print/UnitComp_PrintCommands.h"
 
+#include "print/UnitComp_CiteCheckPrint.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_TranscriptPrint.h"
@@ -60,6 +61,13 @@ void PrintSearchReport(TDataModule_Lintara &dm, TIndexSearch &search, TPrintDest
 {
     TSearchPrint report(dm.GetCaseName(), search.GetDescription(), search.Results(),
                         [&dm](TTranscriptData &t) { return dm.LoadTranscript(t); });
+    Run(report, destination, host);
+}
+
+void PrintCiteCheck(const std::string &caseName, const std::string &briefName, const std::vector<TCiteResult> &results,
+                    TPrintDestination destination, IPrintPreviewHost *host)
+{
+    TCiteCheckPrint report(caseName, briefName, results);
     Run(report, destination, host);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "print/UnitComp_BasePrintControl.h"
+#include "search/UnitCode_CiteCheck.h"
 
 #include <string>
 #include <utility>
@@ -25,5 +26,9 @@ void PrintTranscriptListing(TDataModule_Lintara &dm, TPrintDestination destinati
 // The search report of the case's current search.
 void PrintSearchReport(TDataModule_Lintara &dm, TIndexSearch &search, TPrintDestination destination,
                        IPrintPreviewHost *host);
+
+// The cite check of a brief.
+void PrintCiteCheck(const std::string &caseName, const std::string &briefName, const std::vector<TCiteResult> &results,
+                    TPrintDestination destination, IPrintPreviewHost *host);
 
 } // namespace lintara

@@ -94,9 +94,10 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     };
     for (const char *report : {"Transcript", "TranscriptCondensed", "TranscriptListing"})
         shown.merge(outputs(report));
-    // The maintenance commands of an open case.
+    // The maintenance commands of an open case, and the cite check.
     const std::set<std::string> maintenance{"Action_FileSyncReplica", "Action_WordIndexRebuild",
-                                            "Action_WordIndexDelete", "Action_WordIndexIgnoreCase"};
+                                            "Action_WordIndexDelete", "Action_WordIndexIgnoreCase",
+                                            "Action_ToolsCiteCheck"};
     shown.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
@@ -167,7 +168,7 @@ TEST_F(MainShellTest, ActionsCarryTheirCaptionsShortcutsAndHints)
         EXPECT_EQ(a->shortcut().toString(), r.Shortcut) << r.Name;
         EXPECT_EQ(a->toolTip(), r.Tip) << r.Name;
     }
-    EXPECT_EQ(main.AllActions().size(), 80u);
+    EXPECT_EQ(main.AllActions().size(), 81u);
     QStringList menus;
     for (QAction *a : main.menuBar()->actions())
         menus << a->text();
