@@ -1,6 +1,8 @@
-// The text layer of a PDF document, page by page, with each page's layout kept:
-// text in columns stays in its columns, so a line-numbered page reads like the
-// text file it was printed from. Nothing of the PDF library shows through here.
+// The text layer of a PDF document, page by page, laid out as text on one
+// character grid for the whole document: text in columns stays in its columns
+// and blank space between rows becomes blank lines, so a line-numbered page
+// reads like the text file it was printed from. Nothing of the PDF library
+// shows through here.
 #pragma once
 
 #include "platform/UnitCode_Exceptions.h"
