@@ -165,9 +165,9 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     CreateToolbars();
 
     // The transcript tree's pop-up menu and the "Transcripts" header's own menu.
-    for (const char *n :
-         {"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
-          "-", "Action_TranscriptDetail", "Action_TranscriptGoToCV", "-", "Action_TranscriptProperties"}) {
+    for (const char *n : {"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate",
+                          "Action_TranscriptExport", "-", "Action_TranscriptDetail", "Action_TranscriptGoToCV",
+                          "Action_TranscriptConcordance", "-", "Action_TranscriptProperties"}) {
         if (std::string(n) == "-")
             Form_Case->Popup_Tree->addSeparator();
         else

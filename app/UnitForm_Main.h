@@ -39,7 +39,14 @@ class TForm_SearchResults;
 class TForm_Highlights;
 
 // Print commands: the five reports of the File menu, in the order of their actions.
-enum class TMainReport { Transcript, TranscriptCondensed, TranscriptHighlights, SearchReport, TranscriptListing };
+enum class TMainReport {
+    Transcript,
+    TranscriptCondensed,
+    TranscriptHighlights,
+    SearchReport,
+    TranscriptListing,
+    Concordance
+};
 // The action of a report for a tag (0 print, 1 preview, 2 PDF file, 3 PDF by e-mail).
 std::string ReportAction(TMainReport report, int tag);
 
@@ -213,6 +220,7 @@ private:
     void CreatePrintCommands();
     void Action_FilePrintTranscriptExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptCondensedExecute(TPrintDestination destination);
+    void Action_FilePrintConcordanceExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptHighlightsExecute(TPrintDestination destination);
     void Action_FilePrintSearchReportExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptListingExecute(TPrintDestination destination);

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace lintara {
 
 namespace {
@@ -32,7 +34,8 @@ const TReport kReports[] = {{"Transcript", "Transcript", "Transcript"},
                             {"TranscriptCondensed", "Transcript Condensed", "Transcript Condensed"},
                             {"TranscriptHighlights", "Transcript Highlights", "Transcript Highlights"},
                             {"SearchReport", "Search Report", "Search Report"},
-                            {"TranscriptListing", "Transcript Listing", "Transcript Listing"}};
+                            {"TranscriptListing", "Transcript Listing", "Transcript Listing"},
+                            {"Concordance", "Concordance", "Concordance"}};
 // Tag 0 print, 1 preview, 2 PDF file, 3 PDF by e-mail.
 const char *kOutputs[] = {"Print", "Preview", "PDF", "Email"};
 
@@ -185,6 +188,8 @@ void TForm_Main::CreateActions()
                nullptr, -1);
     MakeAction("Action_TranscriptGoToCV", "Go to Linked Corvane Record", "Go to Linked Corvane Record", {}, nullptr,
                -1);
+    MakeAction("Action_TranscriptConcordance", "Concordance...", "Print the concordance of this transcript", {},
+               "document-print", -1);
     MakeAction("Action_TranscriptProperties", "Properties...", "Transcript properties", K(Qt::Key_F2),
                "document-properties", -1);
 
@@ -291,7 +296,7 @@ void TForm_Main::CreateMenus()
     };
     auto reportMenu = [this](QMenu *parent, const QString &title, int tag) {
         QMenu *m = parent->addMenu(title);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < static_cast<int>(std::size(kReports)); ++i) {
             if (i == 3)
                 m->addSeparator();
             m->addAction(Act(ReportAction(kReports[i], tag)));
@@ -575,6 +580,7 @@ void TForm_Main::UpdateActions()
         rule[ReportAction(kReports[2], tag)] = hlRows > 0;
         rule[ReportAction(kReports[3], tag)] = searched && hits;
         rule[ReportAction(kReports[4], tag)] = open;
+        rule[ReportAction(kReports[5], tag)] = open;
     }
     set({"Action_FileNew", "Action_FileOpen", "Action_FileExit", "Action_HelpLintara101", "Action_HelpLintaraWhatsNew",
          "Action_HelpExampleTillbrook", "Action_HelpExampleCaseRefresh", "Action_HelpWebUpdate", "Action_HelpAbout"},
@@ -586,7 +592,8 @@ void TForm_Main::UpdateActions()
     rule["Action_EditFindNext"] = shown && findText;
     set({"Action_FormatFont", "Action_TranscriptImport", "Action_TranscriptImportClipboard"}, open);
     set({"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
-         "Action_TranscriptProperties", "Action_TranscriptDetail", "Action_TranscriptGoToCV"},
+         "Action_TranscriptProperties", "Action_TranscriptDetail", "Action_TranscriptGoToCV",
+         "Action_TranscriptConcordance"},
         shown);
     set({"Action_HighlightFirst", "Action_HighlightPrior", "Action_HighlightNext", "Action_HighlightLast"}, hlRows > 0);
     set({"Action_HighlightRemove", "Action_HighlightRemoveAll", "Action_HighlightFactDetail",

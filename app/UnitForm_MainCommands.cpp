@@ -166,7 +166,7 @@ std::vector<std::string> TForm_Main::PromptImportFiles(bool multiple, const char
 {
     TFileDialogOptions options;
     options.Title = title;
-    options.Filter = "Transcript Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    options.Filter = "Transcript Files (*.txt)|*.txt|PDF Transcripts (*.pdf)|*.pdf|All Files (*.*)|*.*";
     options.DefaultExt = "txt";
     options.MultiSelect = multiple;
     options.OkButtonText = "&Select";

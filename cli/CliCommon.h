@@ -41,6 +41,8 @@ std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileN
 struct TSearchCriteriaOptions {
     std::vector<std::string> All, Any, Phrase, Not;
     std::vector<int> Transcripts;
+    // --near N W1 W2 ...: the distance, then the words.
+    std::vector<std::string> Near;
 };
 void AddSearchCriteriaOptions(CLI::App *command, TSearchCriteriaOptions &options);
 // The criteria as the advanced search dialog makes them; throws the dialog's messages.

@@ -5,10 +5,12 @@
 
 #include "corvane/UnitCode_Corvane.h"
 #include "import/UnitCode_BriefText.h"
+#include "index/UnitCode_Concordance.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "print/UnitComp_CiteCheckPrint.h"
+#include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_PrintCommands.h"
@@ -78,11 +80,11 @@ TTranscriptData LoadNamedTranscript(TDataModule_Lintara &dm, const std::string &
 
 int RunReport(const TReportOptions &o)
 {
-    static const std::vector<std::string> kinds = {"transcript", "condensed", "highlights",
-                                                   "listing",    "search",    "cite-check"};
+    static const std::vector<std::string> kinds = {"transcript",  "condensed", "highlights", "listing",
+                                                   "concordance", "search",    "cite-check"};
     if (std::find(kinds.begin(), kinds.end(), o.Kind) == kinds.end())
-        throw Exception(
-            "The report kind must be one of transcript, condensed, highlights, listing, search, cite-check.");
+        throw Exception("The report kind must be one of transcript, condensed, highlights, listing, concordance, "
+                        "search, cite-check.");
     if (o.Kind == "cite-check" && o.Brief.empty())
         throw Exception("This report needs the brief: --brief FILE.");
     if (!o.Corvane.empty())
@@ -106,6 +108,12 @@ int RunReport(const TReportOptions &o)
                                                    CheckBriefCites(*dm, ReadBriefText(o.Brief)));
     } else if (o.Kind == "listing") {
         report = std::make_unique<TTranscriptListingPrint>(caseName, TranscriptListingRows(*dm));
+    } else if (o.Kind == "concordance") {
+        // One transcript when named, else every transcript of the case.
+        std::vector<int> ids;
+        if (!o.Transcript.empty())
+            ids.push_back(LoadNamedTranscript(*dm, o.Transcript).TranscriptID());
+        report = std::make_unique<TConcordancePrint>(caseName, BuildCaseConcordance(*dm, ids));
     } else {
         const TSearchCriteria criteria = SearchCriteriaFromOptions(*dm, o.Criteria);
         search = std::make_unique<TIndexSearch>(dm->TranscriptList(), dm->WordList());
@@ -139,13 +147,15 @@ void RegisterReportCommand(CLI::App &app)
 {
     static TReportOptions o;
     auto *cmd = app.add_subcommand("report", "Render a report of a case to a PDF file (transcript, condensed, "
-                                             "highlights, listing, search, cite-check)");
+                                             "highlights, listing, concordance, search, cite-check)");
     cmd->add_option("CASE", o.File, "The case file")->required();
-    cmd->add_option("KIND", o.Kind, "transcript, condensed, highlights, listing or search")->required();
+    cmd->add_option("KIND", o.Kind, "transcript, condensed, highlights, listing, concordance or search")->required();
     cmd->add_option("--pdf", o.Pdf, "The PDF file to write")->required();
-    cmd->add_option("--transcript", o.Transcript, "The transcript's name (transcript, condensed, highlights)");
+    cmd->add_option("--transcript", o.Transcript,
+                    "The transcript's name (transcript, condensed, highlights; "
+                    "concordance: this one only)");
     cmd->add_option("--corvane", o.Corvane, "The Corvane case (fact store) the highlights report reads its facts from");
-    cmd->add_option("--brief", o.Brief, "The brief (.txt or .docx) whose cites the cite-check report checks");
+    cmd->add_option("--brief", o.Brief, "The brief (.txt, .docx or .pdf) whose cites the cite-check report checks");
     cmd->add_option("--pages", o.Pages, "Page range: A, O, E or a list such as 1,3,5-12 (default A)");
     AddSearchCriteriaOptions(cmd, o.Criteria);
     cmd->add_flag("--json", o.Json, "Print JSON");

@@ -1,6 +1,8 @@
 #include "print/UnitComp_PrintCommands.h"
 
 #include "print/UnitComp_CiteCheckPrint.h"
+#include "index/UnitCode_Concordance.h"
+#include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_TranscriptPrint.h"
@@ -53,6 +55,13 @@ std::vector<std::pair<std::string, int>> TranscriptListingRows(TDataModule_Linta
 void PrintTranscriptListing(TDataModule_Lintara &dm, TPrintDestination destination, IPrintPreviewHost *host)
 {
     TTranscriptListingPrint report(dm.GetCaseName(), TranscriptListingRows(dm));
+    Run(report, destination, host);
+}
+
+void PrintConcordance(TDataModule_Lintara &dm, const std::vector<int> &ids, TPrintDestination destination,
+                      IPrintPreviewHost *host)
+{
+    TConcordancePrint report(dm.GetCaseName(), BuildCaseConcordance(dm, ids));
     Run(report, destination, host);
 }
 
