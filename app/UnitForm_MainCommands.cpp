@@ -257,7 +257,7 @@ void TForm_Main::Action_ToolsCiteCheckExecute()
         return;
     TFileDialogOptions options;
     options.Title = "Select a brief to check";
-    options.Filter = "Briefs (*.docx;*.txt)|*.docx;*.txt|All Files (*.*)|*.*";
+    options.Filter = "Briefs (*.docx;*.pdf;*.txt)|*.docx;*.pdf;*.txt|All Files (*.*)|*.*";
     options.InitialDir = m_openDialogDir;
     auto chosen = UI().PromptForFileName(options);
     if (chosen.empty())

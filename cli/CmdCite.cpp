@@ -85,7 +85,7 @@ int RunCiteAlias(const TCiteAliasOptions &o)
 void RegisterCiteCommands(CLI::App &app)
 {
     static TCiteCheckOptions check;
-    auto *cmd = app.add_subcommand("cite-check", "Check the transcript citations of a brief (.txt or .docx)");
+    auto *cmd = app.add_subcommand("cite-check", "Check the transcript citations of a brief (.txt, .docx or .pdf)");
     cmd->add_option("CASE", check.Case, "The case file")->required();
     cmd->add_option("BRIEF", check.Brief, "The brief")->required();
     cmd->add_flag("--json", check.Json, "Print JSON: one object per cite");

@@ -1,8 +1,12 @@
 #include "import/UnitCode_BriefText.h"
 
 #include "import/UnitCode_TranscriptImportBase.h"
+#include "platform/UnitCode_PdfText.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <pugixml.hpp>
@@ -89,7 +93,74 @@ void AppendParagraphs(const pugi::xml_node &node, std::string &out)
     }
 }
 
+bool IsPageNumberLine(const std::string &line)
+{
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EndsSentence(const std::string &text)
+{
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '"' || text[end - 1] == ')' || text[end - 1] == '\''))
+        --end;
+    return end > 0 && (text[end - 1] == '.' || text[end - 1] == '!' || text[end - 1] == '?');
+}
+
 } // namespace
+
+std::string PdfBriefText(const std::vector<TPdfPageLines> &pages)
+{
+    // A paragraph becomes one line, as in a .docx brief: printed lines are
+    // joined, a word hyphenated at a line end is joined whole, and a blank
+    // line ends the paragraph. A page break ends it only between sentences,
+    // and the page number at the foot of a page is no part of the text.
+    std::string text;
+    bool open = false; // a paragraph is being joined
+    for (const TPdfPageLines &page : pages) {
+        std::vector<std::string> lines;
+        for (const std::string &line : page)
+            lines.push_back(Trim(line));
+        auto dropTrailingBlanks = [&] {
+            while (!lines.empty() && lines.back().empty())
+                lines.pop_back();
+        };
+        dropTrailingBlanks();
+        if (!lines.empty() && IsPageNumberLine(lines.back()))
+            lines.pop_back();
+        dropTrailingBlanks();
+        size_t first = 0;
+        while (first < lines.size() && lines[first].empty())
+            ++first;
+        if (open && first < lines.size() && EndsSentence(text) &&
+            std::isupper(static_cast<unsigned char>(lines[first][0]))) {
+            text += '\n';
+            open = false;
+        }
+        for (size_t i = first; i < lines.size(); ++i) {
+            const std::string &line = lines[i];
+            if (line.empty()) {
+                if (open)
+                    text += '\n';
+                open = false;
+                continue;
+            }
+            if (open) {
+                const bool hyphenated = text.size() >= 2 && text.back() == '-' &&
+                                        std::isalpha(static_cast<unsigned char>(text[text.size() - 2])) &&
+                                        line[0] >= 'a' && line[0] <= 'z';
+                if (hyphenated)
+                    text.pop_back();
+                else
+                    text += ' ';
+            }
+            text += line;
+            open = true;
+        }
+    }
+    if (open)
+        text += '\n';
+    return text;
+}
 
 std::string ReadDocxText(const std::string &fileName)
 {
@@ -112,14 +183,26 @@ std::string ReadBriefText(const std::string &fileName)
     const std::string ext = LowerExtension(fileName);
     if (ext == "docx")
         return ReadDocxText(fileName);
-    if (ext == "pdf")
-        throw EImportError("Briefs in PDF cannot be read yet: save the brief as .docx or .txt.");
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EImportError("Cannot open the brief \"" + fileName + "\".");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string raw = bytes.str();
+    if (ext == "pdf" || IsPdfData(raw)) {
+        std::string text;
+        try {
+            text = PdfBriefText(ReadPdfTextPages(raw));
+        } catch (const EPdfText &e) {
+            if (e.Fault() == TPdfFault::Encrypted)
+                throw EImportError("The brief \"" + fileName +
+                                   "\" is protected by a password. Check a copy of it without the protection.");
+            throw EImportError("The brief \"" + fileName + "\" is damaged or is not a PDF document.");
+        }
+        if (text.empty())
+            throw EImportError("The brief \"" + fileName + "\" has no text to read; it may be a scanned image.");
+        return text;
+    }
     if (raw.find('\0') != std::string::npos)
         throw EImportError("\"" + fileName + "\" is not a text file, nor a .docx document.");
     return IsValidUtf8(raw) ? raw : Cp1252ToUtf8(raw);

@@ -98,6 +98,16 @@ TEST_F(CiteCheck, AWordDocumentWithQuotesCutIntoRunsChecksTheSame)
     ExpectBrief(CheckBriefCites(dm, text));
 }
 
+// Printed at 60 columns: a quoted word hyphenated at a line end ("photo-" /
+// "graph") and a cite cut by a page break, page numbers at the feet.
+TEST_F(CiteCheck, APdfBriefJoinsItsPrintedLinesAndChecksTheSame)
+{
+    const std::string text = ReadBriefText(FixturePath("cite/brief.pdf"));
+    EXPECT_NE(text.find("\"photograph the tow company\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n1\n"), std::string::npos) << "page numbers are left out: " << text;
+    ExpectBrief(CheckBriefCites(dm, text));
+}
+
 TEST_F(CiteCheck, WithoutAnAliasAShortTitleMatchesNoTranscriptOfSeveral)
 {
     DeleteCiteAlias(dm, "Tr.");
@@ -165,6 +175,14 @@ TEST(BriefText, RefusesWhatItCannotRead)
     WriteFile(dir.File("fake.docx"), "not a zip");
     EXPECT_THROW(ReadBriefText(dir.File("fake.docx")), EImportError);
     EXPECT_THROW(ReadBriefText(dir.File("missing.txt")), EImportError);
+    WriteFile(dir.File("fake.pdf"), "%PDF-1.4 truncated");
+    EXPECT_THROW(ReadBriefText(dir.File("fake.pdf")), EImportError);
+    try {
+        ReadBriefText(FixturePath("import/protected.pdf"));
+        ADD_FAILURE() << "a protected PDF is refused";
+    } catch (const EImportError &e) {
+        EXPECT_NE(std::string(e.what()).find("protected by a password"), std::string::npos) << e.what();
+    }
     WriteFile(dir.File("cp1252.txt"), "\x93quoted\x94 Smith Dep. 1:2");
     EXPECT_EQ(ReadBriefText(dir.File("cp1252.txt")).substr(0, 3), "\xE2\x80\x9C") << "Windows-1252 becomes UTF-8";
 }
