@@ -1,7 +1,7 @@
 #include "print/UnitComp_PrintCommands.h"
 
-#include "print/UnitComp_CiteCheckPrint.h"
 #include "index/UnitCode_Concordance.h"
+#include "print/UnitComp_CiteCheckPrint.h"
 #include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
