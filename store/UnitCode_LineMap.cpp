@@ -1,0 +1,237 @@
+#include "store/UnitCode_LineMap.h"
+
+#include "store/UnitCode_Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+namespace lintara {
+
+namespace {
+
+// In memory each line is its page number (two bytes, little-endian, signed) and
+// its line number (one byte).
+constexpr size_t kAddressSize = 3;
+// Stored, the lines go in runs of one page whose line numbers stay the same or
+// count up by one: the number of lines (two bytes), the page number (two,
+// signed), the first line number and the step (one each), little-endian. A
+// page is one run, so a transcript's row stays small enough to need no
+// overflow pages.
+constexpr size_t kRunSize = 6;
+
+const char *const CreateLineMapSQL =
+    "CREATE TABLE IF NOT EXISTS TranscriptLineMap (\n"
+    "  TranscriptID INTEGER NOT NULL CONSTRAINT PK_TRANSCRIPTLINEMAP PRIMARY KEY\n"
+    "    CONSTRAINT LM_TRANSCRIPTID REFERENCES Transcript (TranscriptID) ON UPDATE CASCADE ON DELETE CASCADE,\n"
+    "  FirstLineID INTEGER NOT NULL,\n"
+    "  LineCount INTEGER NOT NULL,\n"
+    "  Addresses BLOB NOT NULL\n"
+    ")";
+
+bool HasLineMapTable(TDatabase &db)
+{
+    TStatement q(db, "SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TranscriptLineMap'");
+    return q.Step() && q.Int(0) > 0;
+}
+
+} // namespace
+
+TLineMap::TLineMap(TDatabase &db) : m_db(db)
+{
+    if (!HasLineMapTable(db))
+        return;
+    TStatement q(db, "SELECT TranscriptID, FirstLineID, LineCount FROM TranscriptLineMap");
+    std::vector<TRun> runs;
+    while (q.Step()) {
+        TRun run;
+        run.TranscriptID = q.Int(0);
+        run.FirstLineID = q.Int64(1);
+        run.LineCount = q.Int(2);
+        if (run.LineCount > 0)
+            runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end(), [](const TRun &a, const TRun &b) { return a.FirstLineID < b.FirstLineID; });
+    for (const TRun &run : runs) {
+        // Overlapping runs cannot both be right: neither is trusted.
+        if (!m_runs.empty() && m_runs.back().FirstLineID + m_runs.back().LineCount > run.FirstLineID) {
+            m_runs.pop_back();
+            continue;
+        }
+        m_runs.push_back(run);
+    }
+    for (size_t i = 0; i < m_runs.size(); ++i)
+        m_byTranscript[m_runs[i].TranscriptID] = i;
+}
+
+TLineMap::~TLineMap() = default;
+
+const TLineMap::TRun *TLineMap::RunOf(long long lineID) const
+{
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), lineID,
+                               [](long long id, const TRun &r) { return id < r.FirstLineID; });
+    if (it == m_runs.begin())
+        return nullptr;
+    --it;
+    return lineID < it->FirstLineID + it->LineCount ? &*it : nullptr;
+}
+
+const TLineMap::TRun *TLineMap::RunOfTranscript(int transcriptID) const
+{
+    auto it = m_byTranscript.find(transcriptID);
+    return it == m_byTranscript.end() ? nullptr : &m_runs[it->second];
+}
+
+int TLineMap::TranscriptOf(long long lineID)
+{
+    if (const TRun *run = RunOf(lineID))
+        return run->TranscriptID;
+    TLineAddress a;
+    return Locate(lineID, a) ? a.TranscriptID : 0;
+}
+
+const std::vector<std::uint8_t> &TLineMap::AddressesOf(const TRun &run)
+{
+    auto it = m_addresses.find(run.TranscriptID);
+    if (it != m_addresses.end())
+        return it->second;
+    std::vector<std::uint8_t> bytes;
+    if (!m_addressQuery)
+        m_addressQuery = std::make_unique<TStatement>(
+            m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
+    TStatement &q = *m_addressQuery;
+    q.Bind("TranscriptID", run.TranscriptID);
+    if (q.Step()) {
+        const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), 0));
+        const auto n = static_cast<size_t>(sqlite3_column_bytes(q.Handle(), 0));
+        bytes.reserve(kAddressSize * static_cast<size_t>(run.LineCount));
+        for (size_t i = 0; p && i + kRunSize <= n; i += kRunSize) {
+            const int lines = p[i] | (p[i + 1] << 8);
+            const std::uint8_t step = p[i + 5];
+            std::uint8_t lineNum = p[i + 4];
+            for (int k = 0; k < lines; ++k, lineNum = static_cast<std::uint8_t>(lineNum + step)) {
+                bytes.push_back(p[i + 2]);
+                bytes.push_back(p[i + 3]);
+                bytes.push_back(lineNum);
+            }
+        }
+        // A row that does not add up is not trusted: the lines are read instead.
+        if (n % kRunSize != 0 || bytes.size() != kAddressSize * static_cast<size_t>(run.LineCount))
+            bytes.clear();
+    }
+    q.Reset();
+    return m_addresses.emplace(run.TranscriptID, std::move(bytes)).first->second;
+}
+
+bool TLineMap::Locate(long long lineID, TLineAddress &address)
+{
+    const TRun *run = m_lastRun;
+    if (!run || lineID < run->FirstLineID || lineID >= run->FirstLineID + run->LineCount) {
+        run = RunOf(lineID);
+        if (run) {
+            m_lastRun = run;
+            m_lastAddresses = &AddressesOf(*run);
+        }
+    }
+    if (run) {
+        const std::vector<std::uint8_t> &bytes = *m_lastAddresses;
+        if (!bytes.empty()) {
+            const auto index = static_cast<size_t>(lineID - run->FirstLineID);
+            const std::uint8_t *p = bytes.data() + index * kAddressSize;
+            address.TranscriptID = run->TranscriptID;
+            address.LineIndex = static_cast<int>(index);
+            address.PageNum = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+            address.LineNum = p[2];
+            return true;
+        }
+    }
+    if (!m_lineQuery)
+        m_lineQuery = std::make_unique<TStatement>(m_db, "SELECT TranscriptID, LineIndex, PageNum, LineNum FROM "
+                                                         "TranscriptLine WHERE TranscriptLineID = :TranscriptLineID");
+    TStatement &q = *m_lineQuery;
+    q.Bind("TranscriptLineID", lineID);
+    const bool found = q.Step();
+    if (found)
+        address = {q.Int(0), q.Int(1), q.Int(2), q.Int(3)};
+    q.Reset();
+    return found;
+}
+
+void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums)
+{
+    db.Execute(CreateLineMapSQL);
+    // The lines form one run when every row id less its line index is the same
+    // number and the line indexes are 0 to the number of lines less one.
+    TStatement q(db, "SELECT Count(*), Min(TranscriptLineID - LineIndex), Max(TranscriptLineID - LineIndex), "
+                     "Min(LineIndex), Max(LineIndex) FROM TranscriptLine WHERE TranscriptID = :TranscriptID");
+    q.Bind("TranscriptID", transcriptID);
+    q.Step();
+    const long long count = q.Int64(0);
+    const long long first = q.Int64(1);
+    const bool oneRun = count > 0 && count == static_cast<long long>(pageNums.size()) &&
+                        pageNums.size() == lineNums.size() && first == q.Int64(2) && q.Int64(3) == 0 &&
+                        q.Int64(4) == count - 1;
+    q.Reset();
+    if (!oneRun) {
+        TStatement del(db, "DELETE FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
+        del.Bind("TranscriptID", transcriptID);
+        del.Execute();
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    const size_t n = pageNums.size();
+    for (size_t i = 0; i < n;) {
+        const int step = i + 1 < n && pageNums[i + 1] == pageNums[i] && lineNums[i + 1] == lineNums[i] + 1 ? 1 : 0;
+        size_t j = i + 1;
+        while (j < n && j - i < 0xffff && pageNums[j] == pageNums[i] &&
+               lineNums[j] == lineNums[i] + step * static_cast<int>(j - i))
+            ++j;
+        const auto lines = static_cast<std::uint16_t>(j - i);
+        const auto page = static_cast<std::uint16_t>(static_cast<std::int16_t>(pageNums[i]));
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(lines & 0xff), static_cast<std::uint8_t>(lines >> 8),
+                                   static_cast<std::uint8_t>(page & 0xff), static_cast<std::uint8_t>(page >> 8),
+                                   static_cast<std::uint8_t>(lineNums[i]), static_cast<std::uint8_t>(step)});
+        i = j;
+    }
+    TStatement ins(db, "INSERT OR REPLACE INTO TranscriptLineMap (TranscriptID, FirstLineID, LineCount, Addresses) "
+                       "VALUES (:TranscriptID, :FirstLineID, :LineCount, :Addresses)");
+    ins.Bind("TranscriptID", transcriptID);
+    ins.Bind("FirstLineID", first);
+    ins.Bind("LineCount", static_cast<long long>(count));
+    sqlite3_bind_blob(ins.Handle(), 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    ins.Execute();
+}
+
+void RebuildLineMap(TDatabase &db)
+{
+    // Rows in row id order read the table once; a transcript's lines are then
+    // put in line order in memory.
+    struct TLine {
+        int LineIndex;
+        int PageNum;
+        int LineNum;
+    };
+    std::map<int, std::vector<TLine>> lines;
+    {
+        TStatement q(db, "SELECT TranscriptID, LineIndex, PageNum, LineNum FROM TranscriptLine");
+        while (q.Step())
+            lines[q.Int(0)].push_back({q.Int(1), q.Int(2), q.Int(3)});
+    }
+    db.Execute(CreateLineMapSQL);
+    db.Execute("DELETE FROM TranscriptLineMap");
+    std::vector<int> pages;
+    std::vector<int> lineNums;
+    for (auto &[transcriptID, list] : lines) {
+        std::sort(list.begin(), list.end(), [](const TLine &a, const TLine &b) { return a.LineIndex < b.LineIndex; });
+        pages.clear();
+        lineNums.clear();
+        for (const TLine &l : list) {
+            pages.push_back(l.PageNum);
+            lineNums.push_back(l.LineNum);
+        }
+        WriteLineMap(db, transcriptID, pages, lineNums);
+    }
+}
+
+} // namespace lintara
