@@ -123,8 +123,10 @@ void ForEachPosting(TDatabase &db, TLineMap &map, int wordID, const TInPlay &inP
     }
 }
 
-// Hit counts per transcript of a set of words (each counted once).
-TTranscriptCounts CountWords(TDatabase &db, TLineMap &map, std::vector<int> words, const TInPlay &inPlay)
+// Hit counts per transcript of a set of words (each counted once). The
+// postings read go to kept, for the hit stage, unless a word's are there already.
+TTranscriptCounts CountWords(TDatabase &db, TLineMap &map, std::vector<int> words, const TInPlay &inPlay,
+                             std::map<int, std::vector<TWordPosting>> &kept)
 {
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
@@ -132,12 +134,15 @@ TTranscriptCounts CountWords(TDatabase &db, TLineMap &map, std::vector<int> word
     for (int w : words) {
         int last = 0;
         int *slot = nullptr;
-        ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long, int, int) {
+        std::vector<TWordPosting> *keep = kept.count(w) ? nullptr : &kept[w];
+        ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long line, int, int linePos) {
             if (!slot || transcriptID != last) {
                 last = transcriptID;
                 slot = &counts[transcriptID];
             }
             ++*slot;
+            if (keep)
+                keep->push_back({transcriptID, linePos, line});
         });
     }
     TTranscriptCounts rows;
@@ -355,7 +360,11 @@ public:
         TSearchHit *next = nullptr;
         for (size_t j = k; j-- > 0;) {
             TSearchHit *hit = m_current->NewHit();
-            hit->Word = m_words.FindByID(words[j].WordID);
+            if (words[j].WordID != m_lastWordID || !m_lastWord) {
+                m_lastWordID = words[j].WordID;
+                m_lastWord = m_words.FindByID(m_lastWordID);
+            }
+            hit->Word = m_lastWord;
             hit->LineIndex = words[j].LineIndex;
             hit->PageNum = words[j].PageNum;
             hit->LineNum = words[j].LineNum;
@@ -374,6 +383,9 @@ private:
     bool m_first = true;
     int m_lastTranscriptID = 0;
     TSearchTranscript *m_current = nullptr;
+    // A word's entry, looked up once per run of its hits rather than per hit.
+    int m_lastWordID = 0;
+    const TDBItemData *m_lastWord = nullptr;
 };
 
 } // namespace
@@ -549,6 +561,7 @@ void TIndexSearchPreview::ClearResults()
     TCustomIndexSearch::ClearResults();
     m_counts.clear();
     m_phrase.clear();
+    m_postings.clear();
 }
 
 std::vector<TSearchPreviewEntry> TIndexSearchPreview::RunPreview(const TSearchCriteria &dialog)
@@ -575,6 +588,7 @@ void TIndexSearchPreview::Execute()
     const TSearchCriteria &c = Criteria();
     m_counts.clear();
     m_phrase.clear();
+    m_postings.clear();
     for (int id : c.Transcripts) {
         auto it = std::lower_bound(m_counts.begin(), m_counts.end(), id,
                                    [](const TTranscriptCount &a, int b) { return a.TranscriptID < b; });
@@ -582,6 +596,7 @@ void TIndexSearchPreview::Execute()
             m_counts.insert(it, {id, 0});
     }
     TDatabase &db = Connection();
+    TReadTransaction read(db);
     TLineMap map(db);
     // Each criterion reads only the transcripts the ones before it kept.
     auto inPlay = [this] { return TInPlay(m_counts); };
@@ -602,7 +617,7 @@ void TIndexSearchPreview::Execute()
     }
 
     if (c.PhraseWords.size() == 1)
-        Merge(CountWords(db, map, c.PhraseWords, inPlay()));
+        Merge(CountWords(db, map, c.PhraseWords, inPlay(), m_postings));
     else if (c.PhraseWords.size() > 1) {
         m_phrase = FindPhrase(db, map, c.PhraseWords, inPlay());
         TTranscriptCounts rows;
@@ -616,10 +631,10 @@ void TIndexSearchPreview::Execute()
 
     // All words: a transcript must hold each, and counts the sum.
     for (int w : c.AllWords)
-        Merge(CountWords(db, map, {w}, inPlay()));
+        Merge(CountWords(db, map, {w}, inPlay(), m_postings));
 
     if (!c.AnyWords.empty())
-        Merge(CountWords(db, map, c.AnyWords, inPlay()));
+        Merge(CountWords(db, map, c.AnyWords, inPlay(), m_postings));
 
     std::erase_if(m_counts, [](const TTranscriptCount &e) { return e.HitCount == 0; });
 }
@@ -704,6 +719,7 @@ void TIndexSearch::Execute()
     const TSearchCriteria &c = Criteria();
     const TInPlay inPlay(m_preview->Counts());
     TDatabase &db = Connection();
+    TReadTransaction read(db);
     TLineMap map(db);
     TLineAddress address;
     if (!c.AllWords.empty() || !c.AnyWords.empty() || c.PhraseWords.size() == 1) {
@@ -717,17 +733,26 @@ void TIndexSearch::Execute()
         std::map<int, std::vector<THitWord>> byTranscript;
         for (int w : words) {
             int last = 0;
+            bool inScope = false;
             std::vector<THitWord> *list = nullptr;
-            ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long line, int, int linePos) {
-                if (!map.Locate(line, address))
-                    return;
+            auto add = [&](int transcriptID, long long line, int, int linePos) {
                 if (!list || transcriptID != last) {
                     last = transcriptID;
+                    inScope = inPlay.Has(transcriptID);
                     list = &byTranscript[transcriptID];
                 }
-                list->push_back({w, address.LineIndex, address.PageNum, address.LineNum, linePos});
-            });
+                if (inScope && map.Locate(line, address))
+                    list->push_back({w, address.LineIndex, address.PageNum, address.LineNum, linePos});
+            };
+            // The count stage's postings, else read anew.
+            auto kept = m_preview->m_postings.find(w);
+            if (kept != m_preview->m_postings.end()) {
+                for (const TWordPosting &p : kept->second)
+                    add(p.TranscriptID, p.LineID, 0, p.LinePos);
+            } else
+                ForEachPosting(db, map, w, inPlay, add);
         }
+        std::erase_if(byTranscript, [](const auto &entry) { return entry.second.empty(); });
         THitReader reader(m_results, TranscriptList(), WordList());
         for (const auto &[transcriptID, hits] : byTranscript)
             for (const THitWord &hit : hits)

@@ -13,6 +13,7 @@
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_NotifyLink.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ struct TPhrasePosting {
     int WordID = 0;
     long long LineID = 0;
     int LinePos = 0;
+};
+
+// A posting of a word as the counting stage read it, kept for the hit stage.
+struct TWordPosting {
+    int TranscriptID = 0;
+    int LinePos = 0;
+    long long LineID = 0;
 };
 
 class TCustomIndexSearch {
@@ -143,6 +151,8 @@ private:
     // The phrase's occurrences (as many postings each as the phrase has
     // words), kept for the hit stage so that it reads no posting again.
     std::vector<TPhrasePosting> m_phrase;
+    // The words' postings the counting read, by word.
+    std::map<int, std::vector<TWordPosting>> m_postings;
 };
 
 // A word of the word-search pane with its transcripts and hits, as the pane

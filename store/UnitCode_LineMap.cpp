@@ -30,6 +30,32 @@ const char *const CreateLineMapSQL =
     "  Addresses BLOB NOT NULL\n"
     ")";
 
+// The addresses of a run's lines from the stored runs of pages (column 1 of
+// the row, or column 0 when it is the only one); none when they do not add up,
+// so that the lines are read instead.
+std::vector<std::uint8_t> Decode(TStatement &q, const TLineMap::TRun &run)
+{
+    const int column = q.ColumnCount() - 1;
+    const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), column));
+    const auto n = static_cast<size_t>(sqlite3_column_bytes(q.Handle(), column));
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kAddressSize * static_cast<size_t>(run.LineCount));
+    for (size_t i = 0; p && i + kRunSize <= n; i += kRunSize) {
+        const int lines = p[i] | (p[i + 1] << 8);
+        const std::uint8_t step = p[i + 5];
+        std::uint8_t lineNum = p[i + 4];
+        for (int k = 0; k < lines && bytes.size() < kAddressSize * static_cast<size_t>(run.LineCount) + kAddressSize;
+             ++k, lineNum = static_cast<std::uint8_t>(lineNum + step)) {
+            bytes.push_back(p[i + 2]);
+            bytes.push_back(p[i + 3]);
+            bytes.push_back(lineNum);
+        }
+    }
+    if (n % kRunSize != 0 || bytes.size() != kAddressSize * static_cast<size_t>(run.LineCount))
+        bytes.clear();
+    return bytes;
+}
+
 bool HasLineMapTable(TDatabase &db)
 {
     TStatement q(db, "SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TranscriptLineMap'");
@@ -96,30 +122,26 @@ const std::vector<std::uint8_t> &TLineMap::AddressesOf(const TRun &run)
     auto it = m_addresses.find(run.TranscriptID);
     if (it != m_addresses.end())
         return it->second;
-    std::vector<std::uint8_t> bytes;
+    // A hit list over many transcripts reads every row at once.
+    if (m_addresses.size() == 16) {
+        TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
+        while (all.Step()) {
+            const TRun *other = RunOfTranscript(all.Int(0));
+            if (other && !m_addresses.count(other->TranscriptID))
+                m_addresses.emplace(other->TranscriptID, Decode(all, *other));
+        }
+        it = m_addresses.find(run.TranscriptID);
+        if (it != m_addresses.end())
+            return it->second;
+    }
     if (!m_addressQuery)
         m_addressQuery = std::make_unique<TStatement>(
             m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
     TStatement &q = *m_addressQuery;
     q.Bind("TranscriptID", run.TranscriptID);
-    if (q.Step()) {
-        const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), 0));
-        const auto n = static_cast<size_t>(sqlite3_column_bytes(q.Handle(), 0));
-        bytes.reserve(kAddressSize * static_cast<size_t>(run.LineCount));
-        for (size_t i = 0; p && i + kRunSize <= n; i += kRunSize) {
-            const int lines = p[i] | (p[i + 1] << 8);
-            const std::uint8_t step = p[i + 5];
-            std::uint8_t lineNum = p[i + 4];
-            for (int k = 0; k < lines; ++k, lineNum = static_cast<std::uint8_t>(lineNum + step)) {
-                bytes.push_back(p[i + 2]);
-                bytes.push_back(p[i + 3]);
-                bytes.push_back(lineNum);
-            }
-        }
-        // A row that does not add up is not trusted: the lines are read instead.
-        if (n % kRunSize != 0 || bytes.size() != kAddressSize * static_cast<size_t>(run.LineCount))
-            bytes.clear();
-    }
+    std::vector<std::uint8_t> bytes;
+    if (q.Step())
+        bytes = Decode(q, run);
     q.Reset();
     return m_addresses.emplace(run.TranscriptID, std::move(bytes)).first->second;
 }

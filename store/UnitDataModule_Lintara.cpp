@@ -1286,6 +1286,7 @@ std::vector<TWordHitTranscript> TDataModule_Lintara::OnWordSearchGetHits(int wor
         int WordPos;
         THitItem Item;
     };
+    TReadTransaction read(m_conn);
     TLineMap map(m_conn);
     std::map<int, std::vector<THit>> byTranscript;
     {

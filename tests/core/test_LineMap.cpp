@@ -107,6 +107,28 @@ TEST_F(LineMapTest, LinesOfOneRunAreLocatedFromTheMapOthersFromTheirRows)
     EXPECT_EQ(MapRows(), 1);
 }
 
+// Past a few transcripts the map reads every row at once: the same addresses.
+TEST_F(LineMapTest, ManyTranscriptsAreLocatedAlike)
+{
+    std::vector<std::vector<long long>> ids(40);
+    for (int t = 0; t < 40; ++t) {
+        AddTranscript(t + 1);
+        for (int i = 0; i < 3; ++i)
+            ids[t].push_back(AddLine(t + 1, i, 100 + t, i + 1));
+        WriteLineMap(m_db, t + 1, {100 + t, 100 + t, 100 + t}, {1, 2, 3});
+    }
+    TLineMap map(m_db);
+    for (int t = 39; t >= 0; --t)
+        for (int i = 0; i < 3; ++i) {
+            TLineAddress a;
+            ASSERT_TRUE(map.Locate(ids[t][i], a));
+            EXPECT_EQ(a.TranscriptID, t + 1);
+            EXPECT_EQ(a.LineIndex, i);
+            EXPECT_EQ(a.PageNum, 100 + t);
+            EXPECT_EQ(a.LineNum, i + 1);
+        }
+}
+
 TEST_F(LineMapTest, OnlyLinesInOneRunInLineOrderGetARow)
 {
     struct TCase {
