@@ -11,10 +11,7 @@ namespace lintara {
 
 namespace {
 
-// In memory each line is its page number (two bytes, little-endian, signed) and
-// its line number (one byte).
-constexpr size_t kAddressSize = 3;
-// Stored, the lines go in runs of one page whose line numbers stay the same or
+// The lines go in runs of one page whose line numbers stay the same or
 // count up by one: the number of lines (two bytes), the page number (two,
 // signed), the first line number and the step (one each), little-endian. A
 // page is one run, so a transcript's row stays small enough to need no
@@ -30,30 +27,31 @@ const char *const CreateLineMapSQL =
     "  Addresses BLOB NOT NULL\n"
     ")";
 
-// The addresses of a run's lines from the stored runs of pages (column 1 of
-// the row, or column 0 when it is the only one); none when they do not add up,
-// so that the lines are read instead.
-std::vector<std::uint8_t> Decode(TStatement &q, const TLineMap::TRun &run)
+// The runs of pages of a transcript's lines from its row (the last column);
+// none when they do not add up to its lines, so that the lines are read instead.
+std::vector<TLineMap::TPageRun> Decode(TStatement &q, const TLineMap::TRun &run)
 {
     const int column = q.ColumnCount() - 1;
     const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), column));
     const auto n = static_cast<size_t>(sqlite3_column_bytes(q.Handle(), column));
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(kAddressSize * static_cast<size_t>(run.LineCount));
+    std::vector<TLineMap::TPageRun> runs;
+    runs.reserve(n / kRunSize);
+    long long start = 0;
     for (size_t i = 0; p && i + kRunSize <= n; i += kRunSize) {
+        TLineMap::TPageRun r;
+        r.Start = static_cast<int>(start);
+        r.PageNum = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[i + 2] | (p[i + 3] << 8)));
+        r.FirstLine = p[i + 4];
+        r.Step = p[i + 5];
         const int lines = p[i] | (p[i + 1] << 8);
-        const std::uint8_t step = p[i + 5];
-        std::uint8_t lineNum = p[i + 4];
-        for (int k = 0; k < lines && bytes.size() < kAddressSize * static_cast<size_t>(run.LineCount) + kAddressSize;
-             ++k, lineNum = static_cast<std::uint8_t>(lineNum + step)) {
-            bytes.push_back(p[i + 2]);
-            bytes.push_back(p[i + 3]);
-            bytes.push_back(lineNum);
-        }
+        if (lines == 0 || r.Step > 1 || r.FirstLine + r.Step * (lines - 1) > 255)
+            return {};
+        runs.push_back(r);
+        start += lines;
     }
-    if (n % kRunSize != 0 || bytes.size() != kAddressSize * static_cast<size_t>(run.LineCount))
-        bytes.clear();
-    return bytes;
+    if (n % kRunSize != 0 || start != run.LineCount)
+        return {};
+    return runs;
 }
 
 bool HasLineMapTable(TDatabase &db)
@@ -117,7 +115,7 @@ int TLineMap::TranscriptOf(long long lineID)
     return Locate(lineID, a) ? a.TranscriptID : 0;
 }
 
-const std::vector<std::uint8_t> &TLineMap::AddressesOf(const TRun &run)
+const std::vector<TLineMap::TPageRun> &TLineMap::AddressesOf(const TRun &run)
 {
     auto it = m_addresses.find(run.TranscriptID);
     if (it != m_addresses.end())
@@ -139,11 +137,11 @@ const std::vector<std::uint8_t> &TLineMap::AddressesOf(const TRun &run)
             m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
     TStatement &q = *m_addressQuery;
     q.Bind("TranscriptID", run.TranscriptID);
-    std::vector<std::uint8_t> bytes;
+    std::vector<TPageRun> runs;
     if (q.Step())
-        bytes = Decode(q, run);
+        runs = Decode(q, run);
     q.Reset();
-    return m_addresses.emplace(run.TranscriptID, std::move(bytes)).first->second;
+    return m_addresses.emplace(run.TranscriptID, std::move(runs)).first->second;
 }
 
 bool TLineMap::Locate(long long lineID, TLineAddress &address)
@@ -157,14 +155,16 @@ bool TLineMap::Locate(long long lineID, TLineAddress &address)
         }
     }
     if (run) {
-        const std::vector<std::uint8_t> &bytes = *m_lastAddresses;
-        if (!bytes.empty()) {
-            const auto index = static_cast<size_t>(lineID - run->FirstLineID);
-            const std::uint8_t *p = bytes.data() + index * kAddressSize;
+        const std::vector<TPageRun> &runs = *m_lastAddresses;
+        if (!runs.empty()) {
+            const auto index = static_cast<int>(lineID - run->FirstLineID);
+            auto page =
+                std::upper_bound(runs.begin(), runs.end(), index, [](int i, const TPageRun &r) { return i < r.Start; });
+            --page; // the first run starts at 0
             address.TranscriptID = run->TranscriptID;
-            address.LineIndex = static_cast<int>(index);
-            address.PageNum = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-            address.LineNum = p[2];
+            address.LineIndex = index;
+            address.PageNum = page->PageNum;
+            address.LineNum = page->FirstLine + page->Step * (index - page->Start);
             return true;
         }
     }

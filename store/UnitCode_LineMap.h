@@ -51,18 +51,27 @@ public:
     // The whole address of a line; false when the line does not exist.
     bool Locate(long long lineID, TLineAddress &address);
 
+    // A run of one page's lines as stored: from line index Start on, line
+    // numbers FirstLine, FirstLine + Step, ...
+    struct TPageRun {
+        int Start = 0;
+        int PageNum = 0;
+        int FirstLine = 0;
+        int Step = 0;
+    };
+
 private:
-    const std::vector<std::uint8_t> &AddressesOf(const TRun &run);
+    const std::vector<TPageRun> &AddressesOf(const TRun &run);
 
     TDatabase &m_db;
     std::vector<TRun> m_runs; // by FirstLineID
     // Postings come in key order: most lookups hit the run of the one before.
     const TRun *m_lastRun = nullptr;
-    const std::vector<std::uint8_t> *m_lastAddresses = nullptr;
+    const std::vector<TPageRun> *m_lastAddresses = nullptr;
     std::unique_ptr<TStatement> m_addressQuery; // prepared once: a hit list reads many transcripts
     std::unique_ptr<TStatement> m_lineQuery;
     std::unordered_map<int, size_t> m_byTranscript;
-    std::unordered_map<int, std::vector<std::uint8_t>> m_addresses;
+    std::unordered_map<int, std::vector<TPageRun>> m_addresses; // empty: read the lines
 };
 
 // Records the run of a transcript's lines just written (pages and line numbers
