@@ -2,10 +2,13 @@
 
 #include "store/UnitCode_Database.h"
 
+#include "SchemaSql.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace lintara {
 
@@ -18,14 +21,16 @@ namespace {
 // overflow pages.
 constexpr size_t kRunSize = 6;
 
-const char *const CreateLineMapSQL =
-    "CREATE TABLE IF NOT EXISTS TranscriptLineMap (\n"
-    "  TranscriptID INTEGER NOT NULL CONSTRAINT PK_TRANSCRIPTLINEMAP PRIMARY KEY\n"
-    "    CONSTRAINT LM_TRANSCRIPTID REFERENCES Transcript (TranscriptID) ON UPDATE CASCADE ON DELETE CASCADE,\n"
-    "  FirstLineID INTEGER NOT NULL,\n"
-    "  LineCount INTEGER NOT NULL,\n"
-    "  Addresses BLOB NOT NULL\n"
-    ")";
+// The table as the schema has it, for a case from before it.
+std::string CreateLineMapSQL()
+{
+    const std::string schema = kSchemaSql;
+    const std::string head = "CREATE TABLE TranscriptLineMap";
+    const size_t from = schema.find(head);
+    const size_t to = schema.find(");", from);
+    return "CREATE TABLE IF NOT EXISTS TranscriptLineMap" +
+           schema.substr(from + head.size(), to + 1 - from - head.size());
+}
 
 // The runs of pages of a transcript's lines from its row (the last column);
 // none when they do not add up to its lines, so that the lines are read instead.
@@ -182,7 +187,7 @@ bool TLineMap::Locate(long long lineID, TLineAddress &address)
 
 void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums)
 {
-    db.Execute(CreateLineMapSQL);
+    db.Execute(CreateLineMapSQL());
     // The lines form one run when every row id less its line index is the same
     // number and the line indexes are 0 to the number of lines less one.
     TStatement q(db, "SELECT Count(*), Min(TranscriptLineID - LineIndex), Max(TranscriptLineID - LineIndex), "
@@ -240,7 +245,7 @@ void RebuildLineMap(TDatabase &db)
         while (q.Step())
             lines[q.Int(0)].push_back({q.Int(1), q.Int(2), q.Int(3)});
     }
-    db.Execute(CreateLineMapSQL);
+    db.Execute(CreateLineMapSQL());
     db.Execute("DELETE FROM TranscriptLineMap");
     std::vector<int> pages;
     std::vector<int> lineNums;
