@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test bench clean format format-check check-layers tidy sanitize fuzz soak install package
+.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -37,15 +37,36 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The crash test's long version: real import, reindex, create and export
-# processes killed at many random moments on a large generated case.
+# One of the user journeys of the test suite played on a virtual display, with a
+# pause after each step (DEMO_DELAY milliseconds); it writes the same
+# screenshots, $(TEST_DIR)/screenshots/journey-*.png. JOURNEY is Import, Search,
+# Highlight, Report, Maintenance or TwoWindows.
+JOURNEY    ?= Search
+DEMO_DELAY ?= 1500
+demo: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_Journeys
+	QT_QPA_PLATFORM=xcb LINTARA_JOURNEY_DELAY=$(DEMO_DELAY) xvfb-run -a -s "-screen 0 1280x1024x24" \
+		$(TEST_DIR)/tests/bin/test_Journeys --gtest_filter='Journey.$(JOURNEY)'
+
+# The long versions: the crash tests (real import, reindex, create, export,
+# the maintenance commands, the ignore list, the fact store and the windows'
+# writes, killed at many random moments, on large generated cases), four
+# programs on one case for SOAK_CONCURRENCY_SECONDS, then every fuzz target for
+# SOAK_FUZZ_SECONDS each.
 SOAK_ROUNDS ?= 80
 SOAK_PAGES  ?= 2000
+SOAK_MATRIX_ROUNDS ?= 600
+SOAK_CONCURRENCY_SECONDS ?= 600
+SOAK_FUZZ_SECONDS ?= 600
 soak: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
-	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety lintara-cli
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety test_ConcurrencySoak lintara-cli lintara-windowworker
 	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
+		LINTARA_SOAK_MATRIX_ROUNDS=$(SOAK_MATRIX_ROUNDS) \
 		$(TEST_DIR)/tests/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
+	LINTARA_SOAK_CONCURRENCY_SECONDS=$(SOAK_CONCURRENCY_SECONDS) $(TEST_DIR)/tests/bin/test_ConcurrencySoak
+	$(MAKE) fuzz FUZZ_SECONDS=$(SOAK_FUZZ_SECONDS)
 
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)
@@ -76,15 +97,22 @@ sanitize: deps
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# libFuzzer on the importers from the committed seeds; FUZZ_SECONDS=600 for a long run.
+# libFuzzer from the committed seeds (tests/fuzz/corpus/<target>), each target
+# for FUZZ_SECONDS: the importers, the request channel and its macro parsers,
+# the settings store decoder, damaged case files. FUZZ_SECONDS=600 for a long run.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
+FUZZ_TARGETS ?= import channel settings casefile
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(call GEN,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_FUZZ=ON > /dev/null
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_import
-	@mkdir -p $(FUZZ_DIR)/corpus/import
-	$(FUZZ_DIR)/bin/fuzz_import -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-		-print_final_stats=1 $(FUZZ_DIR)/corpus/import tests/fuzz/corpus/import
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+		len=65536; if [ $$t = casefile ]; then len=262144; fi; \
+		echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		$(FUZZ_DIR)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=10 -rss_limit_mb=2048 \
+			-print_final_stats=1 $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t; \
+	done
 
 # Installs the programs, the install folder and the desktop files under PREFIX.
 PREFIX ?= /usr/local

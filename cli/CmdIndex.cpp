@@ -111,9 +111,9 @@ int RunIgnore(const TIgnoreOptions &o)
             throw Exception("No words given.");
         std::vector<std::string> words(unique.begin(), unique.end());
         if (o.Action == "add")
-            AddIgnoreWords(*dm, words);
+            SaveIgnoreWordChanges(*dm, words, {});
         else
-            DeleteIgnoreWords(*dm, words);
+            SaveIgnoreWordChanges(*dm, {}, words);
         std::cerr << "The word index is unchanged until it is rebuilt (lintara-cli reindex).\n";
     }
     dm->CloseCase();

@@ -107,8 +107,13 @@ int RunConvert(const TConvertOptions &o)
         converted = convert.Execute();
         return converted;
     });
-    dm.OpenCase(o.Old);
+    const bool opened = dm.OpenCase(o.Old);
     TDataModule_Lintara::RegisterVersion1Converter(nullptr);
+    // A failed open has said why; a case that opened without converting was never version 1.
+    if (opened && !converted) {
+        dm.CloseCase();
+        throw Exception("\"" + o.Old + "\" is not a version-1 case: there is nothing to convert.");
+    }
     const bool ok = converted && dm.IsCaseOpen();
     dm.CloseCase();
     return ok ? 0 : 1;

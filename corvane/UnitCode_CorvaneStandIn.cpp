@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lintara {
@@ -120,20 +123,45 @@ TCorvaneStandIn::~TCorvaneStandIn() = default;
 
 void TCorvaneStandIn::CreateStore(const std::string &fileName)
 {
-    int fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    auto failure = [&](const std::string &why) {
+        return ECorvaneError("Cannot create the Corvane case \"" + fileName + "\": " + why);
+    };
+    if (access(fileName.c_str(), F_OK) == 0)
+        throw failure(std::string(std::strerror(EEXIST)) + ".");
+    // Built under a temporary name and linked in whole: a kill never leaves an
+    // empty store under the name, which would refuse both use and a new create.
+    std::filesystem::path target(fileName);
+    std::string folder = target.parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    std::string temp = folder + "/." + target.filename().string() + ".XXXXXX";
+    int fd = mkstemp(temp.data());
     if (fd < 0)
-        throw ECorvaneError("Cannot create the Corvane case \"" + fileName + "\": " + std::strerror(errno) + ".");
+        throw failure(std::string(std::strerror(errno)) + ".");
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     try {
         TDatabase db;
-        db.Open(fileName, TConnectMode::Exclusive);
+        db.Open(temp, TConnectMode::Exclusive);
         TTransaction tr(db);
         db.Execute(kSchema);
         tr.Commit();
     } catch (const std::exception &e) {
-        unlink(fileName.c_str());
-        throw ECorvaneError("Cannot create the Corvane case \"" + fileName + "\": " + e.what());
+        unlink(temp.c_str());
+        throw failure(e.what());
     }
+    int rc = link(temp.c_str(), fileName.c_str());
+    int err = errno;
+    if (rc != 0 && err != EEXIST && access(fileName.c_str(), F_OK) != 0) {
+        // A file system without hard links.
+        rc = std::rename(temp.c_str(), fileName.c_str());
+        err = errno;
+    }
+    unlink(temp.c_str());
+    if (rc != 0)
+        throw failure(std::string(std::strerror(err)) + ".");
 }
 
 TDatabase &TCorvaneStandIn::Store()
@@ -269,6 +297,43 @@ int TCorvaneStandIn::UpdateFact(const TCvSourcedFact &fact)
         return 0;
     tr.Commit();
     return current;
+}
+
+bool TCorvaneStandIn::UpdateFactSource(const TCvLinkedApplication &identity, int key, const std::string &citation)
+{
+    const int entry = LinkEntry(identity.Identifier);
+    if (entry < 0)
+        return false;
+    // Only where the facts point changes, so the user is not asked again.
+    TStatement sel(Store(), "Select Fact.RecordNumber, LinkedObject.Name, LinkedObject.LinkText From Fact "
+                            "Join LinkedObject On LinkedObject.RecordNumber = Fact.LinkedObject "
+                            "Where Fact.LinkEntry = :LinkEntry And Fact.LinkKey = :LinkKey");
+    sel.Bind("LinkEntry", entry);
+    sel.Bind("LinkKey", key);
+    struct TRow {
+        int Record;
+        std::string Source;
+    };
+    std::vector<TRow> rows;
+    while (sel.Step()) {
+        TCvSourcedFact filled;
+        filled.LinkedObject.Name = sel.Text(1);
+        filled.LinkedObject.LinkText = sel.Text(2);
+        filled.Citation = citation;
+        rows.push_back({sel.Int(0), FillCitation(filled)});
+    }
+    sel.Reset();
+    TTransaction tr(Store());
+    for (const TRow &row : rows) {
+        TStatement up(Store(),
+                      "Update Fact Set Citation = :Citation, Source = :Source Where RecordNumber = :RecordNumber");
+        up.Bind("Citation", citation);
+        up.Bind("Source", row.Source);
+        up.Bind("RecordNumber", row.Record);
+        up.Execute();
+    }
+    tr.Commit();
+    return !rows.empty();
 }
 
 TCvLinkLookup TCorvaneStandIn::LookupLink(const TCvLinkedApplication &identity, int recordKind, int key)

@@ -3,6 +3,7 @@
 #include "index/UnitCode_WordParser.h"
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
@@ -37,13 +38,10 @@ std::vector<std::string> LoadWordListFile(const std::string &fileName)
 
 void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words)
 {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw EOSError("Cannot create file \"" + fileName + "\".");
+    std::string text;
     for (const auto &w : words)
-        out << w << "\r\n";
-    if (!out)
-        throw EOSError("Cannot write file \"" + fileName + "\".");
+        text += w + "\r\n";
+    WriteFileReplacing(fileName, text);
 }
 
 std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm)
@@ -79,6 +77,15 @@ void DeleteIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &
         st.Bind("WordText", w);
         st.Execute();
     }
+}
+
+void SaveIgnoreWordChanges(TDataModule_Lintara &dm, const std::vector<std::string> &added,
+                           const std::vector<std::string> &deleted)
+{
+    TTransaction tr(dm.Connection());
+    AddIgnoreWords(dm, added);
+    DeleteIgnoreWords(dm, deleted);
+    tr.Commit();
 }
 
 std::string DefaultIgnoreFileName()

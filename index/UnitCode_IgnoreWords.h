@@ -21,6 +21,9 @@ std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm);
 // A word that cannot be added (already there) is skipped.
 void AddIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words);
 void DeleteIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words);
+// An edit of the list is stored whole or not at all.
+void SaveIgnoreWordChanges(TDataModule_Lintara &dm, const std::vector<std::string> &added,
+                           const std::vector<std::string> &deleted);
 // Replaces the case's list by Bin/ignore.txt; a missing file leaves it as it is.
 void LoadDefaultIgnoreWords(TDataModule_Lintara &dm);
 std::string DefaultIgnoreFileName();

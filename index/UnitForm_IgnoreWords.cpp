@@ -191,10 +191,7 @@ void EditIgnoreWords(TDataModule_Lintara &dm, QWidget *parent)
         return;
     const std::vector<std::string> added(form.Added().begin(), form.Added().end());
     const std::vector<std::string> deleted(form.Deleted().begin(), form.Deleted().end());
-    if (!added.empty())
-        AddIgnoreWords(dm, added);
-    if (!deleted.empty())
-        DeleteIgnoreWords(dm, deleted);
+    SaveIgnoreWordChanges(dm, added, deleted);
     WarningBox("You must rebuild the word index in order for the changes you have made to the ignore word list to "
                "take effect.\n\nRebuild the word index on the Tools.. Word Index menu.");
 }

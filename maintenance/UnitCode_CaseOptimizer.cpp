@@ -93,9 +93,10 @@ void TCaseOptimizer::Compact()
 void TCaseOptimizer::SwapIn()
 {
     DeleteFileQuietly(m_backupFile);
-    if (!RenameFileStep("optimize.backup", m_caseFile, m_backupFile))
+    // The case keeps its name until the compacted copy replaces it whole.
+    if (!BackUpFileStep("optimize.backup", m_caseFile, m_backupFile))
         throw EMaintenanceError(kBackupMessage);
-    if (CopyFileToNew("optimize.copyback", m_compactedFile, m_caseFile))
+    if (CopyFileOver("optimize.copyback", m_compactedFile, m_caseFile))
         return;
     DeleteFileQuietly(m_caseFile);
     if (RenameFileStep("optimize.restore", m_backupFile, m_caseFile))

@@ -4,7 +4,10 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_Database.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -51,17 +54,29 @@ bool CopyFileOver(const char *step, const std::string &source, const std::string
 {
     if (ShouldFailStep(step))
         return false;
-    std::error_code ec;
-    fs::copy_file(source, dest, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::error_code ignored;
-        // A copy that began and failed must not pass for the file.
-        if (fs::exists(source, ignored) && fs::is_regular_file(dest, ignored) &&
-            fs::file_size(dest, ignored) != fs::file_size(source, ignored))
-            fs::remove(dest, ignored);
+    // Copied beside dest, flushed, then renamed over it: dest is never a part
+    // of a file, whenever the copy stops.
+    const fs::path target(dest);
+    std::string temp = (target.parent_path().empty() ? std::string(".") : target.parent_path().string()) + "/." +
+                       target.filename().string() + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
         return false;
+    close(fd);
+    std::error_code ec;
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    bool ok = !ec;
+    if (ok) {
+        const int out = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = out >= 0 && fsync(out) == 0;
+        if (out >= 0)
+            close(out);
     }
-    return true;
+    if (ok && std::rename(temp.c_str(), dest.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
 }
 
 bool CopyFileToNew(const char *step, const std::string &source, const std::string &dest)
@@ -79,6 +94,17 @@ bool RenameFileStep(const char *step, const std::string &from, const std::string
     std::error_code ec;
     fs::rename(from, to, ec);
     return !ec;
+}
+
+bool BackUpFileStep(const char *step, const std::string &from, const std::string &to)
+{
+    if (ShouldFailStep(step))
+        return false;
+    if (link(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    return RenameFileStep(step, from, to);
 }
 
 void DeleteFileQuietly(const std::string &fileName)

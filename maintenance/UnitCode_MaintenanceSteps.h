@@ -26,11 +26,14 @@ bool ShouldFailStep(const char *step);
 void CheckFailStep(const char *step);
 
 // File steps that honour the seam. All return false on failure and never throw.
-// Copies over whatever is at dest (a partial copy is removed).
+// Copies over whatever is at dest, which stays as it was until the copy is whole.
 bool CopyFileOver(const char *step, const std::string &source, const std::string &dest);
 // Copies to dest only when nothing is there yet.
 bool CopyFileToNew(const char *step, const std::string &source, const std::string &dest);
 bool RenameFileStep(const char *step, const std::string &from, const std::string &to);
+// Gives the file the second name `to` (a hard link; a rename where the file
+// system has none), so that a swap never leaves the first name empty.
+bool BackUpFileStep(const char *step, const std::string &from, const std::string &to);
 // Removes the file when it exists; a name that is empty is skipped.
 void DeleteFileQuietly(const std::string &fileName);
 

@@ -91,7 +91,8 @@ void TReindexCase::SwapIn()
     const std::string folder = ExtractFileDir(std::filesystem::absolute(m_caseFile).string());
     m_backupFile = GetTempFileIn(folder, "lnt");
     DeleteFileQuietly(m_backupFile);
-    if (m_backupFile.empty() || !RenameFileStep("reindex.backup", m_caseFile, m_backupFile)) {
+    // The case keeps its name until the rebuilt copy replaces it whole.
+    if (m_backupFile.empty() || !BackUpFileStep("reindex.backup", m_caseFile, m_backupFile)) {
         m_backupFile.clear();
         throw EStepFailed();
     }

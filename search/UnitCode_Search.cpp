@@ -1,6 +1,7 @@
 #include "search/UnitCode_Search.h"
 
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Proximity.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_WordList.h"
@@ -336,6 +337,72 @@ struct THitWord {
     int LinePos = 0;
 };
 
+// Calls found(occurrence) for every occurrence of the group's words that has
+// each other word of the group within distance positions, transcript by
+// transcript, in position order.
+void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, int distance, const TInPlay &inPlay,
+                 const std::function<void(const TPhrasePosting &)> &found)
+{
+    std::vector<int> distinct;
+    std::vector<int> counts;
+    for (int w : words) {
+        auto it = std::find(distinct.begin(), distinct.end(), w);
+        if (it == distinct.end()) {
+            distinct.push_back(w);
+            counts.push_back(1);
+        } else {
+            ++counts[static_cast<size_t>(it - distinct.begin())];
+        }
+    }
+    std::vector<std::vector<TPhrasePosting>> lists;
+    for (int w : distinct) {
+        std::vector<TPhrasePosting> &list = lists.emplace_back();
+        ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long line, int wordPos, int linePos) {
+            list.push_back({transcriptID, wordPos, w, line, linePos});
+        });
+        if (list.empty())
+            return;
+        if (!std::is_sorted(list.begin(), list.end(), PostingLess))
+            std::sort(list.begin(), list.end(), PostingLess);
+    }
+    // Transcript by transcript: each list's run of that transcript.
+    std::vector<size_t> at(lists.size(), 0);
+    std::vector<std::vector<int>> positions(lists.size());
+    std::vector<const TPhrasePosting *> hits;
+    for (;;) {
+        int transcript = INT_MAX;
+        for (size_t d = 0; d < lists.size(); ++d)
+            if (at[d] < lists[d].size())
+                transcript = std::min(transcript, lists[d][at[d]].TranscriptID);
+        if (transcript == INT_MAX)
+            break;
+        std::vector<size_t> from(at);
+        bool everyWord = true;
+        for (size_t d = 0; d < lists.size(); ++d) {
+            positions[d].clear();
+            while (at[d] < lists[d].size() && lists[d][at[d]].TranscriptID == transcript)
+                positions[d].push_back(lists[d][at[d]++].WordPos);
+            everyWord = everyWord && !positions[d].empty();
+        }
+        if (!everyWord)
+            continue;
+        const auto qualifying = NearOccurrences(positions, counts, distance);
+        hits.clear();
+        for (size_t d = 0; d < lists.size(); ++d) {
+            size_t k = from[d];
+            for (int p : qualifying[d]) {
+                while (lists[d][k].WordPos != p)
+                    ++k;
+                hits.push_back(&lists[d][k]);
+            }
+        }
+        std::sort(hits.begin(), hits.end(),
+                  [](const TPhrasePosting *a, const TPhrasePosting *b) { return a->WordPos < b->WordPos; });
+        for (const TPhrasePosting *hit : hits)
+            found(*hit);
+    }
+}
+
 // Turns hit rows (k words each, grouped by transcript) into result entries.
 class THitReader {
 public:
@@ -471,6 +538,8 @@ void TCustomIndexSearch::SetCriteria(const std::vector<int> &allWords, const std
 void TCustomIndexSearch::LoadCriteria(const TSearchCriteria &dialog)
 {
     SetCriteria(dialog.AllWords, dialog.AnyWords, dialog.Transcripts, dialog.PhraseWords, dialog.NotWords);
+    m_criteria->NearWords = dialog.NearWords;
+    m_criteria->NearDistance = dialog.NearDistance;
 }
 
 std::string TCustomIndexSearch::GetDescription()
@@ -500,6 +569,8 @@ std::string TCustomIndexSearch::GetDescription()
     }
     if (!c.AnyWords.empty())
         groups.push_back({JoinTexts(texts(c.AnyWords), " OR "), c.AnyWords.size()});
+    if (!c.NearWords.empty())
+        groups.push_back({DescribeNear(texts(c.NearWords), c.NearDistance), c.NearWords.size()});
     if (!c.NotWords.empty())
         groups.push_back({"NOT " + JoinTexts(texts(c.NotWords), " OR "), c.NotWords.size()});
 
@@ -635,6 +706,16 @@ void TIndexSearchPreview::Execute()
 
     if (!c.AnyWords.empty())
         Merge(CountWords(db, map, c.AnyWords, inPlay(), m_postings));
+
+    if (!c.NearWords.empty()) {
+        std::map<int, int> counts;
+        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay(),
+                    [&](const TPhrasePosting &hit) { ++counts[hit.TranscriptID]; });
+        TTranscriptCounts rows;
+        for (const auto &[id, n] : counts)
+            rows.push_back({id, n});
+        Merge(std::move(rows));
+    }
 
     std::erase_if(m_counts, [](const TTranscriptCount &e) { return e.HitCount == 0; });
 }
@@ -776,6 +857,15 @@ void TIndexSearch::Execute()
             if (located)
                 reader.Row(phrase[i].TranscriptID, words.data(), k);
         }
+    }
+    if (!c.NearWords.empty()) {
+        THitReader reader(m_results, TranscriptList(), WordList());
+        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay, [&](const TPhrasePosting &hit) {
+            if (!map.Locate(hit.LineID, address))
+                return;
+            const THitWord word{hit.WordID, address.LineIndex, address.PageNum, address.LineNum, hit.LinePos};
+            reader.Row(hit.TranscriptID, &word, 1);
+        });
     }
     m_results.Finish();
 }

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -1050,17 +1051,23 @@ void TDataModule_Lintara::DeleteTranscript(int transcriptID)
     TCaseLockGuard guard(*this, TCaseLockKind::lkDeleteTranscripts);
     if (!guard.Locked())
         return;
-    try {
-        TStatement tomb(m_conn, "Insert Into TranscriptDeleted\nSelect TranscriptID, Signature From Transcript\n"
-                                "Where TranscriptID = :TranscriptID");
-        tomb.Bind("TranscriptID", transcriptID);
-        tomb.Execute();
-    } catch (const EDatabaseError &) {
-        // Deleted twice (two users): the tombstone is already there.
+    {
+        // The tombstone and the delete go together: a tombstone of a transcript
+        // that is still there would delete it from a replica at the next synch.
+        TTransaction tr(m_conn);
+        try {
+            TStatement tomb(m_conn, "Insert Into TranscriptDeleted\nSelect TranscriptID, Signature From Transcript\n"
+                                    "Where TranscriptID = :TranscriptID");
+            tomb.Bind("TranscriptID", transcriptID);
+            tomb.Execute();
+        } catch (const EDatabaseError &) {
+            // Deleted twice (two users): the tombstone is already there.
+        }
+        TStatement del(m_conn, "Delete From Transcript\nWhere TranscriptID = :TranscriptID");
+        del.Bind("TranscriptID", transcriptID);
+        del.Execute();
+        tr.Commit();
     }
-    TStatement del(m_conn, "Delete From Transcript\nWhere TranscriptID = :TranscriptID");
-    del.Bind("TranscriptID", transcriptID);
-    del.Execute();
     RemoveFromTranscriptCache(transcriptID);
     if (g_indexServices.DeleteOrphanWords)
         g_indexServices.DeleteOrphanWords(*this);
@@ -1176,8 +1183,26 @@ int TDataModule_Lintara::AddHighlight(int transcriptID, int pageStart, int lineS
     return id;
 }
 
+void TDataModule_Lintara::MoveHighlights(const std::vector<TFactHighlight> &highlights)
+{
+    TStatement st(m_conn, "Update Highlight Set PageStart = :PageStart, LineStart = :LineStart, PageEnd = :PageEnd, "
+                          "LineEnd = :LineEnd Where HighlightID = :HighlightID");
+    for (const TFactHighlight &h : highlights) {
+        st.Bind("PageStart", h.PageStart);
+        st.Bind("LineStart", h.LineStart);
+        st.Bind("PageEnd", h.PageEnd);
+        st.Bind("LineEnd", h.LineEnd);
+        st.Bind("HighlightID", h.HighlightID);
+        st.Execute();
+    }
+}
+
 void TDataModule_Lintara::DeleteHighlight(int highlightID)
 {
+    // The tombstone and the delete go together (see DeleteTranscript).
+    std::optional<TTransaction> tr;
+    if (!m_conn.InTransaction())
+        tr.emplace(m_conn);
     try {
         TStatement tomb(m_conn, "Insert Into HighlightDeleted Select HighlightID, TranscriptID\n"
                                 "From Highlight Where HighlightID = :HighlightID");
@@ -1189,10 +1214,15 @@ void TDataModule_Lintara::DeleteHighlight(int highlightID)
     TStatement st(m_conn, "Delete From Highlight\nWhere HighlightID = :HighlightID");
     st.Bind("HighlightID", highlightID);
     st.Execute();
+    if (tr)
+        tr->Commit();
 }
 
 void TDataModule_Lintara::DeleteTranscriptHighlights(int transcriptID)
 {
+    std::optional<TTransaction> tr;
+    if (!m_conn.InTransaction())
+        tr.emplace(m_conn);
     try {
         TStatement tomb(m_conn, "Insert Into HighlightDeleted Select HighlightID, TranscriptID\n"
                                 "From Highlight Where TranscriptID = :TranscriptID");
@@ -1203,6 +1233,8 @@ void TDataModule_Lintara::DeleteTranscriptHighlights(int transcriptID)
     TStatement st(m_conn, "Delete From Highlight\nWhere TranscriptID = :TranscriptID");
     st.Bind("TranscriptID", transcriptID);
     st.Execute();
+    if (tr)
+        tr->Commit();
 }
 
 std::vector<TFactHighlight> TDataModule_Lintara::ReadHighlights(int transcriptID)

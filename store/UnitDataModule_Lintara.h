@@ -150,6 +150,9 @@ public:
     // Highlight records.
     int AddHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd);
     void DeleteHighlight(int highlightID);
+    // Gives highlights new page and line numbers (the fields PageStart to
+    // LineEnd): their text moved in an updated transcript.
+    void MoveHighlights(const std::vector<TFactHighlight> &highlights);
     void DeleteTranscriptHighlights(int transcriptID);
     std::vector<TFactHighlight> ReadHighlights(int transcriptID);
     // Reads the transcript's highlights; the callback fills each one's first and last line index.

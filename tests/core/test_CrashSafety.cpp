@@ -9,11 +9,13 @@
 #include "import/UnitCode_TranscriptImportBase.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_CaseFileLock.h"
+#include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "tests/support/MaintenanceSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,9 +24,11 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -337,6 +341,384 @@ TEST_F(CrashSafety, KilledImportReindexCreateAndExportLeaveNothingHalfDone)
     }
     std::printf("crash rounds: %d kills, seed %u, %.1f s\n", killed, seed,
                 std::chrono::duration<double>(TClock::now() - start).count());
+}
+
+// ---------------------------------------------------------------------------
+// The crash matrix over the other writing commands: every maintenance command
+// of lintara-cli, the ignore list, the fact store, and the windows' own writes
+// (send to Corvane, remove a highlight, rename, delete) run by a worker
+// process. Each round kills one command at a random moment; what must hold
+// afterwards is the command's own promise plus the common one: the case opens
+// whole, its lock is taken over, and nothing committed before is lost.
+
+// What a case holds, for comparing before and after a killed command.
+struct TCaseSummary {
+    std::map<int, std::string> Transcripts; // ID -> signature
+    std::map<int, std::string> Names;
+    std::set<int> Highlights, HighlightTombs, TranscriptTombs;
+    std::set<std::string> Ignore;
+};
+
+TCaseSummary ReadSummary(const std::string &caseFile)
+{
+    TCaseSummary s;
+    TDatabase db;
+    db.Open(caseFile);
+    for (TStatement st(db, "Select TranscriptID, Signature, Name From Transcript"); st.Step();) {
+        s.Transcripts[st.Int(0)] = st.Text(1);
+        s.Names[st.Int(0)] = st.Text(2);
+    }
+    for (TStatement st(db, "Select HighlightID From Highlight"); st.Step();)
+        s.Highlights.insert(st.Int(0));
+    for (TStatement st(db, "Select HighlightID From HighlightDeleted"); st.Step();)
+        s.HighlightTombs.insert(st.Int(0));
+    for (TStatement st(db, "Select TranscriptID From TranscriptDeleted"); st.Step();)
+        s.TranscriptTombs.insert(st.Int(0));
+    for (TStatement st(db, "Select WordText From IgnoreList"); st.Step();)
+        s.Ignore.insert(st.Text(0));
+    return s;
+}
+
+// The fact store's link keys.
+std::multiset<int> FactKeys(const std::string &store)
+{
+    std::multiset<int> keys;
+    TDatabase db;
+    db.Open(store);
+    TStatement check(db, "PRAGMA integrity_check");
+    EXPECT_TRUE(check.Step() && check.Text(0) == "ok") << "the fact store is damaged";
+    check.Reset();
+    for (TStatement st(db, "Select LinkKey From Fact"); st.Step();)
+        keys.insert(st.Int(0));
+    return keys;
+}
+
+template <class T>
+bool Includes(const std::set<T> &big, const std::set<T> &small)
+{
+    return std::includes(big.begin(), big.end(), small.begin(), small.end());
+}
+
+bool IsIgnoreWordSet(const std::set<std::string> &ignore, const std::vector<std::string> &words, bool present)
+{
+    return std::all_of(words.begin(), words.end(),
+                       [&](const auto &w) { return ignore.count(w) == (present ? 1u : 0u); });
+}
+
+TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalfDone)
+{
+    const bool soak = EnvInt("LINTARA_SOAK", 0) != 0;
+    const int pages = EnvInt("LINTARA_SOAK_MATRIX_PAGES", soak ? 400 : 12);
+    const int rounds = EnvInt("LINTARA_SOAK_MATRIX_ROUNDS", soak ? 600 : 26);
+    const auto budget = std::chrono::seconds(EnvInt("LINTARA_SOAK_SECONDS", soak ? 1800 : 40));
+    const unsigned seed = static_cast<unsigned>(EnvInt("LINTARA_SOAK_SEED", static_cast<int>(std::random_device{}())));
+    std::mt19937 rng(seed);
+    RecordProperty("seed", static_cast<int>(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    std::vector<TCorpusFile> files;
+    for (int i = 0; i < 4; ++i)
+        files.push_back(WriteCorpusFile(dir.File("deposition" + std::to_string(i) + ".txt"), pages,
+                                        "zephyr" + std::string(1, static_cast<char>('a' + i)), seed + i));
+    const std::vector<TCorpusFile> firstThree(files.begin(), files.begin() + 3);
+    const std::string store = dir.File("facts.cvc");
+    ASSERT_EQ(RunProgram(CliPath(), {"corvane", "create", store}).ExitCode, 0);
+
+    // The base case: three transcripts with highlights and their facts.
+    const std::string base = NewCase("base.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"import", base, files[0].Path, files[1].Path, files[2].Path}).ExitCode, 0);
+    const auto sendTime = TimeOf({WindowWorkerPath(), base, store, "send", "12", "1"});
+    // The other case for synchronising: the base plus a fourth transcript and more highlights.
+    const std::string other = dir.File("other.ln2");
+    fs::copy_file(base, other);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", other, files[3].Path}).ExitCode, 0);
+    TimeOf({WindowWorkerPath(), other, store, "send", "8", "2"});
+    const TCaseSummary baseSummary = ReadSummary(base);
+    const TCaseSummary otherSummary = ReadSummary(other);
+    ASSERT_EQ(baseSummary.Highlights.size(), 12u);
+    const std::string otherBytes = ReadFile(other);
+    const std::string version1 = dir.File("old.lnt");
+    MakeVersion1Case(version1);
+    const std::string version1Bytes = ReadFile(version1);
+
+    const std::multiset<int> storeKeys = FactKeys(store);
+    int orphanHighlights = 0;
+    std::vector<std::string> words;
+    for (int i = 0; i < 60; ++i)
+        words.push_back("qzignore" + std::to_string(i));
+
+    // A fresh copy of the base for each round.
+    int copies = 0;
+    auto copyOf = [&](const std::string &from) {
+        const std::string c = dir.File("round" + std::to_string(++copies) + ".ln2");
+        fs::copy_file(from, c);
+        return c;
+    };
+    // The common promise after a kill: the case opens whole and the lock of a killed writer is taken over.
+    auto checkOpensAndLocks = [&](const std::string &c, const std::vector<TCorpusFile> &corpus,
+                                  const std::string &context) {
+        CheckCase(c, corpus, context);
+        TScriptedUserInterface ui;
+        ui.QueueAnswer(TMsgResult::No);
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c)) << context;
+        EXPECT_TRUE(dm.LockCase(TCaseLockKind::lkDeleteTranscripts)) << context << ": the lock was not taken over";
+        dm.UnlockCase(TCaseLockKind::lkDeleteTranscripts);
+    };
+
+    struct TCommand {
+        std::string Name;
+        std::function<std::vector<std::string>(const std::string &)> Args;   // given the round's file
+        std::function<std::string()> Prepare;                                // makes the round's file
+        std::function<void(const std::string &, const std::string &)> Check; // file, context
+        std::chrono::milliseconds Time{0};
+        int Kills = 0, Rounds = 0;
+    };
+    std::string target; // the round's second file (replica, new case, fact store)
+    std::vector<TCommand> commands = {
+        {"ignore add",
+         [&](const std::string &c) {
+             std::vector<std::string> a = {CliPath(), "ignore", c, "add"};
+             a.insert(a.end(), words.begin(), words.end());
+             return a;
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             const auto ignore = ReadSummary(c).Ignore;
+             EXPECT_TRUE(IsIgnoreWordSet(ignore, words, true) || IsIgnoreWordSet(ignore, words, false))
+                 << ctx << ": part of the words were added";
+         }},
+        {"ignore remove",
+         [&](const std::string &c) {
+             std::vector<std::string> a = {CliPath(), "ignore", c, "remove"};
+             a.insert(a.end(), words.begin(), words.end());
+             return a;
+         },
+         [&] {
+             const std::string c = copyOf(base);
+             std::vector<std::string> a = {"ignore", c, "add"};
+             a.insert(a.end(), words.begin(), words.end());
+             EXPECT_EQ(RunProgram(CliPath(), a).ExitCode, 0);
+             return c;
+         },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             const auto ignore = ReadSummary(c).Ignore;
+             EXPECT_TRUE(IsIgnoreWordSet(ignore, words, true) || IsIgnoreWordSet(ignore, words, false))
+                 << ctx << ": part of the words were removed";
+         }},
+        {"optimize",
+         [&](const std::string &c) {
+             return std::vector<std::string>{CliPath(), "optimize", c};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             ASSERT_TRUE(fs::exists(c)) << ctx << ": the case is gone from its name";
+             checkOpensAndLocks(c, firstThree, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             EXPECT_EQ(s.Transcripts, baseSummary.Transcripts) << ctx;
+             EXPECT_EQ(s.Highlights, baseSummary.Highlights) << ctx;
+         }},
+        {"rebuild-index",
+         [&](const std::string &c) {
+             return std::vector<std::string>{CliPath(), "rebuild-index", c};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             ASSERT_TRUE(fs::exists(c)) << ctx << ": the case is gone from its name";
+             checkOpensAndLocks(c, firstThree, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             EXPECT_EQ(s.Transcripts, baseSummary.Transcripts) << ctx;
+             EXPECT_EQ(s.Highlights, baseSummary.Highlights) << ctx;
+         }},
+        {"replica",
+         [&](const std::string &c) {
+             target = dir.File("replica" + std::to_string(copies) + ".ln2");
+             return std::vector<std::string>{CliPath(), "replica", c, target};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             EXPECT_EQ(ReadSummary(c).Highlights, baseSummary.Highlights) << ctx;
+             if (fs::exists(target)) {
+                 // A replica leaves the word index out.
+                 TScriptedUserInterface ui;
+                 TDataModule_Lintara dm;
+                 ASSERT_TRUE(dm.OpenCase(target)) << ctx << ": a partial replica: " << ui.LastMessage();
+                 TStatement check(dm.Connection(), "PRAGMA integrity_check");
+                 EXPECT_TRUE(check.Step() && check.Text(0) == "ok") << ctx;
+                 check.Reset();
+                 dm.CloseCase();
+                 EXPECT_EQ(ReadSummary(target).Transcripts, baseSummary.Transcripts) << ctx << ": a partial replica";
+             }
+         }},
+        {"synchronize",
+         [&](const std::string &c) {
+             return std::vector<std::string>{CliPath(), "synchronize", c, other};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, files, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             for (const auto &[id, signature] : baseSummary.Transcripts)
+                 EXPECT_EQ(s.Transcripts.count(id), 1u) << ctx << ": transcript " << id << " lost";
+             EXPECT_TRUE(Includes(s.Highlights, baseSummary.Highlights)) << ctx << ": a highlight lost";
+             EXPECT_TRUE(Includes(otherSummary.Highlights, s.Highlights)) << ctx << ": a highlight from nowhere";
+             EXPECT_TRUE(ReadFile(other) == otherBytes) << ctx << ": the other case was changed";
+         }},
+        {"convert",
+         [&](const std::string &c) {
+             target = dir.File("converted" + std::to_string(copies) + ".ln2");
+             return std::vector<std::string>{CliPath(), "convert", c, target};
+         },
+         [&] {
+             const std::string c = dir.File("old" + std::to_string(++copies) + ".lnt");
+             fs::copy_file(version1, c);
+             return c;
+         },
+         [&](const std::string &c, const std::string &ctx) {
+             // The original stays whole under its name or the renamed one.
+             const std::string renamed = ChangeFileExt(c, "") + ".001";
+             EXPECT_TRUE((fs::exists(c) && ReadFile(c) == version1Bytes) ||
+                         (fs::exists(renamed) && ReadFile(renamed) == version1Bytes))
+                 << ctx << ": the version-1 original is lost";
+             if (fs::exists(target)) {
+                 TScriptedUserInterface ui;
+                 TDataModule_Lintara dm;
+                 ASSERT_TRUE(dm.OpenCase(target)) << ctx << ": a partial converted case: " << ui.LastMessage();
+                 EXPECT_EQ(dm.SelectInteger("Select Count(*) From Transcript"), 2) << ctx;
+                 EXPECT_EQ(dm.SelectInteger("Select Count(*) From Highlight"), 2) << ctx;
+             }
+         }},
+        {"corvane create",
+         [&](const std::string &c) {
+             return std::vector<std::string>{CliPath(), "corvane", "create", c};
+         },
+         [&] { return dir.File("store" + std::to_string(++copies) + ".cvc"); },
+         [&](const std::string &c, const std::string &ctx) {
+             if (fs::exists(c))
+                 FactKeys(c); // a whole, empty store
+             else
+                 EXPECT_EQ(RunProgram(CliPath(), {"corvane", "create", c}).ExitCode, 0) << ctx;
+             for (const auto &e : fs::directory_iterator(dir.Path()))
+                 if (e.path().filename().string().rfind(".store", 0) == 0)
+                     fs::remove(e.path()); // the temporary a kill may leave is hidden litter
+         }},
+        {"send to Corvane",
+         [&](const std::string &c) {
+             return std::vector<std::string>{WindowWorkerPath(), c, c + ".cvc", "send", "12", std::to_string(rng())};
+         },
+         [&] {
+             const std::string c = copyOf(base);
+             fs::copy_file(store, c + ".cvc");
+             return c;
+         },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             EXPECT_TRUE(Includes(s.Highlights, baseSummary.Highlights)) << ctx;
+             std::multiset<int> added = FactKeys(c + ".cvc");
+             for (int k : storeKeys)
+                 added.erase(added.find(k));
+             for (int k : added)
+                 EXPECT_EQ(s.Highlights.count(k), 1u) << ctx << ": a fact linked to a highlight that is not there";
+             int orphans = 0;
+             for (int h : s.Highlights)
+                 orphans += !baseSummary.Highlights.count(h) && !added.count(h);
+             // The highlight is written before Corvane stores its fact (the fact carries its
+             // key): a kill between the two leaves the one passage in flight without a fact.
+             EXPECT_LE(orphans, 1) << ctx << ": highlights without their fact";
+             orphanHighlights += orphans;
+         }},
+        {"remove highlight",
+         [&](const std::string &c) {
+             return std::vector<std::string>{WindowWorkerPath(), c, store, "remove", "12", std::to_string(rng())};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             for (int h : baseSummary.Highlights)
+                 EXPECT_NE(s.Highlights.count(h), s.HighlightTombs.count(h))
+                     << ctx << ": highlight " << h << " is both there and deleted, or neither";
+         }},
+        {"rename",
+         [&](const std::string &c) {
+             return std::vector<std::string>{WindowWorkerPath(), c, store, "rename", "30", std::to_string(rng())};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             EXPECT_EQ(s.Transcripts, baseSummary.Transcripts) << ctx;
+             EXPECT_EQ(s.Highlights, baseSummary.Highlights) << ctx;
+             std::set<std::string> names;
+             for (const auto &[id, name] : s.Names)
+                 EXPECT_TRUE(names.insert(name).second) << ctx << ": two transcripts named " << name;
+         }},
+        {"delete",
+         [&](const std::string &c) {
+             return std::vector<std::string>{WindowWorkerPath(), c, store, "delete", "3", std::to_string(rng())};
+         },
+         [&] { return copyOf(base); },
+         [&](const std::string &c, const std::string &ctx) {
+             checkOpensAndLocks(c, firstThree, ctx);
+             const TCaseSummary s = ReadSummary(c);
+             for (const auto &[id, signature] : baseSummary.Transcripts)
+                 EXPECT_NE(s.Transcripts.count(id), s.TranscriptTombs.count(id))
+                     << ctx << ": transcript " << id << " is both there and deleted, or neither";
+             TDatabase db;
+             db.Open(c);
+             TStatement st(db, "Select Count(*) From Highlight H Where Not Exists (Select 1 From Transcript T "
+                               "Where T.TranscriptID = H.TranscriptID)");
+             ASSERT_TRUE(st.Step());
+             EXPECT_EQ(st.Int(0), 0) << ctx << ": highlights of a deleted transcript";
+         }},
+    };
+
+    // LINTARA_CRASH_COMMANDS="optimize,delete" runs only those.
+    if (const char *only = std::getenv("LINTARA_CRASH_COMMANDS"); only && *only) {
+        const std::string list = std::string(",") + only + ",";
+        std::erase_if(commands,
+                      [&](const TCommand &cmd) { return list.find("," + cmd.Name + ",") == std::string::npos; });
+        ASSERT_FALSE(commands.empty()) << "no command named in " << only;
+    }
+    // How long each command runs when nothing stops it.
+    for (auto &cmd : commands) {
+        const std::string c = cmd.Prepare();
+        const auto start = TClock::now();
+        auto args = cmd.Args(c);
+        TChild child(args);
+        ASSERT_FALSE(child.KillAfter(std::chrono::minutes(5))) << cmd.Name;
+        EXPECT_EQ(child.ExitCode(), 0) << cmd.Name << " failed when not killed";
+        cmd.Time = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+        cmd.Check(c, cmd.Name + ", not killed");
+    }
+    ASSERT_FALSE(HasFailure());
+
+    const auto start = TClock::now();
+    for (int round = 0; round < rounds && TClock::now() - start < budget; ++round) {
+        TCommand &cmd = commands[static_cast<size_t>(round) % commands.size()];
+        const std::string context = "round " + std::to_string(round) + ", " + cmd.Name;
+        const std::string c = cmd.Prepare();
+        const auto moment =
+            std::chrono::milliseconds(std::uniform_int_distribution<long>(0, cmd.Time.count() * 11 / 10)(rng));
+        {
+            TChild child(cmd.Args(c));
+            cmd.Kills += child.KillAfter(moment);
+        }
+        ++cmd.Rounds;
+        cmd.Check(c, context);
+    }
+    int total = 0;
+    for (const auto &cmd : commands) {
+        std::printf("crash matrix: %-17s %3d rounds, %3d kills (runs %lld ms)\n", cmd.Name.c_str(), cmd.Rounds,
+                    cmd.Kills, static_cast<long long>(cmd.Time.count()));
+        total += cmd.Kills;
+    }
+    std::printf("crash matrix: %d kills, %d highlights left without a fact, seed %u, %.1f s\n", total, orphanHighlights,
+                seed, std::chrono::duration<double>(TClock::now() - start).count());
 }
 
 // ---------------------------------------------------------------------------

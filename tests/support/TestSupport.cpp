@@ -3,6 +3,7 @@
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_Database.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +39,24 @@ TTempDir::~TTempDir()
     fs::remove_all(m_path, ec);
 }
 
+void TEnvScope::Set(const char *name, const char *value)
+{
+    if (!m_old.count(name)) {
+        const char *old = std::getenv(name);
+        m_old[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+TEnvScope::~TEnvScope()
+{
+    for (auto &[name, value] : m_old)
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+}
+
 std::string BuildDir()
 {
     return LINTARA_BUILD_DIR;
@@ -60,6 +80,11 @@ std::string CliPath()
 std::string LockHolderPath()
 {
     return BuildDir() + "/tests/bin/lintara-lockholder";
+}
+
+std::string WindowWorkerPath()
+{
+    return BuildDir() + "/tests/bin/lintara-windowworker";
 }
 
 std::string FixturePath(const std::string &name)
@@ -100,7 +125,10 @@ void WriteFile(const std::string &path, const std::string &content)
     out << content;
 }
 
-TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input)
+namespace {
+
+TRunResult RunChild(const std::string &program, const std::vector<std::string> &args, const std::string &input,
+                    long fileSizeLimit)
 {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe))
@@ -113,6 +141,12 @@ TRunResult RunProgram(const std::string &program, const std::vector<std::string>
         close(inPipe[1]);
         close(outPipe[0]);
         close(errPipe[0]);
+        if (fileSizeLimit >= 0) {
+            // A write past the limit fails with EFBIG, as on a full disk, instead of killing.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));
         for (auto &a : args)
@@ -153,6 +187,18 @@ TRunResult RunProgram(const std::string &program, const std::vector<std::string>
     waitpid(pid, &status, 0);
     r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+} // namespace
+
+TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input)
+{
+    return RunChild(program, args, input, -1);
+}
+
+TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit)
+{
+    return RunChild(program, args, {}, fileSizeLimit);
 }
 
 } // namespace lintara::test

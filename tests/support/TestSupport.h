@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,28 @@ private:
     std::filesystem::path m_path;
 };
 
+// Sets environment variables for the scope and puts the old values back.
+class TEnvScope {
+public:
+    TEnvScope() = default;
+    ~TEnvScope();
+    TEnvScope(const TEnvScope &) = delete;
+    TEnvScope &operator=(const TEnvScope &) = delete;
+    // value null: unset.
+    void Set(const char *name, const char *value);
+
+private:
+    std::map<std::string, std::optional<std::string>> m_old;
+};
+
 std::string BuildDir();
 std::string SourceDir();
 std::string TemplatePath();
 std::string CliPath();
 // The second program instance of the multi-process tests.
 std::string LockHolderPath();
+// The windows' writing commands as a process (tests/support/WindowWorker.cpp).
+std::string WindowWorkerPath();
 std::string FixturePath(const std::string &name);
 
 // Points the install folder at the build tree.
@@ -52,5 +70,8 @@ struct TRunResult {
 };
 // Runs a program with arguments (no shell), capturing its output.
 TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {});
+// Runs it where no file can grow past fileSizeLimit bytes: every write beyond
+// fails as on a full disk.
+TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit);
 
 } // namespace lintara::test
