@@ -40,6 +40,10 @@ struct TQueryWords {
     std::vector<std::string> Phrase3 = {"cold", "storage", "warehouse"};
     std::string WithoutBase = "truck";
     std::string Without = "payroll";
+    // The most frequent indexed word (the examination's "Q.") and a phrase of it
+    // with a far rarer word; not reserved, so the corpus stays as it was.
+    std::string MostFrequent = "q";
+    std::vector<std::string> PhraseFrequent = {"q", "document"};
 };
 
 struct TCorpusTranscript {

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -81,6 +85,30 @@ void HitsFunction(const Fts5ExtensionApi *api, Fts5Context *ctx, sqlite3_context
     sqlite3_result_int(result, n);
 }
 
+// One hit as FTS5 returns it: its row and its token offset in the row.
+struct TInstance {
+    long long Row;
+    int Offset;
+};
+
+// inst(lines): like hits(), and every instance's row and offset go to the list.
+void InstancesFunction(const Fts5ExtensionApi *api, Fts5Context *ctx, sqlite3_context *result, int, sqlite3_value **)
+{
+    auto *out = static_cast<std::vector<TInstance> *>(api->xUserData(ctx));
+    int n = 0;
+    if (api->xInstCount(ctx, &n) != SQLITE_OK)
+        n = 0;
+    const long long row = api->xRowid(ctx);
+    for (int i = 0; i < n; ++i) {
+        int phrase = 0, column = 0, offset = 0;
+        if (api->xInst(ctx, i, &phrase, &column, &offset) == SQLITE_OK)
+            out->push_back({row, offset});
+    }
+    sqlite3_result_int(result, n);
+}
+
+std::vector<TInstance> g_instances;
+
 void RegisterHits(sqlite3 *db)
 {
     fts5_api *api = nullptr;
@@ -89,23 +117,43 @@ void RegisterHits(sqlite3 *db)
         sqlite3_bind_pointer(st.Handle(), 1, &api, "fts5_api_ptr", nullptr);
         st.Step();
     }
-    if (!api || api->xCreateFunction(api, "hits", nullptr, HitsFunction, nullptr) != SQLITE_OK)
+    if (!api || api->xCreateFunction(api, "hits", nullptr, HitsFunction, nullptr) != SQLITE_OK ||
+        api->xCreateFunction(api, "inst", &g_instances, InstancesFunction, nullptr) != SQLITE_OK)
         throw std::runtime_error("this SQLite has no FTS5");
 }
 
 // One matched line.
 struct THitLine {
-    long long Transcript, Page, Line, Hits;
+    long long Transcript, Page, Line, Hits, Row;
 };
 
-std::vector<THitLine> MatchLines(sqlite3 *db, const std::string &expr)
+// With instances, every hit's row and offset also go to g_instances.
+std::vector<THitLine> MatchLines(sqlite3 *db, const std::string &expr, bool instances = false)
 {
     std::vector<THitLine> out;
-    TStmt st(db, "SELECT transcript, page, line, hits(lines) FROM lines WHERE lines MATCH ?1");
+    TStmt st(db, std::string("SELECT transcript, page, line, ") + (instances ? "inst" : "hits") +
+                     "(lines), rowid FROM lines WHERE lines MATCH ?1");
     st.Bind(1, expr);
     while (st.Step())
-        out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)});
+        out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3), st.Int(4)});
     return out;
+}
+
+// The hits of the kept lines as (transcript, page, line), sorted, hashed: the
+// same digest as the bench computes from our hit list. Not timed.
+std::string HitDigest(const std::vector<THitLine> &kept, long long &count)
+{
+    std::map<long long, const THitLine *> byRow;
+    for (auto &l : kept)
+        byRow[l.Row] = &l;
+    std::vector<std::array<long long, 3>> hits;
+    for (auto &i : g_instances) {
+        auto it = byRow.find(i.Row);
+        if (it != byRow.end())
+            hits.push_back({it->second->Transcript, it->second->Page, it->second->Line});
+    }
+    count = static_cast<long long>(hits.size());
+    return HitListDigest(std::move(hits));
 }
 
 nlohmann::json Figures(const std::vector<THitLine> &lines)
@@ -149,14 +197,36 @@ std::string Fts5Expression(const std::vector<std::string> &words, const std::str
     return out;
 }
 
+std::string HitListDigest(std::vector<std::array<long long, 3>> hits)
+{
+    std::sort(hits.begin(), hits.end());
+    std::uint64_t h = 14695981039346656037ull;
+    for (auto &hit : hits)
+        for (long long v : hit)
+            for (int b = 0; b < 8; ++b) {
+                h ^= static_cast<std::uint64_t>(v >> (8 * b)) & 0xff;
+                h *= 1099511628211ull;
+            }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%zu:%016llx", hits.size(), static_cast<unsigned long long>(h));
+    return buf;
+}
+
 nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
 {
     Need(args, 2);
-    const std::string &op = args[0];
+    std::string op = args[0];
+    // "match-hits", "all-hits", "without-hits": the same answer with every hit's row and offset.
+    const bool instances = op.size() > 5 && op.compare(op.size() - 5, 5, "-hits") == 0;
+    if (instances)
+        op.resize(op.size() - 5);
     auto start = std::chrono::steady_clock::now();
     nlohmann::json result;
     TDb db(args[1]);
     RegisterHits(db);
+    // The query alone, open excluded, as ours reports its own.
+    const auto queryStart = std::chrono::steady_clock::now();
+    std::vector<THitLine> answer;
 
     if (op == "load") {
         Need(args, 3);
@@ -215,7 +285,8 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
         result = {{"rows", terms}, {"hits", occurrences}};
     } else if (op == "match") {
         Need(args, 3);
-        result = Figures(MatchLines(db, args[2]));
+        answer = MatchLines(db, args[2], instances);
+        result = Figures(answer);
     } else if (op == "all" || op == "without") {
         Need(args, 3);
         // FTS5 matches rows, that is lines; "in the same transcript" is set logic
@@ -230,7 +301,7 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
         std::vector<THitLine> kept;
         std::map<long long, int> wordsIn;
         for (auto &w : words) {
-            auto lines = MatchLines(db, Quote(w));
+            auto lines = MatchLines(db, Quote(w), instances);
             std::set<long long> seen;
             for (auto &l : lines)
                 if (seen.insert(l.Transcript).second)
@@ -246,6 +317,7 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
             if (wordsIn[l.Transcript] == int(words.size()) && !excluded.count(l.Transcript))
                 hits.push_back(l);
         result = Figures(hits);
+        answer = std::move(hits);
     } else if (op == "export") {
         Need(args, 4);
         TStmt span(db, "SELECT first_row, last_row FROM transcripts WHERE id = ?1");
@@ -277,7 +349,14 @@ nlohmann::json RunFts5Operation(const std::vector<std::string> &args)
     } else {
         throw std::runtime_error("unknown fts5 operation " + op);
     }
-    result["ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    result["queryMs"] = std::chrono::duration<double, std::milli>(end - queryStart).count();
+    result["ms"] = std::chrono::duration<double, std::milli>(end - start).count();
+    if (instances) {
+        long long count = 0;
+        result["digest"] = HitDigest(answer, count);
+        result["hitList"] = count;
+    }
     return result;
 }
 

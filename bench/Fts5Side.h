@@ -5,6 +5,8 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,15 @@ namespace lintara::bench {
 //   all DB WORD...           transcripts holding every word; hits = their occurrences there
 //   without DB WORD NOTWORD  transcripts holding WORD and not NOTWORD
 //   export DB TRANSCRIPT OUT one transcript in the page-image text layout
+// "queryMs" is the operation's own time, the open excluded. match-hits,
+// all-hits and without-hits answer as match, all and without and also return
+// every hit with its row and token offset: "hitList" (their number) and
+// "digest" (HitListDigest of their transcripts, pages and lines).
 nlohmann::json RunFts5Operation(const std::vector<std::string> &args);
+
+// A hit list's fingerprint, independent of its order: "COUNT:HASH" over the
+// sorted (transcript index, page, line) of every hit.
+std::string HitListDigest(std::vector<std::array<long long, 3>> hits);
 
 // An FTS5 expression that matches each word as a term, joined by op
 // ("OR", "AND"), or as one phrase when op is empty.

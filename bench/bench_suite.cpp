@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -57,15 +58,20 @@ struct TSide {
     std::vector<double> Ms;
     long RssKb = 0;
     long long Transcripts = -1, Hits = -1, Lines = -1, Rows = -1;
+    // The engine's own time per run, open excluded (ours: "elapsedMs"; FTS5: "queryMs").
+    std::vector<double> EngineMs;
+    long long HitList = -1; // hits listed one by one
+    std::string Digest;     // HitListDigest of the listed hits
     bool Ok() const { return Status == "ok"; }
-    double Median() const
+    static double MedianOf(std::vector<double> v)
     {
-        if (Ms.empty())
+        if (v.empty())
             return -1;
-        std::vector<double> v = Ms;
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
+    double Median() const { return MedianOf(Ms); }
+    double EngineMedian() const { return MedianOf(EngineMs); }
 };
 
 enum class TCompare { None, Equal, OursAtLeast };
@@ -74,9 +80,12 @@ struct TRow {
     std::string Name;
     std::string Query; // what was asked, for the JSON
     TSide Ours, Fts;
+    // The count stage alone (search --count) and FTS5 listing every hit.
+    TSide OursCount, FtsHits;
     TCompare Compare = TCompare::None;
-    std::string Check; // "", "ok", "MISMATCH ..."
-    std::string Unit;  // what Rows counts; empty for queries
+    std::string Check;    // "", "ok", "MISMATCH ..."
+    std::string HitCheck; // the hit lists: "", "ok", "MISMATCH ..."
+    std::string Unit;     // what Rows counts; empty for queries
 };
 
 struct TContext {
@@ -88,7 +97,8 @@ struct TContext {
     double Timeout = 0;
     int Reps = 0, LoadReps = 0;
     bool Failed = false;
-    std::map<std::string, std::string> Help; // command -> its --help text, "" when it does not exist
+    std::map<std::string, std::string> Help;      // command -> its --help text, "" when it does not exist
+    std::map<std::string, long long> CorpusIndex; // transcript name -> its index in the corpus (FTS5's id)
 };
 
 std::string FirstLine(const std::string &s)
@@ -138,11 +148,33 @@ bool HasOption(const std::string &help, const std::string &option)
 // Counts from the search answer: the per-transcript list (under "preview",
 // "transcripts" or "results", or the answer itself) gives the transcripts and
 // their hit counts; a hit list under "hits", when there is one, gives the hits.
-void ReadSearchCounts(const std::string &out, TSide &side)
+void ReadSearchCounts(const std::string &out, TSide &side, const std::map<std::string, long long> &corpusIndex)
 {
     json j = json::parse(out, nullptr, false);
     if (j.is_discarded())
         return;
+    if (j.is_object() && j.contains("elapsedMs") && j["elapsedMs"].is_object()) {
+        double ms = 0;
+        for (auto &stage : j["elapsedMs"])
+            ms += stage.is_number() ? stage.get<double>() : 0;
+        side.EngineMs.push_back(ms);
+    }
+    // Our hits as (corpus index, page, line), for the digest FTS5's hit list gets.
+    if (j.is_object() && j.contains("hits") && j["hits"].is_array() && j.contains("preview")) {
+        std::map<long long, long long> indexOf;
+        for (auto &t : j["preview"]) {
+            auto it = corpusIndex.find(t.value("name", std::string()));
+            if (it != corpusIndex.end())
+                indexOf[t.value("transcriptId", -1LL)] = it->second;
+        }
+        std::vector<std::array<long long, 3>> hits;
+        hits.reserve(j["hits"].size());
+        for (auto &h : j["hits"])
+            hits.push_back({indexOf.count(h.value("transcriptId", -1LL)) ? indexOf[h.value("transcriptId", -1LL)] : -1,
+                            h.value("page", -1LL), h.value("line", -1LL)});
+        side.HitList = static_cast<long long>(hits.size());
+        side.Digest = HitListDigest(std::move(hits));
+    }
     const json *list = j.is_array() ? &j : nullptr;
     if (j.is_object())
         for (const char *key : {"preview", "transcripts", "results"})
@@ -208,6 +240,10 @@ void RunFts(TContext &ctx, TSide &side, const std::vector<std::string> &op, int 
         side.Hits = j.value("hits", -1LL);
         side.Lines = j.value("lines", -1LL);
         side.Rows = j.value("rows", -1LL);
+        if (j.contains("queryMs"))
+            side.EngineMs.push_back(j["queryMs"].get<double>());
+        side.HitList = j.value("hitList", -1LL);
+        side.Digest = j.value("digest", std::string());
     }
 }
 
@@ -245,15 +281,17 @@ std::string Join(const std::vector<std::string> &words, const char *sep = " ")
     return s;
 }
 
-// Our search: the criteria as option -> words.
-void RunOursSearch(TContext &ctx, TRow &row,
+// Our search: the criteria as option -> words; with countOnly the count stage alone.
+void RunOursSearch(TContext &ctx, TSide &side,
                    const std::vector<std::pair<std::string, std::vector<std::string>>> &criteria,
-                   const std::string &tag)
+                   const std::string &tag, bool countOnly = false)
 {
     std::vector<std::string> options = {"--json"};
+    if (countOnly)
+        options.push_back("--count");
     for (auto &c : criteria)
         options.push_back(c.first);
-    if (!OursAvailable(ctx, row.Ours, "search", options))
+    if (!OursAvailable(ctx, side, "search", options))
         return;
     std::vector<std::string> argv = {ctx.Cli, "search", ctx.CaseFile};
     for (auto &c : criteria) {
@@ -261,12 +299,34 @@ void RunOursSearch(TContext &ctx, TRow &row,
         argv.insert(argv.end(), c.second.begin(), c.second.end());
     }
     argv.push_back("--json");
+    if (countOnly)
+        argv.push_back("--count");
     for (int i = 0; i < ctx.Reps; ++i) {
         std::string out;
-        if (!Measure(ctx, row.Ours, argv, "ours-" + tag, &out))
+        if (!Measure(ctx, side, argv, "ours-" + tag + (countOnly ? "-count" : ""), &out))
             return;
-        ReadSearchCounts(out, row.Ours);
+        ReadSearchCounts(out, side, ctx.CorpusIndex);
     }
+}
+
+// The hit lists: ours (with page and line) against FTS5's every hit (row and
+// offset, mapped to page and line outside its timing).
+void CheckHits(TRow &row)
+{
+    if (row.Compare == TCompare::None || !row.Ours.Ok() || !row.FtsHits.Ok())
+        return;
+    if (row.Ours.HitList < 0 || row.FtsHits.HitList < 0) {
+        row.HitCheck = "? (no hit list)";
+        return;
+    }
+    if (row.Compare == TCompare::Equal)
+        row.HitCheck = row.Ours.Digest == row.FtsHits.Digest ? "ok (same hits)" : "MISMATCH";
+    else
+        row.HitCheck = row.Ours.HitList >= row.FtsHits.HitList ? "ok (ours >= FTS5)" : "MISMATCH";
+    // Our two stages must agree with each other too.
+    if (row.OursCount.Ok() &&
+        (row.OursCount.Transcripts != row.Ours.Transcripts || row.OursCount.Hits != row.Ours.Hits))
+        row.HitCheck = "MISMATCH (count stage and hit list differ)";
 }
 
 void Check(TRow &row)
@@ -334,6 +394,14 @@ json SideJson(const TSide &s)
         j["lines"] = s.Lines;
     if (s.Rows >= 0)
         j["rows"] = s.Rows;
+    if (!s.EngineMs.empty()) {
+        j["engine_median_ms"] = s.EngineMedian();
+        j["engine_runs_ms"] = s.EngineMs;
+    }
+    if (s.HitList >= 0)
+        j["hit_list"] = s.HitList;
+    if (!s.Digest.empty())
+        j["digest"] = s.Digest;
     return j;
 }
 
@@ -419,7 +487,7 @@ int Run(int argc, char **argv)
 
     const TQueryWords &q = TCorpusGenerator::QueryWords();
     std::vector<TRow> rows;
-    rows.reserve(32); // rows are filled through references while later ones are added
+    rows.reserve(40); // rows are filled through references while later ones are added
     std::cout << std::flush;
     auto add = [&](const std::string &name, const std::string &query, TCompare compare) -> TRow & {
         if (isatty(2))
@@ -431,8 +499,10 @@ int Run(int argc, char **argv)
         return rows.back();
     };
     std::vector<std::string> files;
-    for (auto &t : corpus.Transcripts)
+    for (auto &t : corpus.Transcripts) {
         files.push_back(t.File);
+        ctx.CorpusIndex[t.Name] = t.Index;
+    }
 
     // Loading.
     {
@@ -526,6 +596,11 @@ int Run(int argc, char **argv)
          {"match", Fts5Expression({q.Frequent}, "OR")},
          TCompare::Equal},
         {"word, rare", "word-rare", {{"--all", {q.Rare}}}, {"match", Fts5Expression({q.Rare}, "OR")}, TCompare::Equal},
+        {"word, most frequent",
+         "word-most",
+         {{"--all", {q.MostFrequent}}},
+         {"match", Fts5Expression({q.MostFrequent}, "OR")},
+         TCompare::Equal},
         {"all of 2, same transcript",
          "all2",
          {{"--all", q.All2}},
@@ -557,6 +632,11 @@ int Run(int argc, char **argv)
          {{"--phrase", q.Phrase3}},
          {"match", Fts5Expression(q.Phrase3, "")},
          TCompare::OursAtLeast},
+        {"phrase, most frequent word",
+         "phrase-most",
+         {{"--phrase", q.PhraseFrequent}},
+         {"match", Fts5Expression(q.PhraseFrequent, "")},
+         TCompare::OursAtLeast},
         // The same two words as the phrase: the merge of their positions costs what the phrase's does.
         {"within 1 of 2", "near1", {{"--near", near(1)}}, {}, TCompare::None},
         {"within 10 of 2", "near10", {{"--near", near(10)}}, {}, TCompare::None},
@@ -573,15 +653,29 @@ int Run(int argc, char **argv)
         TRow &row = add(query.Name, asked.empty() ? Join(query.Fts) : asked, query.Compare);
         if (query.Ours.empty())
             row.Ours.Status = "-";
-        else if (oursNeedsCase(row))
-            RunOursSearch(ctx, row, query.Ours, query.Tag);
-        else
+        else if (oursNeedsCase(row)) {
+            RunOursSearch(ctx, row.OursCount, query.Ours, query.Tag, true);
+            RunOursSearch(ctx, row.Ours, query.Ours, query.Tag);
+        } else
             OursAvailable(ctx, row.Ours, "search");
-        if (ftsLoaded && !query.Fts.empty())
+        if (ftsLoaded && !query.Fts.empty()) {
             RunFts(ctx, row.Fts, query.Fts, ctx.Reps, query.Tag);
+            if (!query.Ours.empty()) {
+                std::vector<std::string> op = query.Fts;
+                op[0] += "-hits";
+                RunFts(ctx, row.FtsHits, op, ctx.Reps, query.Tag + "-hits");
+            }
+        }
         Check(row);
-        if (row.Check == "MISMATCH")
+        CheckHits(row);
+        if (row.Check == "MISMATCH" || row.HitCheck.rfind("MISMATCH", 0) == 0)
             ctx.Failed = true;
+        // The count stage answers as FTS5's counts do.
+        if (row.OursCount.Ok() && row.Fts.Ok() && row.Compare == TCompare::Equal &&
+            (row.OursCount.Transcripts != row.Fts.Transcripts || row.OursCount.Hits != row.Fts.Hits)) {
+            row.Check = "MISMATCH (count stage)";
+            ctx.Failed = true;
+        }
     }
 
     // Export of the longest transcript.
@@ -629,16 +723,43 @@ int Run(int argc, char **argv)
                   << Pad(ratio, 11, true) << Pad(mb(row.Ours), 9, true) << Pad(mb(row.Fts), 9, true) << "  "
                   << Pad(Counts(row.Ours, row.Unit), 17) << Pad(Counts(row.Fts, row.Unit), 17) << row.Check << "\n";
         json jr = {{"name", row.Name}, {"query", row.Query}, {"ours", SideJson(row.Ours)}, {"fts5", SideJson(row.Fts)}};
+        if (row.OursCount.Status != "-")
+            jr["ours_count_stage"] = SideJson(row.OursCount);
+        if (row.FtsHits.Status != "-")
+            jr["fts5_hit_list"] = SideJson(row.FtsHits);
+        if (!row.HitCheck.empty())
+            jr["hit_check"] = row.HitCheck;
         if (!ratio.empty())
             jr["ratio_ours_to_fts5"] = row.Ours.Median() / row.Fts.Median();
         if (!row.Check.empty())
             jr["check"] = row.Check;
         jrows.push_back(jr);
     }
+    // The engines' own times (open excluded): our count stage against FTS5's
+    // counts, our whole hit list against FTS5 listing every hit.
+    std::cout << "\nIn process, open excluded:\n"
+              << Pad("", 28) << Pad("ours count", 11, true) << Pad("FTS5 count", 11, true) << Pad("ratio", 7, true)
+              << Pad("ours hits", 11, true) << Pad("/count", 8, true) << Pad("FTS5 hits", 11, true)
+              << Pad("ratio", 7, true) << Pad("ours MB", 9, true) << "  " << Pad("hit list", 10) << "hits check\n";
+    for (auto &row : rows) {
+        if (row.OursCount.Status == "-" && row.FtsHits.Status == "-")
+            continue;
+        auto ms = [](const TSide &s) { return s.Ok() && !s.EngineMs.empty() ? s.EngineMedian() : -1.0; };
+        auto cell = [](double v) { return v < 0 ? std::string("-") : Fixed(v, v < 100 ? 1 : 0); };
+        auto ratio = [](double a, double b) { return a < 0 || b <= 0 ? std::string() : Fixed(a / b, 2); };
+        const double oc = ms(row.OursCount), fc = ms(row.Fts), oh = ms(row.Ours), fh = ms(row.FtsHits);
+        std::cout << Pad(row.Name, 28) << Pad(cell(oc), 11, true) << Pad(cell(fc), 11, true)
+                  << Pad(ratio(oc, fc), 7, true) << Pad(cell(oh), 11, true) << Pad(ratio(oh, oc), 8, true)
+                  << Pad(cell(fh), 11, true) << Pad(ratio(oh, fh), 7, true)
+                  << Pad(row.Ours.Ok() ? Fixed(double(row.Ours.RssKb) / 1024.0, 1) : std::string(), 9, true) << "  "
+                  << Pad(row.Ours.HitList >= 0 ? std::to_string(row.Ours.HitList) : std::string(), 10) << row.HitCheck
+                  << "\n";
+    }
     for (auto &row : rows)
-        for (auto *side : {&row.Ours, &row.Fts})
+        for (auto *side : {&row.Ours, &row.Fts, &row.OursCount, &row.FtsHits})
             if (side->Status.rfind("FAILED", 0) == 0)
-                std::cout << row.Name << ": " << (side == &row.Ours ? "ours " : "FTS5 ") << side->Status << "\n";
+                std::cout << row.Name << ": " << (side == &row.Ours || side == &row.OursCount ? "ours " : "FTS5 ")
+                          << side->Status << "\n";
     auto size = [](const std::string &p) { return fs::exists(p) ? double(fs::file_size(p)) / 1048576.0 : 0.0; };
     std::cout << "\nFiles: case " << Fixed(size(ctx.CaseFile), 1) << " MB, FTS5 database " << Fixed(size(ctx.FtsDb), 1)
               << " MB.\n";

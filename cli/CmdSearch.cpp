@@ -11,8 +11,11 @@
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
+#include <unordered_map>
 
 namespace lintara::cli {
 
@@ -22,6 +25,7 @@ struct TSearchOptions {
     std::string File;
     TSearchCriteriaOptions Criteria;
     bool Json = false;
+    bool CountOnly = false;
 };
 
 // The words of the options (an option may hold several, separated by blanks),
@@ -105,6 +109,44 @@ void AddSearchCriteriaOptions(CLI::App *cmd, TSearchCriteriaOptions &o)
 
 namespace {
 
+// JSON written as it is made, compactly: a search for a frequent word has
+// hundreds of thousands of hits, which as one tree cost more than the search.
+class TJsonStream {
+public:
+    ~TJsonStream() { Flush(); }
+    TJsonStream &Raw(std::string_view text)
+    {
+        m_buffer.append(text);
+        if (m_buffer.size() >= 1 << 16)
+            Flush();
+        return *this;
+    }
+    TJsonStream &Text(const std::string &text)
+    {
+        // Stored text that is not valid UTF-8 gets replacement characters, as in PrintJson.
+        return Raw(nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+    TJsonStream &Number(long long n) { return Raw(std::to_string(n)); }
+    void Flush()
+    {
+        std::cout.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+private:
+    std::string m_buffer;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string FormatMs(double ms)
+{
+    return FormatStr("%.3f", ms);
+}
+
 int RunSearch(const TSearchOptions &o)
 {
     auto dm = OpenCaseForCommand(o.File);
@@ -113,47 +155,84 @@ int RunSearch(const TSearchOptions &o)
     const TSearchCriteria c = SearchCriteriaFromOptions(*dm, o.Criteria);
     TIndexSearch search(transcripts, words);
     search.LoadCriteria(c);
-    search.Search();
+    // The engine's own time per stage, the open and the dictionaries excluded.
+    auto started = std::chrono::steady_clock::now();
+    search.Preview().Search();
+    const double countMs = MillisecondsSince(started);
+    double hitsMs = 0;
+    if (!o.CountOnly) {
+        started = std::chrono::steady_clock::now();
+        search.Search();
+        hitsMs = MillisecondsSince(started);
+    }
     const auto preview = search.Preview().Entries();
     const std::string description = search.GetDescription();
 
-    nlohmann::json hits = nlohmann::json::array();
-    if (!o.Json) {
+    TJsonStream json;
+    if (o.Json) {
+        json.Raw("{\"description\":").Text(description).Raw(",\"preview\":[");
+        for (size_t i = 0; i < preview.size(); ++i) {
+            const auto &e = preview[i];
+            json.Raw(i ? ",{\"transcriptId\":" : "{\"transcriptId\":").Number(e.TranscriptID);
+            json.Raw(",\"name\":").Text(e.Name).Raw(",\"hitCount\":").Number(e.HitCount).Raw("}");
+        }
+        json.Raw("]");
+    } else {
         std::cout << "Search: " << description << "\n\nTranscript\tHits\n";
         for (const auto &e : preview)
             std::cout << e.Name << '\t' << e.HitCount << '\n';
         if (preview.empty())
             std::cout << "No Hits\n";
-        std::cout << "\nTranscript\tPage:Line\tPosition\tWords\n";
     }
-    TSearchTranscriptList &results = search.Results();
-    for (int i = 0; i < results.Count(); ++i) {
-        const TSearchTranscript *t = results.Items(i);
-        for (const TSearchHit *h = t->FirstHit; h; h = h->NextHit) {
-            std::vector<std::string> hitWords;
-            for (const TSearchHit *w = h; w; w = w->NextWord)
-                hitWords.push_back(w->Word ? w->Word->Text : std::string());
-            if (o.Json) {
-                hits.push_back({{"transcriptId", t->Transcript->ID},
-                                {"lineIndex", h->LineIndex},
-                                {"page", h->PageNum},
-                                {"line", h->LineNum},
-                                {"linePos", h->LinePos},
-                                {"words", hitWords}});
-            } else {
-                std::string text;
-                for (const auto &w : hitWords)
-                    text += (text.empty() ? "" : " ") + w;
-                std::cout << t->Transcript->Text << '\t' << h->PageNum << ':' << h->LineNum << '\t' << h->LinePos
-                          << '\t' << text << '\n';
+    if (!o.CountOnly) {
+        if (o.Json)
+            json.Raw(",\"hits\":[");
+        else
+            std::cout << "\nTranscript\tPage:Line\tPosition\tWords\n";
+        // A word's text is escaped once, not once per hit.
+        std::unordered_map<const TDBItemData *, std::string> quoted;
+        auto quotedWord = [&](const TDBItemData *w) -> const std::string & {
+            auto it = quoted.find(w);
+            if (it == quoted.end())
+                it = quoted
+                         .emplace(w, nlohmann::json(w ? w->Text : std::string())
+                                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                         .first;
+            return it->second;
+        };
+        bool first = true;
+        TSearchTranscriptList &results = search.Results();
+        for (int i = 0; i < results.Count(); ++i) {
+            const TSearchTranscript *t = results.Items(i);
+            const std::string id = std::to_string(t->Transcript->ID);
+            for (const TSearchHit *h = t->FirstHit; h; h = h->NextHit) {
+                if (o.Json) {
+                    json.Raw(first ? "{\"transcriptId\":" : ",{\"transcriptId\":").Raw(id);
+                    first = false;
+                    json.Raw(",\"lineIndex\":").Number(h->LineIndex).Raw(",\"page\":").Number(h->PageNum);
+                    json.Raw(",\"line\":").Number(h->LineNum).Raw(",\"linePos\":").Number(h->LinePos);
+                    json.Raw(",\"words\":[");
+                    for (const TSearchHit *w = h; w; w = w->NextWord)
+                        json.Raw(w == h ? "" : ",").Raw(quotedWord(w->Word));
+                    json.Raw("]}");
+                } else {
+                    std::string text;
+                    for (const TSearchHit *w = h; w; w = w->NextWord)
+                        text += (text.empty() ? "" : " ") + (w->Word ? w->Word->Text : std::string());
+                    std::cout << t->Transcript->Text << '\t' << h->PageNum << ':' << h->LineNum << '\t' << h->LinePos
+                              << '\t' << text << '\n';
+                }
             }
         }
+        if (o.Json)
+            json.Raw("]");
     }
     if (o.Json) {
-        nlohmann::json rows = nlohmann::json::array();
-        for (const auto &e : preview)
-            rows.push_back({{"transcriptId", e.TranscriptID}, {"name", e.Name}, {"hitCount", e.HitCount}});
-        PrintJson({{"description", description}, {"preview", rows}, {"hits", hits}});
+        json.Raw(",\"elapsedMs\":{\"count\":").Raw(FormatMs(countMs));
+        if (!o.CountOnly)
+            json.Raw(",\"hits\":").Raw(FormatMs(hitsMs));
+        json.Raw("}}\n");
+        json.Flush();
     }
     dm->CloseCase();
     return 0;
@@ -168,7 +247,10 @@ void RegisterSearchCommand(CLI::App &app)
                                              "without words, words within N words)");
     cmd->add_option("CASE", o.File, "The case file")->required();
     AddSearchCriteriaOptions(cmd, o.Criteria);
-    cmd->add_flag("--json", o.Json, "Print JSON");
+    cmd->add_flag(
+        "--count", o.CountOnly,
+        "Only count: the transcripts with their hit counts, as the preview list shows them, without the hits");
+    cmd->add_flag("--json", o.Json, "Print JSON (compact, one line; \"elapsedMs\" gives the engine's time per stage)");
     SetRun(cmd, o, RunSearch);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_Database.h"
+#include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"
@@ -347,8 +349,8 @@ void TWordDataList::Sort()
         if (a.WordNo != b.WordNo)
             return a.WordNo < b.WordNo;
         if (a.TranscriptLineID != b.TranscriptLineID)
-            return a.TranscriptLineID > b.TranscriptLineID;
-        return a.WordPos > b.WordPos;
+            return a.TranscriptLineID < b.TranscriptLineID;
+        return a.WordPos < b.WordPos;
     });
     m_sorted = true;
 }
@@ -506,6 +508,17 @@ void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status)
     status.SetStatusText("Deleting existing word index");
     dm.SetWordIndexIncomplete(true);
     DeleteWordList(dm);
+    {
+        // A case from before the line map gets it here, as does one whose lines
+        // were written interleaved with another user's.
+        TDatabase &db = dm.Connection();
+        std::unique_ptr<TTransaction> tr;
+        if (!db.InTransaction())
+            tr = std::make_unique<TTransaction>(db);
+        RebuildLineMap(db);
+        if (tr)
+            tr->Commit();
+    }
     IndexTranscripts(dm, {}, &status);
 }
 

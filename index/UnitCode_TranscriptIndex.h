@@ -63,9 +63,9 @@ public:
     void SetWordID(std::uint32_t wordNo, int wordID) { m_wordIDs[wordNo] = wordID; }
     int WordID(int index) const { return m_wordIDs[Items(index).WordNo]; }
 
-    // Orders the occurrences by word (a-z folded), then TranscriptLineID
-    // descending, then WordPos descending; word numbers then follow the same
-    // word order.
+    // Orders the occurrences by word (a-z folded), then TranscriptLineID, then
+    // WordPos: the key order of WordIndex, so that its pages fill up when the
+    // rows go in; word numbers then follow the same word order.
     void Sort();
     bool Sorted() const { return m_sorted; }
     // Changes whenever word numbers are given anew (Sort, Clear).

@@ -3,6 +3,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "search/UnitCode_Proximity.h"
 #include "store/UnitCode_Database.h"
+#include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace lintara {
 
@@ -19,12 +21,6 @@ const char *const SWordNotInIndex =
     "included in the index word list.";
 
 namespace {
-
-// Every occurrence of a word reads its postings first and finds its line by
-// row id; the join order is forced (CROSS JOIN) so that a transcript filter
-// never makes the engine walk the lines of whole transcripts instead.
-const char *const PostingsFrom =
-    "FROM WordIndex B CROSS JOIN TranscriptLine A ON A.TranscriptLineID = B.TranscriptLineID";
 
 std::string JoinIDs(const std::vector<int> &ids)
 {
@@ -48,10 +44,292 @@ std::string JoinTexts(const std::vector<std::string> &texts, const char *sep)
     return s;
 }
 
-// One indexed occurrence with its line address.
-struct TPosting {
-    int TranscriptID = 0;
-    int WordPos = 0;
+bool PostingLess(const TPhrasePosting &a, const TPhrasePosting &b)
+{
+    return a.TranscriptID != b.TranscriptID ? a.TranscriptID < b.TranscriptID : a.WordPos < b.WordPos;
+}
+
+// The transcripts a stage reads: all of them, or a set.
+class TInPlay {
+public:
+    TInPlay() = default;
+    explicit TInPlay(std::vector<int> ids) : m_all(false), m_ids(std::move(ids))
+    {
+        std::sort(m_ids.begin(), m_ids.end());
+        m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
+    }
+    explicit TInPlay(const TTranscriptCounts &counts) : m_all(counts.empty())
+    {
+        for (const auto &c : counts)
+            m_ids.push_back(c.TranscriptID);
+    }
+    bool All() const { return m_all; }
+    bool Has(int id) const { return m_all || std::binary_search(m_ids.begin(), m_ids.end(), id); }
+    const std::vector<int> &IDs() const { return m_ids; }
+
+private:
+    bool m_all = true;
+    std::vector<int> m_ids;
+};
+
+// Calls row(transcriptID, lineID, wordPos, linePos) for every posting of a word
+// in the transcripts in play. When each of those has a run of lines, only its
+// key range is read; otherwise the word's postings are read whole and each
+// one's transcript found from the line map (or, off the map, its line).
+template <class F>
+void ForEachPosting(TDatabase &db, TLineMap &map, int wordID, const TInPlay &inPlay, F &&row)
+{
+    if (!inPlay.All()) {
+        std::vector<const TLineMap::TRun *> runs;
+        for (int id : inPlay.IDs()) {
+            const TLineMap::TRun *run = map.RunOfTranscript(id);
+            if (!run) {
+                runs.clear();
+                break;
+            }
+            runs.push_back(run);
+        }
+        if (!runs.empty() || inPlay.IDs().empty()) {
+            TStatement q(db, "SELECT TranscriptLineID, WordPos, LinePos FROM WordIndex "
+                             "WHERE WordID = :WordID AND TranscriptLineID BETWEEN :First AND :Last");
+            for (const TLineMap::TRun *run : runs) {
+                q.Bind("WordID", wordID);
+                q.Bind("First", run->FirstLineID);
+                q.Bind("Last", run->FirstLineID + run->LineCount - 1);
+                while (q.Step())
+                    row(run->TranscriptID, q.Int64(0), q.Int(1), q.Int(2));
+                q.Reset();
+            }
+            return;
+        }
+    }
+    TStatement q(db, "SELECT TranscriptLineID, WordPos, LinePos FROM WordIndex WHERE WordID = :WordID");
+    q.Bind("WordID", wordID);
+    const TLineMap::TRun *run = nullptr;
+    long long lastLine = -1;
+    int transcriptID = 0;
+    bool inScope = false;
+    while (q.Step()) {
+        const long long line = q.Int64(0);
+        if (line != lastLine && (!run || line < run->FirstLineID || line >= run->FirstLineID + run->LineCount)) {
+            const int before = transcriptID;
+            run = map.RunOf(line);
+            transcriptID = run ? run->TranscriptID : map.TranscriptOf(line);
+            if (transcriptID != before)
+                inScope = transcriptID != 0 && inPlay.Has(transcriptID);
+        }
+        lastLine = line;
+        if (inScope)
+            row(transcriptID, line, q.Int(1), q.Int(2));
+    }
+}
+
+// Hit counts per transcript of a set of words (each counted once). The
+// postings read go to kept, for the hit stage, unless a word's are there already.
+TTranscriptCounts CountWords(TDatabase &db, TLineMap &map, std::vector<int> words, const TInPlay &inPlay,
+                             std::map<int, std::vector<TWordPosting>> &kept)
+{
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::map<int, int> counts;
+    for (int w : words) {
+        int last = 0;
+        int *slot = nullptr;
+        std::vector<TWordPosting> *keep = kept.count(w) ? nullptr : &kept[w];
+        ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long line, int, int linePos) {
+            if (!slot || transcriptID != last) {
+                last = transcriptID;
+                slot = &counts[transcriptID];
+            }
+            ++*slot;
+            if (keep)
+                keep->push_back({transcriptID, linePos, line});
+        });
+    }
+    TTranscriptCounts rows;
+    rows.reserve(counts.size());
+    for (const auto &[id, n] : counts)
+        rows.push_back({id, n});
+    return rows;
+}
+
+// The transcripts in which any of the words occurs.
+std::vector<int> TranscriptsHolding(TDatabase &db, TLineMap &map, const std::vector<int> &words, int transcriptCount)
+{
+    std::set<int> found;
+    if (static_cast<int>(map.Runs().size()) == transcriptCount) {
+        // Every line lies in a run: one probe per transcript and word.
+        TStatement q(db, "SELECT 1 FROM WordIndex WHERE WordID = :WordID AND TranscriptLineID BETWEEN :First AND :Last "
+                         "LIMIT 1");
+        for (const TLineMap::TRun &run : map.Runs())
+            for (int w : words) {
+                q.Bind("WordID", w);
+                q.Bind("First", run.FirstLineID);
+                q.Bind("Last", run.FirstLineID + run.LineCount - 1);
+                const bool hit = q.Step();
+                q.Reset();
+                if (hit) {
+                    found.insert(run.TranscriptID);
+                    break;
+                }
+            }
+    } else {
+        for (int w : words)
+            ForEachPosting(db, map, w, TInPlay(),
+                           [&](int transcriptID, long long, int, int) { found.insert(transcriptID); });
+    }
+    return {found.begin(), found.end()};
+}
+
+// The words with their numbers of postings, fewest first. Each is counted up to
+// a bound that grows until one of them stays below it, so about as many
+// postings are counted per word as the rarest one has; a number at the bound
+// means "at least".
+std::vector<std::pair<int, long long>> RarestFirst(TDatabase &db, const std::vector<int> &words)
+{
+    std::vector<std::pair<int, long long>> counted;
+    for (int w : words)
+        counted.emplace_back(w, 0);
+    if (words.size() < 2)
+        return counted;
+    TStatement q(db, "SELECT Count(*) FROM (SELECT 1 FROM WordIndex WHERE WordID = :WordID LIMIT :Bound) Sample");
+    for (long long bound = 4096;; bound *= 4) {
+        bool below = false;
+        for (auto &[w, n] : counted) {
+            q.Bind("WordID", w);
+            q.Bind("Bound", bound);
+            n = q.Step() ? q.Int64(0) : 0;
+            q.Reset();
+            below = below || n < bound;
+        }
+        if (below || bound > (1LL << 40))
+            break;
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    return counted;
+}
+
+// Whether the word has at least this many postings (counting no further).
+bool HasPostings(TDatabase &db, int wordID, long long count)
+{
+    TStatement q(db, "SELECT Count(*) FROM (SELECT 1 FROM WordIndex WHERE WordID = :WordID LIMIT :Bound) Sample");
+    q.Bind("WordID", wordID);
+    q.Bind("Bound", count);
+    return q.Step() && q.Int64(0) >= count;
+}
+
+// Finds a word at one position of a transcript on the line map by a key seek
+// from a line near it: positions grow with the lines of a transcript, so the
+// first posting of the word at or past the position (or the last at or before
+// it, looking back) is the one there if any is.
+class TPositionSeek {
+public:
+    explicit TPositionSeek(TDatabase &db)
+        : m_forward(db, "SELECT TranscriptLineID, WordPos, LinePos FROM WordIndex WHERE WordID = :WordID AND "
+                        "TranscriptLineID BETWEEN :From AND :To AND WordPos >= :Pos "
+                        "ORDER BY TranscriptLineID, WordPos LIMIT 1"),
+          m_back(db, "SELECT TranscriptLineID, WordPos, LinePos FROM WordIndex WHERE WordID = :WordID AND "
+                     "TranscriptLineID BETWEEN :From AND :To AND WordPos <= :Pos "
+                     "ORDER BY TranscriptLineID DESC, WordPos DESC LIMIT 1")
+    {}
+
+    // The word at pos in the transcript of run, whose posting near is on line nearLine.
+    bool Find(int wordID, const TLineMap::TRun &run, long long nearLine, int nearPos, int pos, TPhrasePosting &out)
+    {
+        const bool ahead = pos >= nearPos;
+        TStatement &q = ahead ? m_forward : m_back;
+        q.Bind("WordID", wordID);
+        q.Bind("From", ahead ? nearLine : run.FirstLineID);
+        q.Bind("To", ahead ? run.FirstLineID + run.LineCount - 1 : nearLine);
+        q.Bind("Pos", pos);
+        const bool found = q.Step() && q.Int(1) == pos;
+        if (found)
+            out = {run.TranscriptID, pos, wordID, q.Int64(0), q.Int(2)};
+        q.Reset();
+        return found;
+    }
+
+private:
+    TStatement m_forward;
+    TStatement m_back;
+};
+
+// Every occurrence of the phrase, words.size() postings each, in transcript
+// order. The rarest word's postings are read first; every other word is read
+// only in the transcripts that hold the words read before it, or, when it is
+// far more frequent and those transcripts are on the line map, not read at
+// all but sought at each place the phrase would have it. The positions are
+// merged here by transcript and word position, so a phrase runs across line
+// and page breaks and across ignored words (which have no position).
+std::vector<TPhrasePosting> FindPhrase(TDatabase &db, TLineMap &map, const std::vector<int> &words,
+                                       const TInPlay &inPlay)
+{
+    std::vector<int> distinct = words;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const std::vector<std::pair<int, long long>> ranked = RarestFirst(db, distinct);
+
+    std::map<int, std::vector<TPhrasePosting>> lists;
+    std::set<int> sought;
+    TInPlay scope = inPlay;
+    bool scopeMapped = false;
+    for (const auto &[w, counted] : ranked) {
+        // A seek costs about as much as reading eight postings in a row.
+        const long long places = lists.empty() ? 0 : static_cast<long long>(lists[ranked.front().first].size());
+        if (scopeMapped && w != ranked.front().first && HasPostings(db, w, 8 * places + 1)) {
+            sought.insert(w);
+            continue;
+        }
+        std::vector<TPhrasePosting> &list = lists[w];
+        ForEachPosting(db, map, w, scope, [&](int transcriptID, long long line, int wordPos, int linePos) {
+            list.push_back({transcriptID, wordPos, w, line, linePos});
+        });
+        if (list.empty())
+            return {};
+        if (!std::is_sorted(list.begin(), list.end(), PostingLess))
+            std::sort(list.begin(), list.end(), PostingLess);
+        std::vector<int> holding;
+        for (const TPhrasePosting &p : list)
+            if (holding.empty() || holding.back() != p.TranscriptID)
+                holding.push_back(p.TranscriptID);
+        scopeMapped =
+            std::all_of(holding.begin(), holding.end(), [&](int id) { return map.RunOfTranscript(id) != nullptr; });
+        scope = TInPlay(std::move(holding));
+    }
+
+    // Each occurrence of the rarest word, at its first place in the phrase,
+    // proposes where the phrase starts.
+    const int rarest = ranked.front().first;
+    const auto anchor = static_cast<int>(std::find(words.begin(), words.end(), rarest) - words.begin());
+    TPositionSeek seek(db);
+    std::vector<TPhrasePosting> out;
+    std::vector<TPhrasePosting> occurrence(words.size());
+    for (const TPhrasePosting &a : lists[rarest]) {
+        bool match = a.WordPos >= anchor;
+        const TLineMap::TRun *run = sought.empty() ? nullptr : map.RunOfTranscript(a.TranscriptID);
+        for (size_t j = 0; j < words.size() && match; ++j) {
+            const int pos = a.WordPos - anchor + static_cast<int>(j);
+            if (sought.count(words[j])) {
+                match = run && seek.Find(words[j], *run, a.LineID, a.WordPos, pos, occurrence[j]);
+                continue;
+            }
+            const std::vector<TPhrasePosting> &list = lists[words[j]];
+            TPhrasePosting key;
+            key.TranscriptID = a.TranscriptID;
+            key.WordPos = pos;
+            auto it = std::lower_bound(list.begin(), list.end(), key, PostingLess);
+            match = it != list.end() && it->TranscriptID == key.TranscriptID && it->WordPos == key.WordPos;
+            if (match)
+                occurrence[j] = *it;
+        }
+        if (match)
+            out.insert(out.end(), occurrence.begin(), occurrence.end());
+    }
+    return out;
+}
+
+// One word of a hit with its line's address.
+struct THitWord {
     int WordID = 0;
     int LineIndex = 0;
     int PageNum = 0;
@@ -59,65 +337,11 @@ struct TPosting {
     int LinePos = 0;
 };
 
-bool PostingLess(const TPosting &a, const TPosting &b)
-{
-    return a.TranscriptID != b.TranscriptID ? a.TranscriptID < b.TranscriptID : a.WordPos < b.WordPos;
-}
-
-std::vector<TPosting> ReadPostings(TDatabase &db, int wordID, const std::string &filter)
-{
-    TStatement q(db, std::string("SELECT A.TranscriptID, B.WordPos, A.LineIndex, A.PageNum, A.LineNum, B.LinePos ") +
-                         PostingsFrom + " WHERE B.WordID = :WordID" + filter);
-    q.Bind("WordID", wordID);
-    std::vector<TPosting> out;
-    while (q.Step())
-        out.push_back({q.Int(0), q.Int(1), wordID, q.Int(2), q.Int(3), q.Int(4), q.Int(5)});
-    std::sort(out.begin(), out.end(), PostingLess);
-    return out;
-}
-
-// Calls found(words) for every occurrence of the phrase, in transcript order.
-// Only the postings of the phrase's words are read; they are merged here by
-// transcript and word position, so a phrase runs across line and page breaks
-// and across ignored words (which have no position).
-void ForEachPhrase(TDatabase &db, const std::vector<int> &words, const std::string &filter,
-                   const std::function<void(const std::vector<TPosting> &)> &found)
-{
-    std::vector<std::vector<TPosting>> lists;
-    std::map<int, size_t> byWord; // a repeated word is read once
-    for (int w : words) {
-        auto it = byWord.find(w);
-        if (it == byWord.end()) {
-            it = byWord.emplace(w, lists.size()).first;
-            lists.push_back(ReadPostings(db, w, filter));
-            if (lists.back().empty())
-                return;
-        }
-    }
-    std::vector<TPosting> occurrence(words.size());
-    for (const TPosting &first : lists[byWord[words[0]]]) {
-        occurrence[0] = first;
-        bool match = true;
-        for (size_t j = 1; j < words.size() && match; ++j) {
-            const auto &list = lists[byWord[words[j]]];
-            TPosting key;
-            key.TranscriptID = first.TranscriptID;
-            key.WordPos = first.WordPos + static_cast<int>(j);
-            auto it = std::lower_bound(list.begin(), list.end(), key, PostingLess);
-            match = it != list.end() && it->TranscriptID == key.TranscriptID && it->WordPos == key.WordPos;
-            if (match)
-                occurrence[j] = *it;
-        }
-        if (match)
-            found(occurrence);
-    }
-}
-
 // Calls found(occurrence) for every occurrence of the group's words that has
 // each other word of the group within distance positions, transcript by
 // transcript, in position order.
-void ForEachNear(TDatabase &db, const std::vector<int> &words, int distance, const std::string &filter,
-                 const std::function<void(const TPosting &)> &found)
+void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, int distance, const TInPlay &inPlay,
+                 const std::function<void(const TPhrasePosting &)> &found)
 {
     std::vector<int> distinct;
     std::vector<int> counts;
@@ -130,16 +354,21 @@ void ForEachNear(TDatabase &db, const std::vector<int> &words, int distance, con
             ++counts[static_cast<size_t>(it - distinct.begin())];
         }
     }
-    std::vector<std::vector<TPosting>> lists;
+    std::vector<std::vector<TPhrasePosting>> lists;
     for (int w : distinct) {
-        lists.push_back(ReadPostings(db, w, filter));
-        if (lists.back().empty())
+        std::vector<TPhrasePosting> &list = lists.emplace_back();
+        ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long line, int wordPos, int linePos) {
+            list.push_back({transcriptID, wordPos, w, line, linePos});
+        });
+        if (list.empty())
             return;
+        if (!std::is_sorted(list.begin(), list.end(), PostingLess))
+            std::sort(list.begin(), list.end(), PostingLess);
     }
     // Transcript by transcript: each list's run of that transcript.
     std::vector<size_t> at(lists.size(), 0);
     std::vector<std::vector<int>> positions(lists.size());
-    std::vector<const TPosting *> hits;
+    std::vector<const TPhrasePosting *> hits;
     for (;;) {
         int transcript = INT_MAX;
         for (size_t d = 0; d < lists.size(); ++d)
@@ -168,8 +397,8 @@ void ForEachNear(TDatabase &db, const std::vector<int> &words, int distance, con
             }
         }
         std::sort(hits.begin(), hits.end(),
-                  [](const TPosting *a, const TPosting *b) { return a->WordPos < b->WordPos; });
-        for (const TPosting *hit : hits)
+                  [](const TPhrasePosting *a, const TPhrasePosting *b) { return a->WordPos < b->WordPos; });
+        for (const TPhrasePosting *hit : hits)
             found(*hit);
     }
 }
@@ -181,7 +410,7 @@ public:
         : m_results(results), m_transcripts(transcripts), m_words(words), m_hadEntries(results.Count() > 0)
     {}
 
-    void Row(int transcriptID, const TPosting *words, size_t k)
+    void Row(int transcriptID, const THitWord *words, size_t k)
     {
         if (transcriptID != m_lastTranscriptID || m_first) {
             m_first = false;
@@ -198,7 +427,11 @@ public:
         TSearchHit *next = nullptr;
         for (size_t j = k; j-- > 0;) {
             TSearchHit *hit = m_current->NewHit();
-            hit->Word = m_words.FindByID(words[j].WordID);
+            if (words[j].WordID != m_lastWordID || !m_lastWord) {
+                m_lastWordID = words[j].WordID;
+                m_lastWord = m_words.FindByID(m_lastWordID);
+            }
+            hit->Word = m_lastWord;
             hit->LineIndex = words[j].LineIndex;
             hit->PageNum = words[j].PageNum;
             hit->LineNum = words[j].LineNum;
@@ -217,6 +450,9 @@ private:
     bool m_first = true;
     int m_lastTranscriptID = 0;
     TSearchTranscript *m_current = nullptr;
+    // A word's entry, looked up once per run of its hits rather than per hit.
+    int m_lastWordID = 0;
+    const TDBItemData *m_lastWord = nullptr;
 };
 
 } // namespace
@@ -395,6 +631,8 @@ void TIndexSearchPreview::ClearResults()
 {
     TCustomIndexSearch::ClearResults();
     m_counts.clear();
+    m_phrase.clear();
+    m_postings.clear();
 }
 
 std::vector<TSearchPreviewEntry> TIndexSearchPreview::RunPreview(const TSearchCriteria &dialog)
@@ -416,94 +654,70 @@ std::vector<TSearchPreviewEntry> TIndexSearchPreview::Entries() const
     return rows;
 }
 
-std::string TIndexSearchPreview::SingleWordCountSQL(int wordID) const
-{
-    return FormatStr("SELECT A.TranscriptID, Count(*) AS HitCount %s WHERE B.WordID = %d", PostingsFrom, wordID) +
-           TranscriptFilterSQL() + " GROUP BY A.TranscriptID";
-}
-
 void TIndexSearchPreview::Execute()
 {
     const TSearchCriteria &c = Criteria();
     m_counts.clear();
+    m_phrase.clear();
+    m_postings.clear();
     for (int id : c.Transcripts) {
         auto it = std::lower_bound(m_counts.begin(), m_counts.end(), id,
                                    [](const TTranscriptCount &a, int b) { return a.TranscriptID < b; });
         if (it == m_counts.end() || it->TranscriptID != id)
             m_counts.insert(it, {id, 0});
     }
+    TDatabase &db = Connection();
+    TReadTransaction read(db);
+    TLineMap map(db);
+    // Each criterion reads only the transcripts the ones before it kept.
+    auto inPlay = [this] { return TInPlay(m_counts); };
 
     if (!c.NotWords.empty()) {
-        const std::string cond =
-            c.NotWords.size() == 1 ? " = " + std::to_string(c.NotWords[0]) : " IN (" + JoinIDs(c.NotWords) + ")";
-        Merge(std::string("SELECT TranscriptID, 0 AS HitCount FROM Transcript WHERE TranscriptID NOT IN "
-                          "(SELECT DISTINCT A.TranscriptID ") +
-              PostingsFrom + " WHERE B.WordID" + cond + ")");
+        std::vector<int> all;
+        {
+            TStatement q(db, "SELECT TranscriptID FROM Transcript");
+            while (q.Step())
+                all.push_back(q.Int(0));
+        }
+        const std::vector<int> holding = TranscriptsHolding(db, map, c.NotWords, static_cast<int>(all.size()));
+        TTranscriptCounts rows;
+        for (int id : all)
+            if (!std::binary_search(holding.begin(), holding.end(), id))
+                rows.push_back({id, 0});
+        Merge(std::move(rows));
     }
 
     if (c.PhraseWords.size() == 1)
-        Merge(SingleWordCountSQL(c.PhraseWords[0]));
-    else if (c.PhraseWords.size() > 1)
-        CountPhrase();
-
-    if (c.AllWords.size() == 1)
-        Merge(SingleWordCountSQL(c.AllWords[0]));
-    else if (c.AllWords.size() > 1) {
-        // One counting subquery per word, joined on the transcript: each reads
-        // only its word's postings; the count is the sum of the words' counts.
-        std::string select = "SELECT W1.TranscriptID, W1.HitCount";
-        std::string from = "(" + SingleWordCountSQL(c.AllWords[0]) + ") W1";
-        for (size_t k = 1; k < c.AllWords.size(); ++k) {
-            const std::string alias = "W" + std::to_string(k + 1);
-            select += " + " + alias + ".HitCount";
-            from += "\n    INNER JOIN (";
-            from += SingleWordCountSQL(c.AllWords[k]);
-            from.append(") ").append(alias).append(" ON ").append(alias).append(".TranscriptID = W1.TranscriptID");
+        Merge(CountWords(db, map, c.PhraseWords, inPlay(), m_postings));
+    else if (c.PhraseWords.size() > 1) {
+        m_phrase = FindPhrase(db, map, c.PhraseWords, inPlay());
+        TTranscriptCounts rows;
+        for (size_t i = 0; i < m_phrase.size(); i += c.PhraseWords.size()) {
+            if (rows.empty() || rows.back().TranscriptID != m_phrase[i].TranscriptID)
+                rows.push_back({m_phrase[i].TranscriptID, 0});
+            ++rows.back().HitCount;
         }
-        Merge(select + "\nFROM " + from);
+        Merge(std::move(rows));
     }
 
-    if (c.AnyWords.size() == 1)
-        Merge(SingleWordCountSQL(c.AnyWords[0]));
-    else if (c.AnyWords.size() > 1)
-        Merge(std::string("SELECT A.TranscriptID, Count(*) AS HitCount ") + PostingsFrom + " WHERE B.WordID IN (" +
-              JoinIDs(c.AnyWords) + ")" + TranscriptFilterSQL() + " GROUP BY A.TranscriptID");
+    // All words: a transcript must hold each, and counts the sum.
+    for (int w : c.AllWords)
+        Merge(CountWords(db, map, {w}, inPlay(), m_postings));
 
-    if (!c.NearWords.empty())
-        CountNear();
+    if (!c.AnyWords.empty())
+        Merge(CountWords(db, map, c.AnyWords, inPlay(), m_postings));
+
+    if (!c.NearWords.empty()) {
+        std::map<int, int> counts;
+        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay(),
+                    [&](const TPhrasePosting &hit) { ++counts[hit.TranscriptID]; });
+        TTranscriptCounts rows;
+        for (const auto &[id, n] : counts)
+            rows.push_back({id, n});
+        Merge(std::move(rows));
+    }
 
     std::erase_if(m_counts, [](const TTranscriptCount &e) { return e.HitCount == 0; });
-}
-
-void TIndexSearchPreview::CountNear()
-{
-    std::map<int, int> counts;
-    ForEachNear(Connection(), Criteria().NearWords, Criteria().NearDistance, TranscriptFilterSQL(),
-                [&](const TPosting &hit) { ++counts[hit.TranscriptID]; });
-    TTranscriptCounts rows;
-    for (const auto &[id, n] : counts)
-        rows.push_back({id, n});
-    Merge(std::move(rows));
-}
-
-void TIndexSearchPreview::CountPhrase()
-{
-    std::map<int, int> counts;
-    ForEachPhrase(Connection(), Criteria().PhraseWords, TranscriptFilterSQL(),
-                  [&](const std::vector<TPosting> &words) { ++counts[words[0].TranscriptID]; });
-    TTranscriptCounts rows;
-    for (const auto &[id, n] : counts)
-        rows.push_back({id, n});
-    Merge(std::move(rows));
-}
-
-void TIndexSearchPreview::Merge(const std::string &sql)
-{
-    TStatement q(Connection(), sql);
-    TTranscriptCounts rows;
-    while (q.Step())
-        rows.push_back({q.Int(0), q.Int(1)});
-    Merge(std::move(rows));
 }
 
 void TIndexSearchPreview::Merge(TTranscriptCounts rows)
@@ -584,7 +798,11 @@ void TIndexSearch::Execute()
         throw ENoHits();
 
     const TSearchCriteria &c = Criteria();
-    const std::string filter = TranscriptFilterSQL();
+    const TInPlay inPlay(m_preview->Counts());
+    TDatabase &db = Connection();
+    TReadTransaction read(db);
+    TLineMap map(db);
+    TLineAddress address;
     if (!c.AllWords.empty() || !c.AnyWords.empty() || c.PhraseWords.size() == 1) {
         std::vector<int> words = c.AllWords;
         words.insert(words.end(), c.AnyWords.begin(), c.AnyWords.end());
@@ -592,32 +810,62 @@ void TIndexSearch::Execute()
             words.push_back(c.PhraseWords[0]);
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());
-        const std::string cond =
-            words.size() == 1 ? "B.WordID = " + std::to_string(words[0]) : "B.WordID IN (" + JoinIDs(words) + ")";
-        TStatement q(Connection(),
-                     std::string("SELECT A.TranscriptID, B.WordID, A.LineIndex, A.PageNum, A.LineNum, B.LinePos\n") +
-                         PostingsFrom + "\nWHERE " + cond + " " + filter + "\nORDER BY A.TranscriptID");
-        THitReader reader(m_results, TranscriptList(), WordList());
-        TPosting word;
-        while (q.Step()) {
-            word.WordID = q.Int(1);
-            word.LineIndex = q.Int(2);
-            word.PageNum = q.Int(3);
-            word.LineNum = q.Int(4);
-            word.LinePos = q.Int(5);
-            reader.Row(q.Int(0), &word, 1);
+        // Grouped by transcript here; the result list orders each one's hits.
+        std::map<int, std::vector<THitWord>> byTranscript;
+        for (int w : words) {
+            int last = 0;
+            bool inScope = false;
+            std::vector<THitWord> *list = nullptr;
+            auto add = [&](int transcriptID, long long line, int, int linePos) {
+                if (!list || transcriptID != last) {
+                    last = transcriptID;
+                    inScope = inPlay.Has(transcriptID);
+                    list = &byTranscript[transcriptID];
+                }
+                if (inScope && map.Locate(line, address))
+                    list->push_back({w, address.LineIndex, address.PageNum, address.LineNum, linePos});
+            };
+            // The count stage's postings, else read anew.
+            auto kept = m_preview->m_postings.find(w);
+            if (kept != m_preview->m_postings.end()) {
+                for (const TWordPosting &p : kept->second)
+                    add(p.TranscriptID, p.LineID, 0, p.LinePos);
+            } else
+                ForEachPosting(db, map, w, inPlay, add);
         }
+        std::erase_if(byTranscript, [](const auto &entry) { return entry.second.empty(); });
+        THitReader reader(m_results, TranscriptList(), WordList());
+        for (const auto &[transcriptID, hits] : byTranscript)
+            for (const THitWord &hit : hits)
+                reader.Row(transcriptID, &hit, 1);
     }
     if (c.PhraseWords.size() > 1) {
+        // Made after the words' hits: a phrase joins the entries they made.
         THitReader reader(m_results, TranscriptList(), WordList());
-        ForEachPhrase(Connection(), c.PhraseWords, filter, [&](const std::vector<TPosting> &words) {
-            reader.Row(words[0].TranscriptID, words.data(), words.size());
-        });
+        const std::vector<TPhrasePosting> &phrase = m_preview->m_phrase;
+        const size_t k = c.PhraseWords.size();
+        std::vector<THitWord> words(k);
+        for (size_t i = 0; i + k <= phrase.size(); i += k) {
+            if (!inPlay.Has(phrase[i].TranscriptID))
+                continue;
+            bool located = true;
+            for (size_t j = 0; j < k && located; ++j) {
+                located = map.Locate(phrase[i + j].LineID, address);
+                words[j] = {phrase[i + j].WordID, address.LineIndex, address.PageNum, address.LineNum,
+                            phrase[i + j].LinePos};
+            }
+            if (located)
+                reader.Row(phrase[i].TranscriptID, words.data(), k);
+        }
     }
     if (!c.NearWords.empty()) {
         THitReader reader(m_results, TranscriptList(), WordList());
-        ForEachNear(Connection(), c.NearWords, c.NearDistance, filter,
-                    [&](const TPosting &hit) { reader.Row(hit.TranscriptID, &hit, 1); });
+        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay, [&](const TPhrasePosting &hit) {
+            if (!map.Locate(hit.LineID, address))
+                return;
+            const THitWord word{hit.WordID, address.LineIndex, address.PageNum, address.LineNum, hit.LinePos};
+            reader.Row(hit.TranscriptID, &word, 1);
+        });
     }
     m_results.Finish();
 }

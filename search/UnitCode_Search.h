@@ -1,8 +1,10 @@
 // The index search engine. A search is a set of criteria over word IDs of the
 // case's word list; it runs in two stages: the preview counts the hits per
-// transcript (one query per criterion, each narrowing the transcripts the next
-// one reads), then the hit stage reads the positions of the hits of the
-// transcripts the preview kept into the result list.
+// transcript (each criterion reads its words' postings only in the transcripts
+// the ones before it kept), then the hit stage reads the positions of the hits
+// of the transcripts the preview kept into the result list. A posting's
+// transcript and line come from the line map (store/UnitCode_LineMap), not
+// from a look-up of its line row.
 #pragma once
 
 #include "platform/UnitCode_Exceptions.h"
@@ -11,6 +13,7 @@
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_NotifyLink.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,23 @@ struct TTranscriptCount {
 };
 // Kept in ascending transcript ID, no duplicates.
 using TTranscriptCounts = std::vector<TTranscriptCount>;
+
+// One word of a phrase occurrence as the counting stage found it; the hit
+// stage reads its line's address.
+struct TPhrasePosting {
+    int TranscriptID = 0;
+    int WordPos = 0;
+    int WordID = 0;
+    long long LineID = 0;
+    int LinePos = 0;
+};
+
+// A posting of a word as the counting stage read it, kept for the hit stage.
+struct TWordPosting {
+    int TranscriptID = 0;
+    int LinePos = 0;
+    long long LineID = 0;
+};
 
 class TCustomIndexSearch {
 public:
@@ -123,15 +143,16 @@ protected:
 
 private:
     friend class TIndexSearch;
-    // Intersects the rows of a count query with Counts, adding the counts.
-    void Merge(const std::string &sql);
+    // Intersects the rows of a criterion with Counts, adding the counts.
     void Merge(TTranscriptCounts rows);
-    std::string SingleWordCountSQL(int wordID) const;
-    void CountPhrase();
-    void CountNear();
 
     TSearchCriteria m_criteria;
     TTranscriptCounts m_counts;
+    // The phrase's occurrences (as many postings each as the phrase has
+    // words), kept for the hit stage so that it reads no posting again.
+    std::vector<TPhrasePosting> m_phrase;
+    // The words' postings the counting read, by word.
+    std::map<int, std::vector<TWordPosting>> m_postings;
 };
 
 // A word of the word-search pane with its transcripts and hits, as the pane

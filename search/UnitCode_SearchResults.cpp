@@ -81,9 +81,13 @@ void TSearchTranscriptList::Finish()
         for (TSearchHit *h = entry->FirstHit; h; h = h->NextHit)
             hits.push_back(h);
         entry->HitCount = static_cast<int>(hits.size());
-        std::sort(hits.begin(), hits.end(), [](const TSearchHit *a, const TSearchHit *b) {
+        auto before = [](const TSearchHit *a, const TSearchHit *b) {
             return a->LineIndex != b->LineIndex ? a->LineIndex < b->LineIndex : a->LinePos < b->LinePos;
-        });
+        };
+        // One word's hits arrive in order already.
+        if (std::is_sorted(hits.begin(), hits.end(), before))
+            continue;
+        std::sort(hits.begin(), hits.end(), before);
         entry->FirstHit = nullptr;
         entry->m_lastHit = nullptr;
         for (TSearchHit *h : hits)

@@ -465,6 +465,25 @@ void TBatchTransaction::CommitAfterFailure() noexcept
 
 // ---------------------------------------------------------------------------
 
+TReadTransaction::TReadTransaction(TDatabase &db) : m_db(db)
+{
+    if (!m_db.InTransaction()) {
+        m_db.Execute("BEGIN");
+        m_open = true;
+    }
+}
+
+TReadTransaction::~TReadTransaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_db.Execute("COMMIT");
+    } catch (...) {
+        // Nothing was written: ending the read cannot lose anything.
+    }
+}
+
 TTransaction::TTransaction(TDatabase &db) : m_db(db)
 {
     m_db.BeginTrans();

@@ -166,6 +166,22 @@ private:
     bool m_done = false;
 };
 
+// Holds one read transaction over many statements: outside a transaction each
+// statement takes and drops the file's shared lock, with a look for a hot
+// journal, which costs more than a short query itself. Inside a transaction
+// already, it does nothing.
+class TReadTransaction {
+public:
+    explicit TReadTransaction(TDatabase &db);
+    ~TReadTransaction();
+    TReadTransaction(const TReadTransaction &) = delete;
+    TReadTransaction &operator=(const TReadTransaction &) = delete;
+
+private:
+    TDatabase &m_db;
+    bool m_open = false;
+};
+
 // Writes rows in transactions of bounded size and age: few commits keep bulk
 // loading fast; between two transactions the work pauses long enough for
 // another user's open or write, whose busy handler polls every 100 ms, to get

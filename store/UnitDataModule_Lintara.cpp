@@ -7,6 +7,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -22,6 +23,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -981,6 +983,14 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
         if (status)
             status->Step();
     }
+    std::vector<int> lineNums(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lineNums[static_cast<size_t>(i)] = data.LineNumOf(i);
+    if (batch)
+        batch->Begin();
+    WriteLineMap(m_conn, data.TranscriptID(), pageNums, lineNums);
+    if (batch)
+        batch->Written();
     if (own)
         own->Commit();
 }
@@ -1302,29 +1312,44 @@ int TDataModule_Lintara::OnWordSearchGetHitCount(int wordID)
 
 std::vector<TWordHitTranscript> TDataModule_Lintara::OnWordSearchGetHits(int wordID)
 {
-    std::vector<TWordHitTranscript> result;
-    TStatement st(m_conn, "SELECT TranscriptLine.TranscriptID, TranscriptLine.LineIndex, TranscriptLine.PageNum, "
-                          "TranscriptLine.LineNum, WordIndex.LinePos\n"
-                          "FROM WordIndex CROSS JOIN TranscriptLine ON TranscriptLine.TranscriptLineID = "
-                          "WordIndex.TranscriptLineID\nWHERE (((WordIndex.WordID)=:WordID))\n"
-                          "ORDER BY TranscriptLine.TranscriptID, WordIndex.WordPos");
-    st.Bind("WordID", wordID);
-    int current = 0;
-    bool first = true;
-    TWordHitTranscript *entry = nullptr;
-    while (st.Step()) {
-        int transcriptID = st.Int(0);
-        if (first || transcriptID != current) {
-            first = false;
-            current = transcriptID;
-            entry = nullptr;
-            if (const TDBItemData *t = m_transcriptList->FindByID(transcriptID)) {
-                result.push_back({t, {}});
-                entry = &result.back();
+    // The postings alone, in key order; their lines' addresses come from the
+    // line map, so no line row is read for a transcript on the map.
+    struct THit {
+        int WordPos;
+        THitItem Item;
+    };
+    TReadTransaction read(m_conn);
+    TLineMap map(m_conn);
+    std::map<int, std::vector<THit>> byTranscript;
+    {
+        TStatement st(m_conn, "SELECT TranscriptLineID, WordPos, LinePos FROM WordIndex WHERE WordID = :WordID");
+        st.Bind("WordID", wordID);
+        TLineAddress a;
+        int last = 0;
+        std::vector<THit> *hits = nullptr;
+        while (st.Step()) {
+            if (!map.Locate(st.Int64(0), a))
+                continue;
+            if (!hits || a.TranscriptID != last) {
+                last = a.TranscriptID;
+                hits = &byTranscript[last];
             }
+            hits->push_back({st.Int(1), {a.LineNum, a.LineIndex, a.PageNum, st.Int(2)}});
         }
-        if (entry)
-            entry->Hits.push_back({st.Int(3), st.Int(1), st.Int(2), st.Int(4)});
+    }
+    std::vector<TWordHitTranscript> result;
+    for (auto &[transcriptID, hits] : byTranscript) {
+        const TDBItemData *t = m_transcriptList->FindByID(transcriptID);
+        if (!t)
+            continue;
+        auto byPos = [](const THit &a, const THit &b) { return a.WordPos < b.WordPos; };
+        if (!std::is_sorted(hits.begin(), hits.end(), byPos))
+            std::stable_sort(hits.begin(), hits.end(), byPos);
+        result.push_back({t, {}});
+        std::vector<THitItem> &items = result.back().Hits;
+        items.reserve(hits.size());
+        for (const THit &h : hits)
+            items.push_back(h.Item);
     }
     return result;
 }

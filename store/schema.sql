@@ -37,6 +37,21 @@ CREATE TABLE TranscriptLine (
   CONSTRAINT TL_TRANSCRIPTIDLINEINDEX UNIQUE (TranscriptID, LineIndex)
 );
 
+-- Where a transcript's lines lie when they form one run of row ids in line
+-- order: LineIndex = TranscriptLineID - FirstLineID. Addresses holds the lines'
+-- page and line numbers in runs (a page whose line numbers stay or count up by
+-- one): 6 bytes each, little-endian: number of lines (2), page number (2,
+-- signed), first line number (1), step 0 or 1 (1). The search
+-- reads postings' lines from here; a transcript without a row (an older case,
+-- or lines interleaved with another user's import) from TranscriptLine.
+CREATE TABLE TranscriptLineMap (
+  TranscriptID INTEGER NOT NULL CONSTRAINT PK_TRANSCRIPTLINEMAP PRIMARY KEY
+    CONSTRAINT LM_TRANSCRIPTID REFERENCES Transcript (TranscriptID) ON UPDATE CASCADE ON DELETE CASCADE,
+  FirstLineID INTEGER NOT NULL,
+  LineCount INTEGER NOT NULL,
+  Addresses BLOB NOT NULL
+);
+
 CREATE TABLE IgnoreList (
   WordText VARCHAR(30) NOT NULL CONSTRAINT PK_IGNORELIST PRIMARY KEY CHECK (length(WordText) <= 30)
 );

@@ -12,7 +12,8 @@
 // name). The same placeholders replace those values in what the run printed:
 // transcript IDs are random, temporary folders differ per run. Progress redraws
 // ("\r<caption>: <text> NN%") are left out: besides its fixed steps the progress
-// also redraws after five seconds, so what it shows depends on elapsed time.
+// also redraws after five seconds, so what it shows depends on elapsed time;
+// for the same reason a search's "elapsedMs" object reads {@ELAPSED@}.
 // Nothing else is rewritten. LINTARA_UPDATE_GOLDEN=1 writes the expected files
 // from the run.
 #include "tests/support/TestSupport.h"
@@ -142,6 +143,8 @@ protected:
     {
         static const std::regex progress("\r[^\r\n]*?[0-9]{1,3}%");
         text = std::regex_replace(text, progress, "");
+        static const std::regex elapsed("\"elapsedMs\":\\{[^}]*\\}");
+        text = std::regex_replace(text, elapsed, "\"elapsedMs\":{@ELAPSED@}");
         // Longest first: the case and output files lie inside the temporary folder.
         for (const auto &[placeholder, value] : m_values)
             if (placeholder != "@TMP@")

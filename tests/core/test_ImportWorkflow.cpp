@@ -1,4 +1,5 @@
 #include "import/UnitCode_ImportTranscripts.h"
+#include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -6,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -283,6 +285,35 @@ TEST_F(ImportWorkflow, WordSearchPaneQueriesGroupHitsByTranscript)
     const THitItem &h = hits[0].Hits[0];
     EXPECT_GE(h.PageNum, 10) << "the fixture starts at page 10";
     EXPECT_GE(h.LinePos, 1);
+
+    // Every hit as the schema's join of postings to lines reads it, from the
+    // line map and, for a case written before it, from the lines.
+    int b = ImportTranscripts(dm, {Fixture("amicus.txt"), Fixture("page_image_no_ff.txt")});
+    ASSERT_GT(b, 0);
+    dm.TranscriptList().Load();
+    dm.WordList().Load();
+    ASSERT_TRUE(dm.WordList().FindText("truck", index));
+    wordID = dm.WordList().IDs(index);
+    auto flatten = [](const std::vector<TWordHitTranscript> &list) {
+        std::vector<std::array<int, 5>> out;
+        for (const auto &t : list)
+            for (const THitItem &i : t.Hits)
+                out.push_back({t.Transcript->ID, i.LineIndex, i.PageNum, i.LineNum, i.LinePos});
+        return out;
+    };
+    std::vector<std::array<int, 5>> literal;
+    {
+        TStatement q(dm.Connection(), "SELECT TranscriptID, LineIndex, PageNum, LineNum, LinePos FROM "
+                                      "TranscriptWordPos WHERE WordID = :W ORDER BY TranscriptID, WordPos");
+        q.Bind("W", wordID);
+        while (q.Step())
+            literal.push_back({q.Int(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4)});
+    }
+    ASSERT_GT(literal.size(), static_cast<size_t>(count));
+    EXPECT_EQ(flatten(dm.OnWordSearchGetHits(wordID)), literal);
+    ASSERT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLineMap"), 3);
+    dm.ExecSQL("Drop Table TranscriptLineMap");
+    EXPECT_EQ(flatten(dm.OnWordSearchGetHits(wordID)), literal);
 
     // A transcript the list does not know (another user's, not reloaded yet) is skipped.
     dm.TranscriptList().Clear();

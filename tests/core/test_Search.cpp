@@ -1,6 +1,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_Database.h"
+#include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_WordList.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -26,14 +28,19 @@ using TPages = std::vector<std::vector<std::string>>; // pages of line texts
 
 // A case built with SQL: transcripts, lines and a word index made the way the
 // indexer makes it (positions consecutive over indexed words, ignored words
-// have none, LinePos is the 1-based column).
-class SearchTest : public ::testing::Test {
+// have none, LinePos is the 1-based column). Every test runs twice: with each
+// transcript's lines on the line map, as this version writes them, and as a
+// case from before the map, whose lines the search reads from the line table.
+class SearchTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         m_file = m_dir.File("case.ln2");
         MakeCaseFile(m_file, m_db);
+        if (!OnTheMap())
+            m_db.Execute("DROP TABLE TranscriptLineMap");
     }
+    static bool OnTheMap() { return GetParam(); }
 
     // firstPage numbers the pages; each page's lines are numbered from 1.
     void AddTranscript(int id, const std::string &name, const TPages &pages, int firstPage = 1)
@@ -53,9 +60,12 @@ protected:
         TStatement posting(m_db, "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) "
                                  "VALUES (:W, :L, :Pos, :Col)");
         int lineIndex = 0, wordPos = 0;
+        std::vector<int> pageNums, lineNums;
         for (size_t p = 0; p < pages.size(); ++p) {
             for (size_t n = 0; n < pages[p].size(); ++n) {
                 const std::string &text = pages[p][n];
+                pageNums.push_back(firstPage + static_cast<int>(p));
+                lineNums.push_back(static_cast<int>(n + 1));
                 line.Bind("T", id);
                 line.Bind("I", lineIndex++);
                 line.Bind("P", firstPage + static_cast<int>(p));
@@ -64,6 +74,8 @@ protected:
                 line.Bind("Text", text);
                 line.Execute();
                 const long long lineID = m_db.LastInsertRowId();
+                if (m_afterLine)
+                    m_afterLine(id, lineIndex - 1);
                 for (size_t i = 0; i < text.size();) {
                     if (!isalpha(static_cast<unsigned char>(text[i]))) {
                         ++i;
@@ -84,6 +96,8 @@ protected:
                 }
             }
         }
+        if (OnTheMap())
+            WriteLineMap(m_db, id, pageNums, lineNums);
     }
 
     int WordID(const std::string &word, bool create = false)
@@ -161,11 +175,17 @@ protected:
     TTranscriptList m_transcripts{m_db};
     TWordList m_words{m_db};
     std::unique_ptr<TIndexSearch> m_search;
+    // Runs after each line a transcript gets (transcript ID, line index).
+    std::function<void(int, int)> m_afterLine;
 };
 
 } // namespace
 
-TEST_F(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)
+INSTANTIATE_TEST_SUITE_P(Lines, SearchTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
+    return info.param ? "OnTheMap" : "OlderCase";
+});
+
+TEST_P(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)
 {
     // Names sort opposite to IDs: the results come in name order all the same.
     AddTranscript(1, "Zeta hearing", {{"The court asked.", "The judge said"}, {"court adjourned"}});
@@ -180,7 +200,7 @@ TEST_F(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)
                                         "Zeta hearing|1:2@5 judge", "Zeta hearing|2:1@1 court"}));
 }
 
-TEST_F(SearchTest, PhraseRunsAcrossLineAndPageBreaksAndIgnoredWords)
+TEST_P(SearchTest, PhraseRunsAcrossLineAndPageBreaksAndIgnoredWords)
 {
     AddTranscript(1, "One", {{"before the court", "of the"}, {"Appeals ruled", "court clerk appeals"}});
     AddTranscript(2, "Two", {{"very very good", "very good"}});
@@ -195,7 +215,7 @@ TEST_F(SearchTest, PhraseRunsAcrossLineAndPageBreaksAndIgnoredWords)
     EXPECT_EQ(Hits(), (std::vector<std::string>{"Two|1:1@1 very+very(1:1@6)+good(1:1@11)"}));
 }
 
-TEST_F(SearchTest, OnePhraseWordActsAsOneMoreAllWordsWord)
+TEST_P(SearchTest, OnePhraseWordActsAsOneMoreAllWordsWord)
 {
     AddTranscript(1, "One", {{"court judge court"}});
     AddTranscript(2, "Two", {{"court only"}});
@@ -208,7 +228,7 @@ TEST_F(SearchTest, OnePhraseWordActsAsOneMoreAllWordsWord)
     EXPECT_EQ(hits.size(), 3u);
 }
 
-TEST_F(SearchTest, WordsAndPhraseHitsAreSortedTogether)
+TEST_P(SearchTest, WordsAndPhraseHitsAreSortedTogether)
 {
     AddTranscript(1, "One", {{"judge spoke", "the court appeals judge", "court alone"}});
     AddTranscript(2, "Two", {{"court appeals without the other word"}});
@@ -218,7 +238,7 @@ TEST_F(SearchTest, WordsAndPhraseHitsAreSortedTogether)
               (std::vector<std::string>{"One|1:1@1 judge", "One|1:2@5 court+appeals(1:2@11)", "One|1:2@19 judge"}));
 }
 
-TEST_F(SearchTest, TranscriptFilterNamesTheFewerSide)
+TEST_P(SearchTest, TranscriptFilterNamesTheFewerSide)
 {
     for (int id = 1; id <= 10; ++id)
         AddTranscript(id, std::string("T") + std::to_string(id), {{"court"}});
@@ -241,7 +261,7 @@ TEST_F(SearchTest, TranscriptFilterNamesTheFewerSide)
     }
 }
 
-TEST_F(SearchTest, SearchesWithoutHitsEndDoneAndEmpty)
+TEST_P(SearchTest, SearchesWithoutHitsEndDoneAndEmpty)
 {
     AddTranscript(1, "One", {{"court judge"}});
     AddTranscript(2, "Two", {{"court jury"}});
@@ -267,7 +287,7 @@ TEST_F(SearchTest, SearchesWithoutHitsEndDoneAndEmpty)
     EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@1 court"}));
 }
 
-TEST_F(SearchTest, AnyWordsAndUnknownTranscripts)
+TEST_P(SearchTest, AnyWordsAndUnknownTranscripts)
 {
     AddTranscript(1, "One", {{"court"}});
     AddTranscript(2, "Two", {{"judge judge"}});
@@ -278,7 +298,7 @@ TEST_F(SearchTest, AnyWordsAndUnknownTranscripts)
     EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@1 court", "Two|1:1@1 judge", "Two|1:1@7 judge"}));
 }
 
-TEST_F(SearchTest, DescriptionGroupsCriteria)
+TEST_P(SearchTest, DescriptionGroupsCriteria)
 {
     m_ignored.clear();
     AddTranscript(1, "One", {{"a b c d e"}});
@@ -299,7 +319,7 @@ TEST_F(SearchTest, DescriptionGroupsCriteria)
     }
 }
 
-TEST_F(SearchTest, ADictionaryChangeClearsTheSearch)
+TEST_P(SearchTest, ADictionaryChangeClearsTheSearch)
 {
     AddTranscript(1, "One", {{"court judge"}});
     Run({"court"});
@@ -321,7 +341,7 @@ TEST_F(SearchTest, ADictionaryChangeClearsTheSearch)
     EXPECT_TRUE(Search().AllWords().empty());
 }
 
-TEST_F(SearchTest, ChangingCriteriaInvalidatesAndResultsNotifyOncePerSearch)
+TEST_P(SearchTest, ChangingCriteriaInvalidatesAndResultsNotifyOncePerSearch)
 {
     AddTranscript(1, "One", {{"court judge"}});
     AddTranscript(2, "Two", {{"court"}});
@@ -347,7 +367,7 @@ TEST_F(SearchTest, ChangingCriteriaInvalidatesAndResultsNotifyOncePerSearch)
     EXPECT_EQ(changed, 2);
 }
 
-TEST_F(SearchTest, ADatabaseErrorLeavesTheSearchIdle)
+TEST_P(SearchTest, ADatabaseErrorLeavesTheSearchIdle)
 {
     AddTranscript(1, "One", {{"court"}});
     Search();
@@ -364,7 +384,7 @@ TEST_F(SearchTest, ADatabaseErrorLeavesTheSearchIdle)
 
 // The plans of every statement a search runs: each reads the postings of the
 // words asked through the primary key, never a scan of the index or the lines.
-TEST_F(SearchTest, NoQueryScansTheIndexOrTheLines)
+TEST_P(SearchTest, NoQueryScansTheIndexOrTheLines)
 {
     for (int id = 1; id <= 6; ++id)
         AddTranscript(id, "T" + std::to_string(id), {{"court judge appeals", "jury court"}});
@@ -388,16 +408,17 @@ TEST_F(SearchTest, NoQueryScansTheIndexOrTheLines)
         TStatement plan(m_db, "EXPLAIN QUERY PLAN " + sql);
         while (plan.Step()) {
             const std::string detail = plan.Text(3);
-            // Allowed scans: the transcript table itself and the per-word subquery results.
+            // Allowed scans: the transcript table itself, the line map (a row
+            // per transcript), the schema, and a bounded sample of postings.
             const bool scan = detail.rfind("SCAN", 0) == 0;
             EXPECT_TRUE(!scan || detail.rfind("SCAN Transcript USING", 0) == 0 ||
-                        std::regex_match(detail, std::regex("SCAN W[0-9]+")))
+                        std::regex_match(detail, std::regex("SCAN (TranscriptLineMap|sqlite_master|Sample)")))
                 << detail << "\n in: " << sql;
         }
     }
 }
 
-TEST_F(SearchTest, ContextLinesLabelThePageOnItsFirstLine)
+TEST_P(SearchTest, ContextLinesLabelThePageOnItsFirstLine)
 {
     AddTranscript(1, "One", {{"l0", "l1", "l2", "l3"}, {"l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11", "l12"}}, 12);
     EXPECT_EQ(HitContextLines(m_db, 1, 4), "2\t12: 3\tl2\n3\t    4\tl3\n4\t13: 1\tl4\n5\t    2\tl5\n6\t    3\tl6");
@@ -446,7 +467,7 @@ public:
 
 } // namespace
 
-TEST_F(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
+TEST_P(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
 {
     AddTranscript(1, "One", {{"court"}});
     AddTranscript(2, "Two", {{"court"}});
@@ -472,7 +493,7 @@ TEST_F(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
     EXPECT_EQ(box.Changed.ClientCount(), 0);
 }
 
-TEST_F(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
+TEST_P(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
 {
     AddTranscript(1, "beta", {{"court judge"}});
     AddTranscript(2, "Alpha", {{"court"}});
@@ -502,7 +523,7 @@ TEST_F(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
     EXPECT_EQ(WaitCount(), 0);
 }
 
-TEST_F(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
+TEST_P(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
 {
     UseBuildInstallDir();
     AddTranscript(11, "Smith deposition", {{"The court said"}, {"court of appeals"}});
@@ -525,7 +546,7 @@ TEST_F(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
         << r.Err;
 }
 
-TEST_F(SearchTest, Issue13PreviewSortsNamesAsAUserReadsThemAndTheCliFoldsAccents)
+TEST_P(SearchTest, Issue13PreviewSortsNamesAsAUserReadsThemAndTheCliFoldsAccents)
 {
     UseBuildInstallDir();
     AddTranscript(21, "zed hearing", {{"court"}});
@@ -558,4 +579,173 @@ TEST_F(SearchTest, Issue13PreviewSortsNamesAsAUserReadsThemAndTheCliFoldsAccents
     auto j = nlohmann::json::parse(r.Out);
     ASSERT_EQ(j["preview"].size(), 1u);
     EXPECT_EQ(j["preview"][0]["transcriptId"], 22);
+}
+
+// The engine against a literal reading of the schema (the TranscriptWordPos
+// view, which joins every posting to its line) on a case whose words are drawn
+// at random, with one transcript's lines interleaved with another's so that
+// they lie off the line map.
+TEST_P(SearchTest, EveryCriterionAnswersAsTheSchemaReadsLiterally)
+{
+    m_ignored = {"the", "of"};
+    const std::vector<std::string> vocabulary = {"court", "judge", "appeals", "jury", "motion", "denied", "the", "of"};
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int id = 1; id <= 6; ++id) {
+        if (id == 5) {
+            // Each line of transcript 5 is followed by one of a stray transcript.
+            AddTranscript(99, "Stray", {{"stray"}});
+            m_afterLine = [this](int transcriptID, int lineIndex) {
+                if (transcriptID != 5)
+                    return;
+                TStatement st(m_db, "INSERT INTO TranscriptLine (TranscriptID, LineIndex, PageNum, LineNum, "
+                                    "LineNumText, LineText) VALUES (99, :I, 1, 1, '1', '')");
+                st.Bind("I", lineIndex + 1);
+                st.Execute();
+            };
+        } else
+            m_afterLine = nullptr;
+        TPages pages(2 + next(2));
+        for (auto &page : pages)
+            for (int n = 0; n < 5; ++n) {
+                std::string text;
+                for (unsigned k = next(6); k > 0; --k)
+                    text += (text.empty() ? "" : " ") + vocabulary[next(static_cast<unsigned>(vocabulary.size()))];
+                page.push_back(text);
+            }
+        AddTranscript(id, "T" + std::to_string(id), pages, id == 3 ? -2 : 1); // negative page numbers too
+    }
+    m_afterLine = nullptr;
+    if (OnTheMap()) {
+        TStatement q(m_db, "SELECT Count(*) FROM TranscriptLineMap WHERE TranscriptID = 5");
+        ASSERT_TRUE(q.Step());
+        ASSERT_EQ(q.Int(0), 0) << "interleaved lines are not one run";
+    }
+
+    struct TRef {
+        int Word, Transcript, LineIndex, Page, Line, WordPos, LinePos;
+    };
+    std::vector<TRef> rows;
+    {
+        TStatement q(m_db, "SELECT WordID, TranscriptID, LineIndex, PageNum, LineNum, WordPos, LinePos "
+                           "FROM TranscriptWordPos");
+        while (q.Step())
+            rows.push_back({q.Int(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5), q.Int(6)});
+    }
+    std::map<int, std::string> textOf;
+    for (const auto &[text, id] : m_wordIDs)
+        textOf[id] = text;
+    auto at = [&](int transcript, int wordPos, int word) -> const TRef * {
+        for (const TRef &r : rows)
+            if (r.Transcript == transcript && r.WordPos == wordPos && r.Word == word)
+                return &r;
+        return nullptr;
+    };
+    auto label = [&](const TRef &r) {
+        return std::to_string(r.Page) + ":" + std::to_string(r.Line) + "@" + std::to_string(r.LinePos);
+    };
+
+    struct TCase {
+        std::vector<std::string> All, Any, Phrase, Without;
+        std::vector<int> Transcripts;
+    };
+    const std::vector<TCase> cases = {
+        {{"court"}, {}, {}, {}, {}},
+        {{"court", "judge"}, {}, {}, {}, {}},
+        {{}, {"jury", "motion", "jury"}, {}, {}, {}},
+        {{}, {}, {"court", "appeals"}, {}, {}},
+        {{}, {}, {"motion", "denied", "court"}, {}, {}},
+        {{}, {}, {"court", "court"}, {}, {}},
+        {{}, {}, {"jury"}, {}, {}},
+        {{"judge"}, {}, {"court", "appeals"}, {"denied"}, {}},
+        {{}, {"appeals"}, {}, {}, {1, 3, 5}},
+        {{"court"}, {}, {}, {"jury", "motion"}, {}},
+        {{}, {}, {"appeals", "jury"}, {}, {2, 5}},
+        {{"jury"}, {"motion"}, {"court", "appeals"}, {}, {}}, // a phrase's hits join the words' entries
+    };
+    for (const TCase &c : cases) {
+        std::set<int> kept;
+        for (int id : {1, 2, 3, 4, 5, 6, 99})
+            if (c.Transcripts.empty() || std::count(c.Transcripts.begin(), c.Transcripts.end(), id))
+                kept.insert(id);
+        std::map<int, int> count;
+        std::map<int, std::vector<std::pair<std::pair<int, int>, std::string>>> hits;
+        auto keepOnly = [&](const std::set<int> &holding) {
+            std::erase_if(kept, [&](int t) { return !holding.count(t); });
+        };
+        std::set<int> withoutHolding;
+        for (const TRef &r : rows)
+            for (const auto &w : c.Without)
+                if (r.Word == WordID(w))
+                    withoutHolding.insert(r.Transcript);
+        std::erase_if(kept, [&](int t) { return withoutHolding.count(t) > 0; });
+        std::vector<std::string> words = c.All;
+        words.insert(words.end(), c.Any.begin(), c.Any.end());
+        if (c.Phrase.size() == 1)
+            words.push_back(c.Phrase[0]);
+        if (c.Phrase.size() > 1) {
+            std::set<int> holding;
+            for (const TRef &r : rows) {
+                if (r.Word != WordID(c.Phrase[0]))
+                    continue;
+                std::string text = label(r) + " " + c.Phrase[0];
+                bool match = true;
+                for (size_t j = 1; j < c.Phrase.size() && match; ++j) {
+                    const TRef *n = at(r.Transcript, r.WordPos + static_cast<int>(j), WordID(c.Phrase[j]));
+                    match = n != nullptr;
+                    if (n)
+                        text += "+" + c.Phrase[j] + "(" + label(*n) + ")";
+                }
+                if (match) {
+                    holding.insert(r.Transcript);
+                    ++count[r.Transcript];
+                    hits[r.Transcript].push_back({{r.LineIndex, r.LinePos}, text});
+                }
+            }
+            keepOnly(holding);
+        }
+        auto occurrences = [&](const std::set<std::string> &ws) {
+            std::set<int> holding;
+            for (const TRef &r : rows)
+                if (ws.count(textOf[r.Word])) {
+                    holding.insert(r.Transcript);
+                    ++count[r.Transcript];
+                }
+            return holding;
+        };
+        for (const auto &w : c.All)
+            keepOnly(occurrences({w}));
+        if (c.Phrase.size() == 1)
+            keepOnly(occurrences({c.Phrase[0]}));
+        if (!c.Any.empty())
+            keepOnly(occurrences({c.Any.begin(), c.Any.end()}));
+        const std::set<std::string> hitWords(words.begin(), words.end());
+        for (const TRef &r : rows)
+            if (hitWords.count(textOf[r.Word]))
+                hits[r.Transcript].push_back({{r.LineIndex, r.LinePos}, label(r) + " " + textOf[r.Word]});
+
+        std::map<int, int> expectedCounts;
+        std::vector<std::string> expectedHits;
+        for (int t : kept)
+            if (count[t] > 0) {
+                expectedCounts[t] = count[t];
+                auto list = hits[t];
+                std::sort(list.begin(), list.end());
+                for (const auto &h : list)
+                    expectedHits.push_back((t == 99 ? std::string("Stray") : "T" + std::to_string(t)) + "|" + h.second);
+            }
+        auto join = [](const std::vector<std::string> &v) {
+            std::string out;
+            for (const auto &w : v)
+                out += (out.empty() ? "" : " ") + w;
+            return out;
+        };
+        const std::string what = join(c.All) + " / " + join(c.Any) + " / " + join(c.Phrase) + " / " + join(c.Without);
+        Run(c.All, c.Any, c.Phrase, c.Without, c.Transcripts);
+        EXPECT_EQ(PreviewCounts(), expectedCounts) << what;
+        EXPECT_EQ(Hits(), expectedHits) << what;
+    }
 }

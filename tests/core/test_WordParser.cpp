@@ -122,7 +122,7 @@ TEST(TranscriptIndexer, LongWordsAreCutToThirtyCharactersAndCaseVariantsAreOneWo
     EXPECT_EQ(list.Items(3).WordNo, list.Items(4).WordNo);
 }
 
-TEST(TranscriptIndexer, SortOrdersByWordThenLineAndPositionDescending)
+TEST(TranscriptIndexer, SortOrdersByWordThenLineAndPositionAsTheIndexKey)
 {
     TWordDataList list;
     list.Add("beta", 10, 0, 1);
@@ -139,7 +139,7 @@ TEST(TranscriptIndexer, SortOrdersByWordThenLineAndPositionDescending)
                           .append(std::to_string(list.Items(i).TranscriptLineID))
                           .append(":")
                           .append(std::to_string(list.Items(i).WordPos)));
-    EXPECT_EQ(got, (std::vector<std::string>{"alpha:12:5", "alpha:12:2", "alpha:10:1", "beta:12:3", "beta:10:0"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"alpha:10:1", "alpha:12:2", "alpha:12:5", "beta:10:0", "beta:12:3"}));
     // The indexer's word numbers stay right after the list renumbers them.
     EXPECT_EQ(list.WordNoOf("alpha"), list.Items(0).WordNo);
     EXPECT_EQ(list.WordNoOf("beta"), list.Items(3).WordNo);

@@ -1,0 +1,264 @@
+#include "store/UnitCode_LineMap.h"
+
+#include "store/UnitCode_Database.h"
+
+#include "SchemaSql.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace lintara {
+
+namespace {
+
+// The lines go in runs of one page whose line numbers stay the same or
+// count up by one: the number of lines (two bytes), the page number (two,
+// signed), the first line number and the step (one each), little-endian. A
+// page is one run, so a transcript's row stays small enough to need no
+// overflow pages.
+constexpr size_t kRunSize = 6;
+
+// The table as the schema has it, for a case from before it.
+std::string CreateLineMapSQL()
+{
+    const std::string schema = kSchemaSql;
+    const std::string head = "CREATE TABLE TranscriptLineMap";
+    const size_t from = schema.find(head);
+    const size_t to = schema.find(");", from);
+    return "CREATE TABLE IF NOT EXISTS TranscriptLineMap" +
+           schema.substr(from + head.size(), to + 1 - from - head.size());
+}
+
+// The runs of pages of a transcript's lines from its row (the last column);
+// none when they do not add up to its lines, so that the lines are read instead.
+std::vector<TLineMap::TPageRun> Decode(TStatement &q, const TLineMap::TRun &run)
+{
+    const int column = q.ColumnCount() - 1;
+    const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), column));
+    const auto n = static_cast<size_t>(sqlite3_column_bytes(q.Handle(), column));
+    std::vector<TLineMap::TPageRun> runs;
+    runs.reserve(n / kRunSize);
+    long long start = 0;
+    for (size_t i = 0; p && i + kRunSize <= n; i += kRunSize) {
+        TLineMap::TPageRun r;
+        r.Start = static_cast<int>(start);
+        r.PageNum = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[i + 2] | (p[i + 3] << 8)));
+        r.FirstLine = p[i + 4];
+        r.Step = p[i + 5];
+        const int lines = p[i] | (p[i + 1] << 8);
+        if (lines == 0 || r.Step > 1 || r.FirstLine + r.Step * (lines - 1) > 255)
+            return {};
+        runs.push_back(r);
+        start += lines;
+    }
+    if (n % kRunSize != 0 || start != run.LineCount)
+        return {};
+    return runs;
+}
+
+bool HasLineMapTable(TDatabase &db)
+{
+    TStatement q(db, "SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TranscriptLineMap'");
+    return q.Step() && q.Int(0) > 0;
+}
+
+} // namespace
+
+TLineMap::TLineMap(TDatabase &db) : m_db(db)
+{
+    if (!HasLineMapTable(db))
+        return;
+    TStatement q(db, "SELECT TranscriptID, FirstLineID, LineCount FROM TranscriptLineMap");
+    std::vector<TRun> runs;
+    while (q.Step()) {
+        TRun run;
+        run.TranscriptID = q.Int(0);
+        run.FirstLineID = q.Int64(1);
+        run.LineCount = q.Int(2);
+        if (run.LineCount > 0)
+            runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end(), [](const TRun &a, const TRun &b) { return a.FirstLineID < b.FirstLineID; });
+    for (const TRun &run : runs) {
+        // Overlapping runs cannot both be right: neither is trusted.
+        if (!m_runs.empty() && m_runs.back().FirstLineID + m_runs.back().LineCount > run.FirstLineID) {
+            m_runs.pop_back();
+            continue;
+        }
+        m_runs.push_back(run);
+    }
+    for (size_t i = 0; i < m_runs.size(); ++i)
+        m_byTranscript[m_runs[i].TranscriptID] = i;
+}
+
+TLineMap::~TLineMap() = default;
+
+const TLineMap::TRun *TLineMap::RunOf(long long lineID) const
+{
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), lineID,
+                               [](long long id, const TRun &r) { return id < r.FirstLineID; });
+    if (it == m_runs.begin())
+        return nullptr;
+    --it;
+    return lineID < it->FirstLineID + it->LineCount ? &*it : nullptr;
+}
+
+const TLineMap::TRun *TLineMap::RunOfTranscript(int transcriptID) const
+{
+    auto it = m_byTranscript.find(transcriptID);
+    return it == m_byTranscript.end() ? nullptr : &m_runs[it->second];
+}
+
+int TLineMap::TranscriptOf(long long lineID)
+{
+    if (const TRun *run = RunOf(lineID))
+        return run->TranscriptID;
+    TLineAddress a;
+    return Locate(lineID, a) ? a.TranscriptID : 0;
+}
+
+const std::vector<TLineMap::TPageRun> &TLineMap::AddressesOf(const TRun &run)
+{
+    auto it = m_addresses.find(run.TranscriptID);
+    if (it != m_addresses.end())
+        return it->second;
+    // A hit list over many transcripts reads every row at once.
+    if (m_addresses.size() == 16) {
+        TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
+        while (all.Step()) {
+            const TRun *other = RunOfTranscript(all.Int(0));
+            if (other && !m_addresses.count(other->TranscriptID))
+                m_addresses.emplace(other->TranscriptID, Decode(all, *other));
+        }
+        it = m_addresses.find(run.TranscriptID);
+        if (it != m_addresses.end())
+            return it->second;
+    }
+    if (!m_addressQuery)
+        m_addressQuery = std::make_unique<TStatement>(
+            m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
+    TStatement &q = *m_addressQuery;
+    q.Bind("TranscriptID", run.TranscriptID);
+    std::vector<TPageRun> runs;
+    if (q.Step())
+        runs = Decode(q, run);
+    q.Reset();
+    return m_addresses.emplace(run.TranscriptID, std::move(runs)).first->second;
+}
+
+bool TLineMap::Locate(long long lineID, TLineAddress &address)
+{
+    const TRun *run = m_lastRun;
+    if (!run || lineID < run->FirstLineID || lineID >= run->FirstLineID + run->LineCount) {
+        run = RunOf(lineID);
+        if (run) {
+            m_lastRun = run;
+            m_lastAddresses = &AddressesOf(*run);
+        }
+    }
+    if (run) {
+        const std::vector<TPageRun> &runs = *m_lastAddresses;
+        if (!runs.empty()) {
+            const auto index = static_cast<int>(lineID - run->FirstLineID);
+            auto page =
+                std::upper_bound(runs.begin(), runs.end(), index, [](int i, const TPageRun &r) { return i < r.Start; });
+            --page; // the first run starts at 0
+            address.TranscriptID = run->TranscriptID;
+            address.LineIndex = index;
+            address.PageNum = page->PageNum;
+            address.LineNum = page->FirstLine + page->Step * (index - page->Start);
+            return true;
+        }
+    }
+    if (!m_lineQuery)
+        m_lineQuery = std::make_unique<TStatement>(m_db, "SELECT TranscriptID, LineIndex, PageNum, LineNum FROM "
+                                                         "TranscriptLine WHERE TranscriptLineID = :TranscriptLineID");
+    TStatement &q = *m_lineQuery;
+    q.Bind("TranscriptLineID", lineID);
+    const bool found = q.Step();
+    if (found)
+        address = {q.Int(0), q.Int(1), q.Int(2), q.Int(3)};
+    q.Reset();
+    return found;
+}
+
+void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums)
+{
+    db.Execute(CreateLineMapSQL());
+    // The lines form one run when every row id less its line index is the same
+    // number and the line indexes are 0 to the number of lines less one.
+    TStatement q(db, "SELECT Count(*), Min(TranscriptLineID - LineIndex), Max(TranscriptLineID - LineIndex), "
+                     "Min(LineIndex), Max(LineIndex) FROM TranscriptLine WHERE TranscriptID = :TranscriptID");
+    q.Bind("TranscriptID", transcriptID);
+    q.Step();
+    const long long count = q.Int64(0);
+    const long long first = q.Int64(1);
+    const bool oneRun = count > 0 && count == static_cast<long long>(pageNums.size()) &&
+                        pageNums.size() == lineNums.size() && first == q.Int64(2) && q.Int64(3) == 0 &&
+                        q.Int64(4) == count - 1;
+    q.Reset();
+    if (!oneRun) {
+        TStatement del(db, "DELETE FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
+        del.Bind("TranscriptID", transcriptID);
+        del.Execute();
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    const size_t n = pageNums.size();
+    for (size_t i = 0; i < n;) {
+        const int step = i + 1 < n && pageNums[i + 1] == pageNums[i] && lineNums[i + 1] == lineNums[i] + 1 ? 1 : 0;
+        size_t j = i + 1;
+        while (j < n && j - i < 0xffff && pageNums[j] == pageNums[i] &&
+               lineNums[j] == lineNums[i] + step * static_cast<int>(j - i))
+            ++j;
+        const auto lines = static_cast<std::uint16_t>(j - i);
+        const auto page = static_cast<std::uint16_t>(static_cast<std::int16_t>(pageNums[i]));
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(lines & 0xff), static_cast<std::uint8_t>(lines >> 8),
+                                   static_cast<std::uint8_t>(page & 0xff), static_cast<std::uint8_t>(page >> 8),
+                                   static_cast<std::uint8_t>(lineNums[i]), static_cast<std::uint8_t>(step)});
+        i = j;
+    }
+    TStatement ins(db, "INSERT OR REPLACE INTO TranscriptLineMap (TranscriptID, FirstLineID, LineCount, Addresses) "
+                       "VALUES (:TranscriptID, :FirstLineID, :LineCount, :Addresses)");
+    ins.Bind("TranscriptID", transcriptID);
+    ins.Bind("FirstLineID", first);
+    ins.Bind("LineCount", static_cast<long long>(count));
+    sqlite3_bind_blob(ins.Handle(), 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    ins.Execute();
+}
+
+void RebuildLineMap(TDatabase &db)
+{
+    // Rows in row id order read the table once; a transcript's lines are then
+    // put in line order in memory.
+    struct TLine {
+        int LineIndex;
+        int PageNum;
+        int LineNum;
+    };
+    std::map<int, std::vector<TLine>> lines;
+    {
+        TStatement q(db, "SELECT TranscriptID, LineIndex, PageNum, LineNum FROM TranscriptLine");
+        while (q.Step())
+            lines[q.Int(0)].push_back({q.Int(1), q.Int(2), q.Int(3)});
+    }
+    db.Execute(CreateLineMapSQL());
+    db.Execute("DELETE FROM TranscriptLineMap");
+    std::vector<int> pages;
+    std::vector<int> lineNums;
+    for (auto &[transcriptID, list] : lines) {
+        std::sort(list.begin(), list.end(), [](const TLine &a, const TLine &b) { return a.LineIndex < b.LineIndex; });
+        pages.clear();
+        lineNums.clear();
+        for (const TLine &l : list) {
+            pages.push_back(l.PageNum);
+            lineNums.push_back(l.LineNum);
+        }
+        WriteLineMap(db, transcriptID, pages, lineNums);
+    }
+}
+
+} // namespace lintara

@@ -1,0 +1,85 @@
+// Where the lines of the case lie, without reading the line table. The lines
+// of a transcript are written in one run of row ids, in line order; the run
+// and each line's page and line number are kept per transcript in
+// TranscriptLineMap, so that a posting's line id alone tells its transcript,
+// line index, page and line. A transcript without such a row (lines written
+// by an older version, or interleaved with another user's) is read from
+// TranscriptLine line by line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace lintara {
+
+class TDatabase;
+class TStatement;
+
+struct TLineAddress {
+    int TranscriptID = 0;
+    int LineIndex = 0;
+    int PageNum = 0;
+    int LineNum = 0;
+};
+
+class TLineMap {
+public:
+    struct TRun {
+        long long FirstLineID = 0;
+        int LineCount = 0;
+        int TranscriptID = 0;
+    };
+
+    // Reads the runs (not yet the addresses); a case without the table has none.
+    explicit TLineMap(TDatabase &db);
+    ~TLineMap();
+    TLineMap(const TLineMap &) = delete;
+    TLineMap &operator=(const TLineMap &) = delete;
+
+    // The run holding a line id, or nullptr.
+    const TRun *RunOf(long long lineID) const;
+    // The run of a transcript, or nullptr.
+    const TRun *RunOfTranscript(int transcriptID) const;
+    const std::vector<TRun> &Runs() const { return m_runs; }
+
+    // The transcript of a line: from its run, else read from the line table (0
+    // when the line does not exist).
+    int TranscriptOf(long long lineID);
+    // The whole address of a line; false when the line does not exist.
+    bool Locate(long long lineID, TLineAddress &address);
+
+    // A run of one page's lines as stored: from line index Start on, line
+    // numbers FirstLine, FirstLine + Step, ...
+    struct TPageRun {
+        int Start = 0;
+        int PageNum = 0;
+        int FirstLine = 0;
+        int Step = 0;
+    };
+
+private:
+    const std::vector<TPageRun> &AddressesOf(const TRun &run);
+
+    TDatabase &m_db;
+    std::vector<TRun> m_runs; // by FirstLineID
+    // Postings come in key order: most lookups hit the run of the one before.
+    const TRun *m_lastRun = nullptr;
+    const std::vector<TPageRun> *m_lastAddresses = nullptr;
+    std::unique_ptr<TStatement> m_addressQuery; // prepared once: a hit list reads many transcripts
+    std::unique_ptr<TStatement> m_lineQuery;
+    std::unordered_map<int, size_t> m_byTranscript;
+    std::unordered_map<int, std::vector<TPageRun>> m_addresses; // empty: read the lines
+};
+
+// Records the run of a transcript's lines just written (pages and line numbers
+// by line index), or removes its row when its lines do not form one run. Makes
+// the table in a case from before it.
+void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums);
+
+// Rebuilds the rows of every transcript from the line table (the index rebuild).
+void RebuildLineMap(TDatabase &db);
+
+} // namespace lintara
