@@ -1,5 +1,5 @@
 // Several users on one case, with real processes as users run them: other OS
-// users, other host names, other environments, crashed holders (issue 11).
+// users, other host names, other environments, crashed holders.
 #include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -227,7 +227,7 @@ protected:
 
 } // namespace
 
-TEST_F(CaseSharing, LockFileIsMadeWithTheCaseFilesPermissions_Issue11)
+TEST_F(CaseSharing, LockFileIsMadeWithTheCaseFilesPermissions)
 {
     std::string file = NewCase("team.ln2");
     chmod(file.c_str(), 0660);
@@ -245,7 +245,7 @@ TEST_F(CaseSharing, LockFileIsMadeWithTheCaseFilesPermissions_Issue11)
     EXPECT_EQ(lockFiles, 1);
 }
 
-TEST_F(CaseSharing, TwoOSUsersNeverHoldTheLockAtOnce_Issue11)
+TEST_F(CaseSharing, TwoOSUsersNeverHoldTheLockAtOnce)
 {
     auto team = MakeTeam();
     if (!team)
@@ -295,7 +295,7 @@ TEST_F(CaseSharing, TwoOSUsersNeverHoldTheLockAtOnce_Issue11)
     EXPECT_EQ(after.Status(), "LOCKED") << "the killed holder's lock is taken over";
 }
 
-TEST_F(CaseSharing, HostNamesAreKeptWholeSoTwoComputersNeverHoldTheLockAtOnce_Issue11)
+TEST_F(CaseSharing, HostNamesAreKeptWholeSoTwoComputersNeverHoldTheLockAtOnce)
 {
     auto hostA = HostPrefix("ip-172-31-22-101");
     if (!hostA)
@@ -326,7 +326,7 @@ TEST_F(CaseSharing, HostNamesAreKeptWholeSoTwoComputersNeverHoldTheLockAtOnce_Is
     EXPECT_EQ(third.Status(), "LOCKED") << "a crashed computer's lock is taken over";
 }
 
-TEST_F(CaseSharing, HolderInAnotherEnvironmentIsNotTakenForCrashed_Issue11)
+TEST_F(CaseSharing, HolderInAnotherEnvironmentIsNotTakenForCrashed)
 {
     // A GUI beside a scheduled job: the same user and computer, but another or no
     // runtime folder, so the instances cannot reach each other's sockets.
@@ -350,7 +350,7 @@ TEST_F(CaseSharing, HolderInAnotherEnvironmentIsNotTakenForCrashed_Issue11)
     }
 }
 
-TEST_F(CaseSharing, KilledHolderIsTakenOverWhileAnotherInstanceHasTheCaseOpen_Issue11)
+TEST_F(CaseSharing, KilledHolderIsTakenOverWhileAnotherInstanceHasTheCaseOpen)
 {
     std::string file = NewCase("batch.ln2");
     TInstance crashed(file, static_cast<int>(TCaseLockKind::lkImportTranscripts));
@@ -367,7 +367,7 @@ TEST_F(CaseSharing, KilledHolderIsTakenOverWhileAnotherInstanceHasTheCaseOpen_Is
     dm.UnlockCase(TCaseLockKind::lkImportTranscripts);
 }
 
-TEST_F(CaseSharing, EachOpenCaseAnswersForItself_Issue11)
+TEST_F(CaseSharing, EachOpenCaseAnswersForItself)
 {
     // Synchronisation and the index rebuild open a second case in the same process.
     std::string file = NewCase("main.ln2");
@@ -391,7 +391,7 @@ TEST_F(CaseSharing, EachOpenCaseAnswersForItself_Issue11)
     dm.UnlockCase(TCaseLockKind::lkSynchronize);
 }
 
-TEST_F(CaseSharing, CaseThatCannotBeWrittenGivesTheReadOnlyMessage_Issue11)
+TEST_F(CaseSharing, CaseThatCannotBeWrittenGivesTheReadOnlyMessage)
 {
     // Root may write anywhere: the opener is then another OS user.
     std::optional<TTeam> team;
@@ -453,7 +453,7 @@ struct TTakeOverStep : TDataModule_Lintara {
 };
 } // namespace
 
-TEST_F(CaseSharing, TakingOverAStaleLockNeverRemovesAFreshOne_Issue11)
+TEST_F(CaseSharing, TakingOverAStaleLockNeverRemovesAFreshOne)
 {
     std::string file = NewCase("race.ln2");
     TTakeOverStep slow;

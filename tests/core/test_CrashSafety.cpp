@@ -723,7 +723,7 @@ TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalf
 
 // ---------------------------------------------------------------------------
 
-TEST_F(CrashSafety, Issue11CutOffTranscriptIsRemovedAtTheNextOpenAndImportsWholeAgain)
+TEST_F(CrashSafety, CutOffTranscriptIsRemovedAtTheNextOpenAndImportsWholeAgain)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile f = WriteCorpusFile(dir.File("cut.txt"), 4, "zephyr", 1);
@@ -753,7 +753,7 @@ TEST_F(CrashSafety, Issue11CutOffTranscriptIsRemovedAtTheNextOpenAndImportsWhole
     EXPECT_FALSE(CheckCase(c, {f}, "after the import"));
 }
 
-TEST_F(CrashSafety, Issue11TranscriptListNeverShowsATranscriptBeingWritten)
+TEST_F(CrashSafety, TranscriptListNeverShowsATranscriptBeingWritten)
 {
     const std::string c = NewCase("case.ln2");
     TDatabase db;
@@ -766,7 +766,7 @@ TEST_F(CrashSafety, Issue11TranscriptListNeverShowsATranscriptBeingWritten)
     EXPECT_EQ(list.LoadText("busy"), -1);
 }
 
-TEST_F(CrashSafety, Issue11FailedStoreRemovesItsTranscriptAtOnce)
+TEST_F(CrashSafety, FailedStoreRemovesItsTranscriptAtOnce)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile f = WriteCorpusFile(dir.File("t.txt"), 3, "zephyr", 2);
@@ -785,7 +785,7 @@ TEST_F(CrashSafety, Issue11FailedStoreRemovesItsTranscriptAtOnce)
     EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine"), 0);
 }
 
-TEST_F(CrashSafety, Issue11IncompleteIndexIsOfferedForRebuildAndCompletedByTheNextImport)
+TEST_F(CrashSafety, IncompleteIndexIsOfferedForRebuildAndCompletedByTheNextImport)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 3, "zephyra", 3);
@@ -836,7 +836,7 @@ TEST_F(CrashSafety, Issue11IncompleteIndexIsOfferedForRebuildAndCompletedByTheNe
     EXPECT_FALSE(CheckCase(c, {a, b}, "rebuilt at the open"));
 }
 
-TEST_F(CrashSafety, Issue11OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
+TEST_F(CrashSafety, OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 2, "zephyra", 5);
@@ -864,7 +864,7 @@ TEST_F(CrashSafety, Issue11OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
     EXPECT_EQ(st.Int(0), 1) << "the import under the case lock builds the key again";
 }
 
-TEST_F(CrashSafety, Issue11OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds)
+TEST_F(CrashSafety, OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile big = WriteCorpusFile(dir.File("big.txt"), 600, "zephyr", 7);
@@ -883,7 +883,7 @@ TEST_F(CrashSafety, Issue11OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds
     EXPECT_FALSE(CheckCase(c, {big}, "after the import"));
 }
 
-TEST_F(CrashSafety, Issue11OpenWaitsForAnotherUsersWriteUntilCancelled)
+TEST_F(CrashSafety, OpenWaitsForAnotherUsersWriteUntilCancelled)
 {
     const std::string c = NewCase("case.ln2");
     TDatabase other;
@@ -907,7 +907,7 @@ TEST_F(CrashSafety, Issue11OpenWaitsForAnotherUsersWriteUntilCancelled)
 
 // ---------------------------------------------------------------------------
 
-TEST_F(CrashSafety, Issue11ExportRefusesTheCaseAndItsWorkingFiles)
+TEST_F(CrashSafety, ExportRefusesTheCaseAndItsWorkingFiles)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 2, "zephyra", 8);
@@ -926,7 +926,7 @@ TEST_F(CrashSafety, Issue11ExportRefusesTheCaseAndItsWorkingFiles)
         EXPECT_EQ(e.path().filename().string().find(".a-out.txt."), std::string::npos) << "a temporary file stayed";
 }
 
-TEST_F(CrashSafety, Issue11CreateBuildsTheCaseUnderATemporaryName)
+TEST_F(CrashSafety, CreateBuildsTheCaseUnderATemporaryName)
 {
     const std::string c = dir.File("new.ln2");
     TScriptedUserInterface ui;
@@ -947,7 +947,7 @@ TEST_F(CrashSafety, Issue11CreateBuildsTheCaseUnderATemporaryName)
 
 // ---------------------------------------------------------------------------
 
-TEST_F(CrashSafety, Issue11NamesAreDecodedCleanedAndCut)
+TEST_F(CrashSafety, NamesAreDecodedCleanedAndCut)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 1, "zephyra", 9);
@@ -984,7 +984,7 @@ TEST_F(CrashSafety, Issue11NamesAreDecodedCleanedAndCut)
 
 // ---------------------------------------------------------------------------
 
-TEST_F(CrashSafety, Issue11ImportExitStatusTellsARefusalFromASkippedDuplicate)
+TEST_F(CrashSafety, ImportExitStatusTellsARefusalFromASkippedDuplicate)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 1, "zephyra", 11);
@@ -1029,7 +1029,7 @@ TEST_F(CrashSafety, Issue11ImportExitStatusTellsARefusalFromASkippedDuplicate)
     EXPECT_EQ(nlohmann::json::parse(after.Out)[0]["result"], "stored");
 }
 
-TEST_F(CrashSafety, Issue11ImportIntoAReadOnlyCaseIsRefusedAsReadOnly)
+TEST_F(CrashSafety, ImportIntoAReadOnlyCaseIsRefusedAsReadOnly)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 1, "zephyra", 13);

@@ -1,4 +1,4 @@
-// Issue 13: reporters' files without form feeds whose pages are marked by a
+// Reporters' files without form feeds whose pages are marked by a
 // page-number row, with wide right-aligned line numbers or none at all. Every
 // fixture carries the page and line of each of its rows in a .expected file.
 #include "import/UnitCode_ImportRegister.h"
@@ -81,7 +81,7 @@ TEST_P(ReporterLayout, EveryRowLandsOnTheReportersPageAndLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Issue13, ReporterLayout,
+INSTANTIATE_TEST_SUITE_P(Reporters, ReporterLayout,
                          ::testing::Values("wide_field_top_left", "wide_field_bottom_right", "wide_field_top_right",
                                            "overflow_words", "continuation_rows", "no_numbers_top_right",
                                            "no_numbers_stray_mark"));
@@ -209,7 +209,7 @@ std::unique_ptr<TTranscriptImportText> FormFeedPages(const std::vector<std::stri
 } // namespace
 
 // The three readings of the generic analysis that hurt real files.
-TEST(Issue13Readings, AnEmptyLineOneOnFewPagesIsNotAPageNumber)
+TEST(ReporterLayoutReadings, AnEmptyLineOneOnFewPagesIsNotAPageNumber)
 {
     auto imp = FormFeedPages({"", "", ""}, -1, true);
     ASSERT_STREQ(imp->ClassName(), "TTranscriptImportASCIICompressed");
@@ -224,7 +224,7 @@ TEST(Issue13Readings, AnEmptyLineOneOnFewPagesIsNotAPageNumber)
     }
 }
 
-TEST(Issue13Readings, ALongLineKeepsTheLineNumbersOutOfTheText)
+TEST(ReporterLayoutReadings, ALongLineKeepsTheLineNumbersOutOfTheText)
 {
     auto imp = FormFeedPages({"", "", "", ""}, 1);
     const TTranscriptData &d = imp->Data();
@@ -236,7 +236,7 @@ TEST(Issue13Readings, ALongLineKeepsTheLineNumbersOutOfTheText)
     EXPECT_EQ(d.LineText(first + 6), "Q. Where was the truck on line 6?");
 }
 
-TEST(Issue13Readings, PageNumbersOnTwoOfFivePagesAreStillPageNumbers)
+TEST(ReporterLayoutReadings, PageNumbersOnTwoOfFivePagesAreStillPageNumbers)
 {
     auto imp = FormFeedPages({"", "", "13", "14", ""});
     const TTranscriptData &d = imp->Data();

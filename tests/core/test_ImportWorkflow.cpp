@@ -131,7 +131,7 @@ TEST_F(ImportWorkflow, PageNumbersAreFittedBelow32768)
     EXPECT_EQ(Count("Select Max(PageNum) From TranscriptLine Where TranscriptID = 77"), 32767);
 }
 
-TEST_F(ImportWorkflow, Issue13PagesPast32767AreRefusedWithTheMaximumPageMessage)
+TEST_F(ImportWorkflow, PagesPast32767AreRefusedWithTheMaximumPageMessage)
 {
     // Four pages numbered 32766 on: the last would be 32769.
     std::string text;

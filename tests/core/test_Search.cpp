@@ -546,7 +546,7 @@ TEST_P(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
         << r.Err;
 }
 
-TEST_P(SearchTest, Issue13PreviewSortsNamesAsAUserReadsThemAndTheCliFoldsAccents)
+TEST_P(SearchTest, PreviewSortsNamesAsAUserReadsThemAndTheCliFoldsAccents)
 {
     UseBuildInstallDir();
     AddTranscript(21, "zed hearing", {{"court"}});

@@ -342,7 +342,7 @@ TEST_F(TranscriptIndex, CommandLineListsRebuildsAndEditsTheIgnoreList)
     EXPECT_NE(r.Err.find("cannot find"), std::string::npos);
 }
 
-TEST_F(TranscriptIndex, Issue13WordsPastColumn255KeepTheirTrueColumn)
+TEST_F(TranscriptIndex, WordsPastColumn255KeepTheirTrueColumn)
 {
     // Lines are stored at any length (a page's last line is never wrapped).
     AddTranscript(5, {std::string(299, ' ') + "orchard " + std::string(700, ' ') + "ledger"});

@@ -126,7 +126,7 @@ TEST_F(CvQuery, FailureAfterThePostShowsTheErrorBoxAndUndoesTheRow)
     EXPECT_EQ(st.Int(0), 0);
     st.Reset();
 
-    // Issue 11: the controls are disabled only while the query reopens, so the
+    // The controls are disabled only while the query reopens, so the
     // next post still announces its count change.
     EXPECT_FALSE(q.ControlsDisabled());
     EXPECT_EQ(q.RecordCount(), 0);
