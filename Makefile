@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test bench clean format format-check check-layers tidy sanitize fuzz soak install package
+.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -36,6 +36,18 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# One of the user journeys of the test suite played on a virtual display, with a
+# pause after each step (DEMO_DELAY milliseconds); it writes the same
+# screenshots, $(TEST_DIR)/screenshots/journey-*.png. JOURNEY is Import, Search,
+# Highlight, Report, Maintenance or TwoWindows.
+JOURNEY    ?= Search
+DEMO_DELAY ?= 1500
+demo: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_Journeys
+	QT_QPA_PLATFORM=xcb LINTARA_JOURNEY_DELAY=$(DEMO_DELAY) xvfb-run -a -s "-screen 0 1280x1024x24" \
+		$(TEST_DIR)/tests/bin/test_Journeys --gtest_filter='Journey.$(JOURNEY)'
 
 # The long versions: the crash tests (real import, reindex, create, export,
 # the maintenance commands, the ignore list, the fact store and the windows'

@@ -1,7 +1,10 @@
 #include "app/UnitForm_Case.h"
 
 #include "app/UnitForm_Properties.h"
+#include "corvane/UnitCode_Corvane.h"
 #include "import/UnitCode_ImportTranscripts.h"
+#include "import/UnitCode_Reanchor.h"
+#include "import/UnitForm_ReanchorReport.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
@@ -365,8 +368,15 @@ void TForm_Case::UpdateShownTranscript(const std::string &fileName)
     const int shown = ShownTranscriptID();
     if (shown == 0)
         return;
-    UpdateTranscript(*DataModule_Lintara, shown, fileName);
+    std::unique_ptr<ICorvane> corvane = CreateCorvane();
+    TReanchorReport report;
+    const bool updated =
+        UpdateTranscript(*DataModule_Lintara, shown, fileName, TUpdateHighlights::Ask, &report, corvane.get());
     ShowTranscriptNode(GetSelectedNode());
+    if (updated && !report.Highlights.empty()) {
+        TForm_ReanchorReport window(report, this);
+        window.exec();
+    }
 }
 
 void TForm_Case::OnTranscriptClick(void *sender, const std::string &wordText, int transcriptID)

@@ -165,9 +165,9 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     CreateToolbars();
 
     // The transcript tree's pop-up menu and the "Transcripts" header's own menu.
-    for (const char *n :
-         {"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
-          "-", "Action_TranscriptDetail", "Action_TranscriptGoToCV", "-", "Action_TranscriptProperties"}) {
+    for (const char *n : {"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate",
+                          "Action_TranscriptExport", "-", "Action_TranscriptDetail", "Action_TranscriptGoToCV",
+                          "Action_TranscriptConcordance", "-", "Action_TranscriptProperties"}) {
         if (std::string(n) == "-")
             Form_Case->Popup_Tree->addSeparator();
         else
@@ -817,6 +817,37 @@ bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
             Button_OutBar->setChecked(false);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Another program (a second copy on this case, or a colleague's) may have
+// imported or deleted transcripts while the user worked elsewhere: coming back
+// to the window shows its lists as they are in the file.
+void TForm_Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { ReloadChangedLists(); });
+}
+
+void TForm_Main::ReloadChangedLists()
+{
+    // Not in the middle of a command of our own (its lists are being written).
+    if (!DataModule_Lintara || !DataModule_Lintara->IsCaseOpen() || !isEnabled() || QApplication::activeModalWidget() ||
+        QApplication::overrideCursor() || Form_Case->Busy())
+        return;
+    RunCommand([this] {
+        TWordList &words = DataModule_Lintara->WordList();
+        // A word list never loaded is loaded when first needed, not here.
+        if (!DataModule_Lintara->TranscriptList().NeedsRefresh() && !(words.Loaded() && words.NeedsRefresh()))
+            return;
+        DataModule_Lintara->ReloadLists();
+        // The panes over the lists stepped aside at the change; the other
+        // program's operation has ended, so they come back as after our own.
+        NotifyTaskPanes(UM_CASEUPDATED);
+        if (auto *pane = dynamic_cast<TForm_WordSearch *>(m_activePane))
+            pane->EnsureLoaded();
+        UpdateActions();
+    });
 }
 
 // --- preview host -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "store/UnitComp_TaskPane.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -38,7 +39,14 @@ class TForm_SearchResults;
 class TForm_Highlights;
 
 // Print commands: the five reports of the File menu, in the order of their actions.
-enum class TMainReport { Transcript, TranscriptCondensed, TranscriptHighlights, SearchReport, TranscriptListing };
+enum class TMainReport {
+    Transcript,
+    TranscriptCondensed,
+    TranscriptHighlights,
+    SearchReport,
+    TranscriptListing,
+    Concordance
+};
 // The action of a report for a tag (0 print, 1 preview, 2 PDF file, 3 PDF by e-mail).
 std::string ReportAction(TMainReport report, int tag);
 
@@ -176,8 +184,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Reloads the case's lists when another program changed them.
+    void ReloadChangedLists();
+
     // UnitForm_MainActions.cpp
     void CreateActions();
     void CreateMenus();
@@ -208,6 +220,7 @@ private:
     void CreatePrintCommands();
     void Action_FilePrintTranscriptExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptCondensedExecute(TPrintDestination destination);
+    void Action_FilePrintConcordanceExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptHighlightsExecute(TPrintDestination destination);
     void Action_FilePrintSearchReportExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptListingExecute(TPrintDestination destination);
@@ -239,6 +252,7 @@ private:
     void Action_SearchClearExecute();
     void Action_ToolsCustomizeExecute();
     void Action_ToolsOptionsExecute();
+    void Action_ToolsCiteCheckExecute();
     void Action_HelpLintara101Execute();
     void Action_HelpLintaraWhatsNewExecute();
     void Action_HelpExampleTillbrookExecute();
@@ -265,6 +279,7 @@ private:
     bool m_firstShowDone = false;
     std::optional<bool> m_emptyReminderOverride;
     std::string m_openDialogDir, m_newDialogDir, m_importDialogDir, m_exportDialogDir;
+    QPointer<QWidget> m_citeCheck; // the last cite check's window, while open
     QTimer *m_emptyReminderTimer;
     std::unique_ptr<TNotifyLinkClient> m_itemListClient;
     std::unique_ptr<TForm_Text> m_textOwner;

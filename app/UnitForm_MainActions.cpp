@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace lintara {
 
 namespace {
@@ -32,7 +34,8 @@ const TReport kReports[] = {{"Transcript", "Transcript", "Transcript"},
                             {"TranscriptCondensed", "Transcript Condensed", "Transcript Condensed"},
                             {"TranscriptHighlights", "Transcript Highlights", "Transcript Highlights"},
                             {"SearchReport", "Search Report", "Search Report"},
-                            {"TranscriptListing", "Transcript Listing", "Transcript Listing"}};
+                            {"TranscriptListing", "Transcript Listing", "Transcript Listing"},
+                            {"Concordance", "Concordance", "Concordance"}};
 // Tag 0 print, 1 preview, 2 PDF file, 3 PDF by e-mail.
 const char *kOutputs[] = {"Print", "Preview", "PDF", "Email"};
 
@@ -185,6 +188,8 @@ void TForm_Main::CreateActions()
                nullptr, -1);
     MakeAction("Action_TranscriptGoToCV", "Go to Linked Corvane Record", "Go to Linked Corvane Record", {}, nullptr,
                -1);
+    MakeAction("Action_TranscriptConcordance", "Concordance...", "Print the concordance of this transcript", {},
+               "document-print", -1);
     MakeAction("Action_TranscriptProperties", "Properties...", "Transcript properties", K(Qt::Key_F2),
                "document-properties", -1);
 
@@ -226,6 +231,8 @@ void TForm_Main::CreateActions()
     MakeAction("Action_ToolsCompact", "Case Optimizer...", "Compact transcript database", {}, nullptr, -1);
     MakeAction("Action_ToolsCustomize", "Customize...", "Customize Menus and Toolbars", {}, "configure-toolbars", -1);
     MakeAction("Action_ToolsOptions", "Options...", "", {}, "preferences-system", -1);
+    MakeAction("Action_ToolsCiteCheck", "Check Brief Cites...", "Check the transcript cites of a brief", {}, nullptr,
+               -1);
     MakeAction("Action_HelpLintara101", "Lintara 101...", "", {}, "help-contents", SP::SP_DialogHelpButton);
     MakeAction("Action_HelpLintaraWhatsNew", "What's new in Lintara 2...", "", {}, "help-whatsthis", -1);
     MakeAction("Action_HelpExampleTillbrook", "Tillbrook", "", {}, nullptr, -1);
@@ -257,6 +264,7 @@ void TForm_Main::CreateActions()
     wire("Action_SearchClear", &TForm_Main::Action_SearchClearExecute);
     wire("Action_ToolsCustomize", &TForm_Main::Action_ToolsCustomizeExecute);
     wire("Action_ToolsOptions", &TForm_Main::Action_ToolsOptionsExecute);
+    wire("Action_ToolsCiteCheck", &TForm_Main::Action_ToolsCiteCheckExecute);
     wire("Action_HelpLintara101", &TForm_Main::Action_HelpLintara101Execute);
     wire("Action_HelpLintaraWhatsNew", &TForm_Main::Action_HelpLintaraWhatsNewExecute);
     wire("Action_HelpExampleTillbrook", &TForm_Main::Action_HelpExampleTillbrookExecute);
@@ -288,7 +296,7 @@ void TForm_Main::CreateMenus()
     };
     auto reportMenu = [this](QMenu *parent, const QString &title, int tag) {
         QMenu *m = parent->addMenu(title);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < static_cast<int>(std::size(kReports)); ++i) {
             if (i == 3)
                 m->addSeparator();
             m->addAction(Act(ReportAction(kReports[i], tag)));
@@ -370,7 +378,7 @@ void TForm_Main::CreateMenus()
     QMenu *wordIndex = tools->addMenu(QStringLiteral("Word Index"));
     add(wordIndex, {"Action_WordIndexRebuild", "Action_WordIndexDelete", "-", "Action_WordIndexIgnoreCase",
                     "Action_WordIndexIgnoreDefault"});
-    add(tools, {"Action_ToolsCompact", "-", "Action_ToolsCustomize", "Action_ToolsOptions"});
+    add(tools, {"Action_ToolsCiteCheck", "Action_ToolsCompact", "-", "Action_ToolsCustomize", "Action_ToolsOptions"});
 
     QMenu *help = bar->addMenu(QStringLiteral("He&lp"));
     add(help, {"Action_HelpLintara101", "Action_HelpLintaraWhatsNew", "-"});
@@ -572,6 +580,7 @@ void TForm_Main::UpdateActions()
         rule[ReportAction(kReports[2], tag)] = hlRows > 0;
         rule[ReportAction(kReports[3], tag)] = searched && hits;
         rule[ReportAction(kReports[4], tag)] = open;
+        rule[ReportAction(kReports[5], tag)] = open;
     }
     set({"Action_FileNew", "Action_FileOpen", "Action_FileExit", "Action_HelpLintara101", "Action_HelpLintaraWhatsNew",
          "Action_HelpExampleTillbrook", "Action_HelpExampleCaseRefresh", "Action_HelpWebUpdate", "Action_HelpAbout"},
@@ -583,7 +592,8 @@ void TForm_Main::UpdateActions()
     rule["Action_EditFindNext"] = shown && findText;
     set({"Action_FormatFont", "Action_TranscriptImport", "Action_TranscriptImportClipboard"}, open);
     set({"Action_TranscriptRename", "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
-         "Action_TranscriptProperties", "Action_TranscriptDetail", "Action_TranscriptGoToCV"},
+         "Action_TranscriptProperties", "Action_TranscriptDetail", "Action_TranscriptGoToCV",
+         "Action_TranscriptConcordance"},
         shown);
     set({"Action_HighlightFirst", "Action_HighlightPrior", "Action_HighlightNext", "Action_HighlightLast"}, hlRows > 0);
     set({"Action_HighlightRemove", "Action_HighlightRemoveAll", "Action_HighlightFactDetail",
@@ -597,6 +607,7 @@ void TForm_Main::UpdateActions()
     set({"Action_WordIndexRebuild", "Action_WordIndexDelete", "Action_WordIndexIgnoreCase"}, open);
     set({"Action_WordIndexIgnoreDefault", "Action_ToolsCompact", "Action_ToolsCustomize", "Action_ToolsOptions"}, true);
     rule["Action_ViewHighlights"] = open;
+    rule["Action_ToolsCiteCheck"] = open;
     rule["Action_ViewTaskPane"] = true;
     rule["Action_ViewWordSearch"] = m_wordSearchPane && m_wordSearchPane->isEnabled();
     rule["Action_ViewSearchResults"] = m_searchResultsPane && m_searchResultsPane->isEnabled();

@@ -9,11 +9,15 @@
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Options.h"
 #include "app/UnitForm_RecentCases.h"
+#include "import/UnitCode_BriefText.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "print/UnitComp_PrintCommands.h"
+#include "search/UnitCode_CiteCheck.h"
 #include "search/UnitCode_Search.h"
+#include "search/UnitForm_CiteCheck.h"
 #include "search/UnitForm_SearchResults.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitForm_TranscriptWindow.h"
@@ -162,7 +166,7 @@ std::vector<std::string> TForm_Main::PromptImportFiles(bool multiple, const char
 {
     TFileDialogOptions options;
     options.Title = title;
-    options.Filter = "Transcript Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    options.Filter = "Transcript Files (*.txt)|*.txt|PDF Transcripts (*.pdf)|*.pdf|All Files (*.*)|*.*";
     options.DefaultExt = "txt";
     options.MultiSelect = multiple;
     options.OkButtonText = "&Select";
@@ -246,6 +250,37 @@ void TForm_Main::Action_SearchClearExecute()
 }
 
 // --- Tools --------------------------------------------------------------------------
+
+void TForm_Main::Action_ToolsCiteCheckExecute()
+{
+    if (!CaseOpen())
+        return;
+    TFileDialogOptions options;
+    options.Title = "Select a brief to check";
+    options.Filter = "Briefs (*.docx;*.txt)|*.docx;*.txt|All Files (*.*)|*.*";
+    options.InitialDir = m_openDialogDir;
+    auto chosen = UI().PromptForFileName(options);
+    if (chosen.empty())
+        return;
+    std::vector<TCiteResult> results;
+    {
+        TWaitCursor wait;
+        results = CheckBriefCites(*DataModule_Lintara, ReadBriefText(chosen.front()));
+    }
+    if (m_citeCheck)
+        m_citeCheck->close();
+    auto *form = new TForm_CiteCheck(ExtractFileName(chosen.front()), std::move(results), this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->OnShowCite = [this](int transcriptID, const TCiteSpan &s) {
+        Form_Case->SelectPageLines(transcriptID, s.PageStart, s.LineStart, s.PageEnd, s.LineEnd);
+    };
+    const std::string briefName = ExtractFileName(chosen.front());
+    form->OnPreview = [this, briefName](const std::vector<TCiteResult> &shown) {
+        PrintCiteCheck(DataModule_Lintara->GetCaseName(), briefName, shown, TPrintDestination::Preview, this);
+    };
+    m_citeCheck = form;
+    form->show();
+}
 
 void TForm_Main::Action_ToolsOptionsExecute()
 {

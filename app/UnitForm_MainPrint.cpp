@@ -44,13 +44,20 @@ void TForm_Main::CreatePrintCommands()
         {TMainReport::TranscriptCondensed, &TForm_Main::Action_FilePrintTranscriptCondensedExecute},
         {TMainReport::TranscriptHighlights, &TForm_Main::Action_FilePrintTranscriptHighlightsExecute},
         {TMainReport::SearchReport, &TForm_Main::Action_FilePrintSearchReportExecute},
-        {TMainReport::TranscriptListing, &TForm_Main::Action_FilePrintTranscriptListingExecute}};
+        {TMainReport::TranscriptListing, &TForm_Main::Action_FilePrintTranscriptListingExecute},
+        {TMainReport::Concordance, &TForm_Main::Action_FilePrintConcordanceExecute}};
     for (const auto &[report, handler] : reports)
         for (int tag = 0; tag < 4; ++tag) {
             QAction *action = Act(ReportAction(report, tag));
             SetHandler(action,
                        [this, action, handler = handler] { (this->*handler)(DestinationOfTag(action->data())); });
         }
+    // The transcript list's own entry: the concordance of the transcript on show.
+    SetHandler(Act("Action_TranscriptConcordance"), [this] {
+        ITranscriptWindow *text = TranscriptWindow();
+        if (TDataModule_Lintara *dm = OpenCase(); dm && text && text->ShownTranscriptID())
+            PrintConcordance(*dm, {text->ShownTranscriptID()}, TPrintDestination::Ask, this);
+    });
 }
 
 void TForm_Main::Action_FilePrintTranscriptExecute(TPrintDestination destination)
@@ -79,6 +86,12 @@ void TForm_Main::Action_FilePrintSearchReportExecute(TPrintDestination destinati
 {
     if (TDataModule_Lintara *dm = OpenCase())
         PrintSearchReport(*dm, dm->IndexSearch(), destination, this);
+}
+
+void TForm_Main::Action_FilePrintConcordanceExecute(TPrintDestination destination)
+{
+    if (TDataModule_Lintara *dm = OpenCase())
+        PrintConcordance(*dm, {}, destination, this);
 }
 
 void TForm_Main::Action_FilePrintTranscriptListingExecute(TPrintDestination destination)

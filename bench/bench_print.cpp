@@ -2,10 +2,17 @@
 // lines a page) as the one-page-per-sheet report and as the condensed report.
 // Each run generates every page, then plays them into a PDF file; reports the
 // seconds of each phase and sheets per second (median of 3 runs), and the
-// transcript pages per second of the whole run.
+// transcript pages per second of the whole run. Then the transcript's PDF is
+// imported back (text extraction, then layout detection and parse), and its
+// concordance is built and printed to PDF.
 // Usage: bench_print [--size small|large] [--build BUILDDIR] [--keep]
 #include "BenchOptions.h"
 
+#include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_TranscriptImportBase.h"
+#include "index/UnitCode_Concordance.h"
+#include "index/UnitCode_IgnoreWords.h"
+#include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_TranscriptPrint.h"
 #include "store/UnitCode_TranscriptData.h"
 
@@ -82,6 +89,58 @@ void Measure(const char *name, const TTranscriptData &data, const QString &file)
                 QFileInfo(file).size() / 1e6);
 }
 
+template <class TFunction>
+double MedianSeconds(TFunction run)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        seconds.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[1];
+}
+
+// The transcript's own PDF read back: the text layer alone, then the whole import.
+void MeasurePdfImport(const TTranscriptData &data, const QString &file)
+{
+    const std::string name = file.toStdString();
+    int pages = 0;
+    const double extract = MedianSeconds([&] { ReadTranscriptFile(name); });
+    const double import = MedianSeconds([&] {
+        auto importer = CreateImporter(name);
+        importer->Execute();
+        pages = importer->PageCount();
+    });
+    if (pages != data.PageCount())
+        throw std::runtime_error("the PDF imported back as " + std::to_string(pages) + " pages");
+    std::printf("pdf import %6d pages  text %6.2f s (%7.1f pages/s)  import %6.2f s (%7.1f pages/s)\n", pages, extract,
+                pages / extract, import, pages / import);
+}
+
+void MeasureConcordance(const TTranscriptData &data, const std::vector<std::string> &ignore, const QString &file)
+{
+    size_t sheets = 0, words = 0;
+    double build = 0;
+    const double total = MedianSeconds([&] {
+        QElapsedTimer t;
+        t.start();
+        TConcordance concordance = BuildConcordance(data, ignore);
+        build = t.nsecsElapsed() / 1e9;
+        words = concordance.Entries.size();
+        TConcordancePrint report("Benchmark", {std::move(concordance)});
+        report.ShowStatusWindow = false;
+        if (!report.Generate())
+            throw std::runtime_error("the concordance generated no page");
+        RenderPagesToPdf(report.LastReport(), file);
+        sheets = report.LastReport().Pages.size();
+    });
+    std::printf("concordance %5zu words  %4zu sheets  build %6.2f s  total to pdf %6.2f s  %7.1f transcript pages/s\n",
+                words, sheets, build, total, kPages / total);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,10 +153,13 @@ int main(int argc, char **argv)
     const QString dir = QDir::tempPath();
     const QString one = dir + QStringLiteral("/bench-transcript.pdf");
     const QString condensed = dir + QStringLiteral("/bench-condensed.pdf");
+    const QString concordance = dir + QStringLiteral("/bench-concordance.pdf");
     std::printf("transcript of %d pages, 25 lines a page (median of 3 runs)\n", kPages);
     try {
         Measure<TTranscriptPrint>("transcript", data, one);
         Measure<TTranscriptPrintCondensed>("condensed", data, condensed);
+        MeasurePdfImport(data, one);
+        MeasureConcordance(data, LoadWordListFile(DefaultIgnoreFileName()), concordance);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_print: %s\n", e.what());
         return 1;
@@ -105,6 +167,7 @@ int main(int argc, char **argv)
     if (!options.Keep) {
         QFile::remove(one);
         QFile::remove(condensed);
+        QFile::remove(concordance);
     }
     return 0;
 }

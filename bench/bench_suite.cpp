@@ -511,8 +511,13 @@ int Run(int argc, char **argv)
     struct TQuery {
         std::string Name, Tag;
         std::vector<std::pair<std::string, std::vector<std::string>>> Ours; // empty: FTS5 only
-        std::vector<std::string> Fts;
+        std::vector<std::string> Fts;                                       // empty: ours only
         TCompare Compare;
+    };
+    auto near = [&](int distance) {
+        std::vector<std::string> v = {std::to_string(distance)};
+        v.insert(v.end(), q.Phrase2.begin(), q.Phrase2.end());
+        return v;
     };
     const std::vector<TQuery> queries = {
         {"word, frequent",
@@ -552,6 +557,9 @@ int Run(int argc, char **argv)
          {{"--phrase", q.Phrase3}},
          {"match", Fts5Expression(q.Phrase3, "")},
          TCompare::OursAtLeast},
+        // The same two words as the phrase: the merge of their positions costs what the phrase's does.
+        {"within 1 of 2", "near1", {{"--near", near(1)}}, {}, TCompare::None},
+        {"within 10 of 2", "near10", {{"--near", near(10)}}, {}, TCompare::None},
         {"word without word",
          "without",
          {{"--all", {q.WithoutBase}}, {"--not|--without", {q.Without}}},
@@ -569,7 +577,7 @@ int Run(int argc, char **argv)
             RunOursSearch(ctx, row, query.Ours, query.Tag);
         else
             OursAvailable(ctx, row.Ours, "search");
-        if (ftsLoaded)
+        if (ftsLoaded && !query.Fts.empty())
             RunFts(ctx, row.Fts, query.Fts, ctx.Reps, query.Tag);
         Check(row);
         if (row.Check == "MISMATCH")

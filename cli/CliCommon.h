@@ -41,6 +41,8 @@ std::unique_ptr<TDataModule_Lintara> OpenCaseForCommand(const std::string &fileN
 struct TSearchCriteriaOptions {
     std::vector<std::string> All, Any, Phrase, Not;
     std::vector<int> Transcripts;
+    // --near N W1 W2 ...: the distance, then the words.
+    std::vector<std::string> Near;
 };
 void AddSearchCriteriaOptions(CLI::App *command, TSearchCriteriaOptions &options);
 // The criteria as the advanced search dialog makes them; throws the dialog's messages.
@@ -49,9 +51,10 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
 void RegisterCaseCommands(CLI::App &app);        // create, info, list, export
 void RegisterIndexCommands(CLI::App &app);       // words, reindex, ignore
 void RegisterSearchCommand(CLI::App &app);       // search
-void RegisterImportCommand(CLI::App &app);       // import (--dry-run)
+void RegisterImportCommand(CLI::App &app);       // import (--dry-run), update
 void RegisterReportCommand(CLI::App &app);       // report (starts Qt, offscreen)
 void RegisterCorvaneCommands(CLI::App &app);     // corvane create
+void RegisterCiteCommands(CLI::App &app);        // cite-check, cite-alias
 void RegisterMaintenanceCommands(CLI::App &app); // optimize, replica, synchronize, convert, rebuild-index
 
 } // namespace lintara::cli

@@ -2,12 +2,15 @@
 // shows what the import would store.
 #include "cli/CliCommon.h"
 
+#include "corvane/UnitCode_Corvane.h"
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_ImportTranscripts.h"
+#include "import/UnitCode_Reanchor.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseInventory.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <iostream>
@@ -185,6 +188,82 @@ int RunImport(const TImportOptions &options)
     return options.DryRun ? RunDryRun(options) : RunImportToCase(options);
 }
 
+struct TUpdateOptions {
+    std::string Case, Transcript, File, Corvane;
+    bool Reanchor = false;
+    bool KeepHighlights = false;
+    bool Json = false;
+};
+
+nlohmann::json ReanchorJson(const TReanchorReport &report)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const TReanchoredHighlight &h : report.Highlights)
+        list.push_back({{"highlightID", h.HighlightID},
+                        {"outcome", ReanchorOutcomeName(h.Outcome)},
+                        {"old", PageLineCitation(h.Old)},
+                        {"new", PageLineCitation(h.New)},
+                        {"oldText", h.OldText},
+                        {"newText", h.NewText},
+                        {"factUpdated", h.FactUpdated}});
+    return list;
+}
+
+void PrintReanchorReport(const TReanchorReport &report)
+{
+    for (TReanchorOutcome outcome :
+         {TReanchorOutcome::Moved, TReanchorOutcome::Unchanged, TReanchorOutcome::Changed, TReanchorOutcome::Lost}) {
+        std::cout << ReanchorOutcomeName(outcome) << ": " << report.Count(outcome) << "\n";
+        for (const TReanchoredHighlight &h : report.Highlights) {
+            if (h.Outcome != outcome)
+                continue;
+            std::cout << "  " << h.HighlightID << "  " << PageLineCitation(h.Old);
+            if (outcome != TReanchorOutcome::Lost && outcome != TReanchorOutcome::Unchanged)
+                std::cout << "  ->  " << PageLineCitation(h.New);
+            std::cout << "\n    was: " << h.OldText << "\n";
+            if (outcome == TReanchorOutcome::Changed)
+                std::cout << "    now: " << h.NewText << "\n";
+        }
+    }
+    if (!report.FactError.empty())
+        std::cout << "Corvane facts not updated: " << report.FactError << "\n";
+}
+
+// CASE TRANSCRIPT FILE: replaces the transcript's text with the file's.
+int RunUpdate(const TUpdateOptions &o)
+{
+    auto &console = static_cast<TConsoleUserInterface &>(UI());
+    auto dm = OpenCaseForCommand(o.Case);
+    const int transcriptID = FindTranscriptByIDOrName(*dm, o.Transcript);
+    if (transcriptID == 0)
+        throw Exception("There is no transcript \"" + o.Transcript + "\" in this case.");
+    if (!o.Corvane.empty())
+        SetCorvaneCaseFile(o.Corvane);
+    const bool hasHighlights = dm->TranscriptHasHighlights(transcriptID);
+    if (hasHighlights && !o.Reanchor && !o.KeepHighlights)
+        throw Exception("The transcript has highlights: pass --reanchor to move them with their text, or "
+                        "--keep-highlights to leave them at their page and line numbers.");
+    console.SetAnswerPolicy(TConsoleUserInterface::TAnswerPolicy::Yes);
+    console.SetShowProgress(!o.Json);
+    std::unique_ptr<ICorvane> corvane = o.Corvane.empty() ? nullptr : CreateCorvane();
+    TReanchorReport report;
+    if (!UpdateTranscript(*dm, transcriptID, o.File, o.Reanchor ? TUpdateHighlights::Reanchor : TUpdateHighlights::Keep,
+                          &report, corvane.get()))
+        throw Exception("The transcript was not updated.");
+    if (o.Json) {
+        PrintJson({{"transcript", transcriptID},
+                   {"file", o.File},
+                   {"highlights", ReanchorJson(report)},
+                   {"factError", report.FactError}});
+    } else {
+        std::cout << "Updated transcript " << transcriptID << " from " << o.File << "\n";
+        if (o.Reanchor && hasHighlights)
+            PrintReanchorReport(report);
+    }
+    dm->CloseCase();
+    return 0;
+}
+
 } // namespace
 
 void RegisterImportCommand(CLI::App &app)
@@ -200,6 +279,17 @@ void RegisterImportCommand(CLI::App &app)
     cmd->add_option("--duplicates", options.Duplicates, "When a file looks like a stored transcript: skip or import")
         ->default_val("skip");
     SetRun(cmd, options, RunImport);
+
+    static TUpdateOptions update;
+    auto *up = app.add_subcommand("update", "Replace a stored transcript's text with a new version of its file");
+    up->add_option("CASE", update.Case, "The case file")->required();
+    up->add_option("TRANSCRIPT", update.Transcript, "The transcript's ID or name")->required();
+    up->add_option("FILE", update.File, "The new version of the transcript")->required();
+    up->add_flag("--reanchor", update.Reanchor, "Move the highlights to the lines their text now occupies");
+    up->add_flag("--keep-highlights", update.KeepHighlights, "Leave the highlights at their page and line numbers");
+    up->add_option("--corvane", update.Corvane, "The Corvane case whose linked facts follow the moved highlights");
+    up->add_flag("--json", update.Json, "Print JSON: what became of each highlight");
+    SetRun(up, update, RunUpdate);
 }
 
 } // namespace lintara::cli

@@ -4,12 +4,18 @@
 #include "cli/CliCommon.h"
 
 #include "corvane/UnitCode_Corvane.h"
+#include "import/UnitCode_BriefText.h"
+#include "index/UnitCode_Concordance.h"
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "print/UnitComp_CiteCheckPrint.h"
+#include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_PrintCommands.h"
 #include "print/UnitComp_TranscriptPrint.h"
+#include "search/UnitCode_CiteCheck.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitCode_SearchDialogs.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -32,6 +38,7 @@ struct TReportOptions {
     std::string Transcript;
     std::string Pages = "A";
     std::string Corvane;
+    std::string Brief;
     TSearchCriteriaOptions Criteria;
     bool Json = false;
 };
@@ -73,9 +80,13 @@ TTranscriptData LoadNamedTranscript(TDataModule_Lintara &dm, const std::string &
 
 int RunReport(const TReportOptions &o)
 {
-    static const std::vector<std::string> kinds = {"transcript", "condensed", "highlights", "listing", "search"};
+    static const std::vector<std::string> kinds = {"transcript",  "condensed", "highlights", "listing",
+                                                   "concordance", "search",    "cite-check"};
     if (std::find(kinds.begin(), kinds.end(), o.Kind) == kinds.end())
-        throw Exception("The report kind must be one of transcript, condensed, highlights, listing, search.");
+        throw Exception("The report kind must be one of transcript, condensed, highlights, listing, concordance, "
+                        "search, cite-check.");
+    if (o.Kind == "cite-check" && o.Brief.empty())
+        throw Exception("This report needs the brief: --brief FILE.");
     if (!o.Corvane.empty())
         SetCorvaneCaseFile(o.Corvane);
     auto dm = OpenCaseForCommand(o.File);
@@ -92,8 +103,17 @@ int RunReport(const TReportOptions &o)
             report = std::make_unique<TTranscriptPrintCondensed>(data);
         else
             report = std::make_unique<THighlightsPrint>(data, caseName, LoadReportHighlights(*dm, data));
+    } else if (o.Kind == "cite-check") {
+        report = std::make_unique<TCiteCheckPrint>(caseName, ExtractFileName(o.Brief),
+                                                   CheckBriefCites(*dm, ReadBriefText(o.Brief)));
     } else if (o.Kind == "listing") {
         report = std::make_unique<TTranscriptListingPrint>(caseName, TranscriptListingRows(*dm));
+    } else if (o.Kind == "concordance") {
+        // One transcript when named, else every transcript of the case.
+        std::vector<int> ids;
+        if (!o.Transcript.empty())
+            ids.push_back(LoadNamedTranscript(*dm, o.Transcript).TranscriptID());
+        report = std::make_unique<TConcordancePrint>(caseName, BuildCaseConcordance(*dm, ids));
     } else {
         const TSearchCriteria criteria = SearchCriteriaFromOptions(*dm, o.Criteria);
         search = std::make_unique<TIndexSearch>(dm->TranscriptList(), dm->WordList());
@@ -127,12 +147,15 @@ void RegisterReportCommand(CLI::App &app)
 {
     static TReportOptions o;
     auto *cmd = app.add_subcommand("report", "Render a report of a case to a PDF file (transcript, condensed, "
-                                             "highlights, listing, search)");
+                                             "highlights, listing, concordance, search, cite-check)");
     cmd->add_option("CASE", o.File, "The case file")->required();
-    cmd->add_option("KIND", o.Kind, "transcript, condensed, highlights, listing or search")->required();
+    cmd->add_option("KIND", o.Kind, "transcript, condensed, highlights, listing, concordance or search")->required();
     cmd->add_option("--pdf", o.Pdf, "The PDF file to write")->required();
-    cmd->add_option("--transcript", o.Transcript, "The transcript's name (transcript, condensed, highlights)");
+    cmd->add_option("--transcript", o.Transcript,
+                    "The transcript's name (transcript, condensed, highlights; "
+                    "concordance: this one only)");
     cmd->add_option("--corvane", o.Corvane, "The Corvane case (fact store) the highlights report reads its facts from");
+    cmd->add_option("--brief", o.Brief, "The brief (.txt, .docx or .pdf) whose cites the cite-check report checks");
     cmd->add_option("--pages", o.Pages, "Page range: A, O, E or a list such as 1,3,5-12 (default A)");
     AddSearchCriteriaOptions(cmd, o.Criteria);
     cmd->add_flag("--json", o.Json, "Print JSON");

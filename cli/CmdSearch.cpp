@@ -6,6 +6,7 @@
 
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Proximity.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -72,6 +73,11 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
     c.AnyWords = WordIDs(words, o.Any);
     c.NotWords = WordIDs(words, o.Not);
     c.Transcripts = o.Transcripts;
+    if (!o.Near.empty()) {
+        c.NearDistance = ParseNearDistance(o.Near.front());
+        c.NearWords = WordIDs(words, std::vector<std::string>(o.Near.begin() + 1, o.Near.end()));
+        CheckNearCriterion(c.NearWords.size(), c.NearDistance);
+    }
     if (c.AllWords.size() > 18)
         throw Exception(FormatStr("The maximum number of words you can have in an \"all words\" search is 18.\n\n"
                                   "Please remove %d word(s) from your \"all words\" search.",
@@ -80,7 +86,7 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
         throw Exception(FormatStr("The maximum number of words you can have in an \"exact phrase\" search is 4.\n\n"
                                   "Please remove %d word(s) from your \"exact phrase\" search.",
                                   static_cast<int>(c.PhraseWords.size()) - 4));
-    if (c.AllWords.empty() && c.PhraseWords.empty() && c.AnyWords.empty())
+    if (c.AllWords.empty() && c.PhraseWords.empty() && c.AnyWords.empty() && c.NearWords.empty())
         throw Exception("You must enter at least one word in any of the top three search edits.");
     return c;
 }
@@ -91,6 +97,9 @@ void AddSearchCriteriaOptions(CLI::App *cmd, TSearchCriteriaOptions &o)
     cmd->add_option("--any", o.Any, "Words of which at least one must occur");
     cmd->add_option("--phrase", o.Phrase, "Words that must occur as an exact phrase, in this order");
     cmd->add_option("--not", o.Not, "Words that must not occur in a transcript");
+    cmd->add_option("--near", o.Near,
+                    "N W1 W2 ...: occurrences of the words with each other word within N indexed words (1 to 100)")
+        ->expected(2, CLI::detail::expected_max_vector_size);
     cmd->add_option("--transcripts", o.Transcripts, "The IDs of the transcripts to search (default: all)");
 }
 
@@ -156,7 +165,7 @@ void RegisterSearchCommand(CLI::App &app)
 {
     static TSearchOptions o;
     auto *cmd = app.add_subcommand("search", "Search the word index of a case (all words, any words, exact phrase, "
-                                             "without words)");
+                                             "without words, words within N words)");
     cmd->add_option("CASE", o.File, "The case file")->required();
     AddSearchCriteriaOptions(cmd, o.Criteria);
     cmd->add_flag("--json", o.Json, "Print JSON");

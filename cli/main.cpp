@@ -55,6 +55,7 @@ int Run(int argc, char **argv)
     lintara::cli::RegisterSearchCommand(app);
     lintara::cli::RegisterImportCommand(app);
     lintara::cli::RegisterCorvaneCommands(app);
+    lintara::cli::RegisterCiteCommands(app);
 #ifdef LINTARA_CLI_REPORT
     lintara::cli::RegisterReportCommand(app);
 #endif

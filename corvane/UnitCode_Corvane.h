@@ -95,6 +95,10 @@ public:
     // Updates the current fact with the given one.
     virtual int UpdateFact(const TCvSourcedFact &fact) = 0;
 
+    // Gives the facts linked to the key a new citation (its lines moved);
+    // false when no fact is linked to it.
+    virtual bool UpdateFactSource(const TCvLinkedApplication &identity, int key, const std::string &citation) = 0;
+
     // CoLinkedApplication's link look-up.
     virtual TCvLinkLookup LookupLink(const TCvLinkedApplication &identity, int recordKind, int key) = 0;
 

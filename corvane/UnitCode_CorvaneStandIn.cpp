@@ -299,6 +299,43 @@ int TCorvaneStandIn::UpdateFact(const TCvSourcedFact &fact)
     return current;
 }
 
+bool TCorvaneStandIn::UpdateFactSource(const TCvLinkedApplication &identity, int key, const std::string &citation)
+{
+    const int entry = LinkEntry(identity.Identifier);
+    if (entry < 0)
+        return false;
+    // Only where the facts point changes, so the user is not asked again.
+    TStatement sel(Store(), "Select Fact.RecordNumber, LinkedObject.Name, LinkedObject.LinkText From Fact "
+                            "Join LinkedObject On LinkedObject.RecordNumber = Fact.LinkedObject "
+                            "Where Fact.LinkEntry = :LinkEntry And Fact.LinkKey = :LinkKey");
+    sel.Bind("LinkEntry", entry);
+    sel.Bind("LinkKey", key);
+    struct TRow {
+        int Record;
+        std::string Source;
+    };
+    std::vector<TRow> rows;
+    while (sel.Step()) {
+        TCvSourcedFact filled;
+        filled.LinkedObject.Name = sel.Text(1);
+        filled.LinkedObject.LinkText = sel.Text(2);
+        filled.Citation = citation;
+        rows.push_back({sel.Int(0), FillCitation(filled)});
+    }
+    sel.Reset();
+    TTransaction tr(Store());
+    for (const TRow &row : rows) {
+        TStatement up(Store(),
+                      "Update Fact Set Citation = :Citation, Source = :Source Where RecordNumber = :RecordNumber");
+        up.Bind("Citation", citation);
+        up.Bind("Source", row.Source);
+        up.Bind("RecordNumber", row.Record);
+        up.Execute();
+    }
+    tr.Commit();
+    return !rows.empty();
+}
+
 TCvLinkLookup TCorvaneStandIn::LookupLink(const TCvLinkedApplication &identity, int recordKind, int key)
 {
     Store();

@@ -26,6 +26,7 @@ public:
     bool VersionTest(int major, int minor, int release) override;
     int InsertFact(const TCvSourcedFact &fact) override;
     int UpdateFact(const TCvSourcedFact &fact) override;
+    bool UpdateFactSource(const TCvLinkedApplication &identity, int key, const std::string &citation) override;
     TCvLinkLookup LookupLink(const TCvLinkedApplication &identity, int recordKind, int key) override;
     bool RecordDetailAvailable() override;
     bool LocateRecord(const TCvLinkedApplication &identity, int recordKind, int key) override;

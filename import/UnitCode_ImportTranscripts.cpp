@@ -2,6 +2,7 @@
 
 #include "import/UnitCode_ImportDialogs.h"
 #include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_Reanchor.h"
 #include "import/UnitCode_TranscriptImportBase.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_FileUtils.h"
@@ -251,18 +252,29 @@ int ImportTranscriptText(TDataModule_Lintara &dm, const std::string &fileName, c
     return ImportTranscripts(dm, {fileName}, {name});
 }
 
-bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::string &fileName)
+bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::string &fileName,
+                      TUpdateHighlights highlights, TReanchorReport *report, ICorvane *corvane)
 {
     if (!dm.CheckTranscriptExists(transcriptID))
         return false;
-    if (dm.TranscriptHasHighlights(transcriptID) &&
-        WarningBoxButtons("WARNING:  The transcript you are about to update contains one or more highlights.  The "
-                          "update process does not change the location of the current highlights.  The highlights "
-                          "will remain in their current page and line number locations.  If the updated transcript "
-                          "has changed significantly, the highlights will no longer reference their original "
-                          "selections.\n\nDo you want to continue with the update?",
-                          TMsgButtons::YesNo, 0) != TMsgResult::Yes)
-        return false;
+    bool reanchor = false;
+    if (dm.TranscriptHasHighlights(transcriptID)) {
+        if (highlights == TUpdateHighlights::Ask) {
+            const TMsgResult answer = ConfirmYesNoCancel(kReanchorQuestion);
+            if (answer == TMsgResult::Cancel)
+                return false;
+            highlights = answer == TMsgResult::Yes ? TUpdateHighlights::Reanchor : TUpdateHighlights::Keep;
+        }
+        reanchor = highlights == TUpdateHighlights::Reanchor;
+        if (!reanchor &&
+            WarningBoxButtons("WARNING:  The transcript you are about to update contains one or more highlights.  The "
+                              "update process does not change the location of the current highlights.  The highlights "
+                              "will remain in their current page and line number locations.  If the updated transcript "
+                              "has changed significantly, the highlights will no longer reference their original "
+                              "selections.\n\nDo you want to continue with the update?",
+                              TMsgButtons::YesNo, 0) != TMsgResult::Yes)
+            return false;
+    }
     TCaseLockGuard lock(dm, TCaseLockKind::lkImportTranscripts);
     if (!lock.Locked())
         return false;
@@ -283,6 +295,13 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     }
     TTranscriptData &data = importer->Data();
     data.SetTranscriptID(transcriptID);
+    TReanchorReport moved;
+    if (reanchor) {
+        TTranscriptData old;
+        old.SetTranscriptID(transcriptID);
+        dm.LoadTranscript(old);
+        moved.Highlights = ReanchorHighlights(old, data, dm.ReadHighlights(transcriptID));
+    }
     const bool wasIncomplete = dm.IsWordIndexIncomplete();
     {
         // The old lines go only together with the new ones coming in: an update
@@ -291,6 +310,7 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
         dm.SetWordIndexIncomplete(true);
         dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);
         dm.UpdateTranscriptRecord(data, &form);
+        StoreReanchoredHighlights(dm, moved);
         tr.Commit();
     }
     dm.TranscriptCache().Remove(transcriptID);
@@ -298,6 +318,10 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     IndexStored(dm, {transcriptID}, form, wasIncomplete);
     form.SetStatusText("Cleaning up word list");
     DeleteOrphanWords(dm);
+    if (reanchor && corvane)
+        UpdateReanchoredFacts(*corvane, moved);
+    if (report)
+        *report = std::move(moved);
     return true;
 }
 

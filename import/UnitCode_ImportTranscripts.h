@@ -8,9 +8,11 @@
 
 namespace lintara {
 
+class ICorvane;
 class TDataModule_Lintara;
 class TTranscriptImportText;
 class TTranscriptData;
+struct TReanchorReport;
 
 // What became of one file of an import.
 enum class TImportResultKind {
@@ -41,8 +43,22 @@ struct TImportFileResult {
 int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &fileNames,
                       const std::vector<std::string> &names = {}, std::vector<TImportFileResult> *results = nullptr);
 int ImportTranscriptText(TDataModule_Lintara &dm, const std::string &fileName, const std::string &name);
-// True when the transcript was replaced.
-bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::string &fileName);
+// What an update does with the highlights of the transcript.
+enum class TUpdateHighlights {
+    Ask,      // ask whether to move them with their text
+    Reanchor, // move them with their text
+    Keep      // leave them at their page and line numbers (after the warning)
+};
+inline constexpr const char *kReanchorQuestion =
+    "This transcript contains one or more highlights.  Lintara can move each highlight to the page and lines where "
+    "its text is in the updated transcript, and point its linked Corvane fact there.  A highlight whose text is no "
+    "longer there stays where it is.\n\nDo you want to move the highlights with their text?";
+// True when the transcript was replaced. When the highlights were moved, the
+// report (if given) says what became of each; a Corvane, when given, has the
+// sources of their linked facts updated.
+bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::string &fileName,
+                      TUpdateHighlights highlights = TUpdateHighlights::Ask, TReanchorReport *report = nullptr,
+                      ICorvane *corvane = nullptr);
 // True when the user chose not to import a transcript that looks like a stored one.
 bool ConfirmDuplicateImport(TDataModule_Lintara &dm, const TTranscriptData &data);
 // Keeps the IDs above 0; sorts the rest when any was dropped.

@@ -1,5 +1,6 @@
 #include "import/UnitCode_TranscriptImportBase.h"
 
+#include "import/UnitCode_PdfTranscript.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
@@ -110,8 +111,6 @@ void WrapChars(std::basic_string_view<CharT> text, const TLineWrap &wrap, std::v
 const char *BinaryKind(std::string_view b)
 {
     auto starts = [&](std::string_view magic) { return b.substr(0, magic.size()) == magic; };
-    if (starts("%PDF-"))
-        return "a PDF document";
     if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || starts("{\\rtf") ||
         starts("\xFF"
                "WPC"))
@@ -228,6 +227,13 @@ std::string ReadTranscriptFile(const std::string &fileName)
         throw EImportError(FormatStr("Cannot read the file \"%s\". %s.", fileName.c_str(), std::strerror(err)));
     }
     ::close(fd);
+    return TranscriptTextOfBytes(bytes, fileName);
+}
+
+std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName)
+{
+    if (IsPdfData(bytes))
+        return PdfTranscriptText(bytes, fileName);
     CheckTranscriptBytes(bytes, fileName);
     return DecodeTranscriptBytes(bytes);
 }
@@ -455,9 +461,9 @@ void TTranscriptImportText::LoadFromFile(const std::string &fileName)
 
 void TTranscriptImportText::LoadFromBytes(const std::string &bytes, const std::string &name)
 {
-    CheckTranscriptBytes(bytes, name);
+    const std::string text = TranscriptTextOfBytes(bytes, name);
     SetFileName(name);
-    LoadFromString(DecodeTranscriptBytes(bytes));
+    LoadFromString(text);
 }
 
 void TTranscriptImportText::AddRawLine(std::string line)

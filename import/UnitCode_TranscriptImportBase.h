@@ -31,10 +31,13 @@ public:
 };
 
 // Reads a transcript file as UTF-8 text (Windows-1252 when it is not valid
-// UTF-8). Throws EImportError naming the file when it cannot be read or holds
-// binary data (a PDF, a word-processor document, NUL bytes, ...).
+// UTF-8); a PDF gives the text of its pages, a form feed between them. Throws
+// EImportError naming the file when it cannot be read, holds binary data (a
+// word-processor document, NUL bytes, ...) or is a PDF without usable text.
 std::string ReadTranscriptFile(const std::string &fileName);
-// The refusal of ReadTranscriptFile for bytes already in memory.
+// ReadTranscriptFile for bytes already in memory.
+std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName);
+// The refusal of binary data that is not a PDF.
 void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName);
 
 class TTranscriptImportBase {

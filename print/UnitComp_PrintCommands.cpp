@@ -1,5 +1,8 @@
 #include "print/UnitComp_PrintCommands.h"
 
+#include "print/UnitComp_CiteCheckPrint.h"
+#include "index/UnitCode_Concordance.h"
+#include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_TranscriptPrint.h"
@@ -55,11 +58,25 @@ void PrintTranscriptListing(TDataModule_Lintara &dm, TPrintDestination destinati
     Run(report, destination, host);
 }
 
+void PrintConcordance(TDataModule_Lintara &dm, const std::vector<int> &ids, TPrintDestination destination,
+                      IPrintPreviewHost *host)
+{
+    TConcordancePrint report(dm.GetCaseName(), BuildCaseConcordance(dm, ids));
+    Run(report, destination, host);
+}
+
 void PrintSearchReport(TDataModule_Lintara &dm, TIndexSearch &search, TPrintDestination destination,
                        IPrintPreviewHost *host)
 {
     TSearchPrint report(dm.GetCaseName(), search.GetDescription(), search.Results(),
                         [&dm](TTranscriptData &t) { return dm.LoadTranscript(t); });
+    Run(report, destination, host);
+}
+
+void PrintCiteCheck(const std::string &caseName, const std::string &briefName, const std::vector<TCiteResult> &results,
+                    TPrintDestination destination, IPrintPreviewHost *host)
+{
+    TCiteCheckPrint report(caseName, briefName, results);
     Run(report, destination, host);
 }
 

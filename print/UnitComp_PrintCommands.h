@@ -3,6 +3,7 @@
 #pragma once
 
 #include "print/UnitComp_BasePrintControl.h"
+#include "search/UnitCode_CiteCheck.h"
 
 #include <string>
 #include <utility>
@@ -23,7 +24,14 @@ void PrintFactHighlights(TDataModule_Lintara &dm, const TTranscriptData &data, T
 std::vector<std::pair<std::string, int>> TranscriptListingRows(TDataModule_Lintara &dm);
 void PrintTranscriptListing(TDataModule_Lintara &dm, TPrintDestination destination, IPrintPreviewHost *host);
 // The search report of the case's current search.
+// The concordance of the case's transcripts (every one when ids is empty), each on pages of its own.
+void PrintConcordance(TDataModule_Lintara &dm, const std::vector<int> &ids, TPrintDestination destination,
+                      IPrintPreviewHost *host);
 void PrintSearchReport(TDataModule_Lintara &dm, TIndexSearch &search, TPrintDestination destination,
                        IPrintPreviewHost *host);
+
+// The cite check of a brief.
+void PrintCiteCheck(const std::string &caseName, const std::string &briefName, const std::vector<TCiteResult> &results,
+                    TPrintDestination destination, IPrintPreviewHost *host);
 
 } // namespace lintara

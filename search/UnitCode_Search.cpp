@@ -1,6 +1,7 @@
 #include "search/UnitCode_Search.h"
 
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Proximity.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -109,6 +110,67 @@ void ForEachPhrase(TDatabase &db, const std::vector<int> &words, const std::stri
         }
         if (match)
             found(occurrence);
+    }
+}
+
+// Calls found(occurrence) for every occurrence of the group's words that has
+// each other word of the group within distance positions, transcript by
+// transcript, in position order.
+void ForEachNear(TDatabase &db, const std::vector<int> &words, int distance, const std::string &filter,
+                 const std::function<void(const TPosting &)> &found)
+{
+    std::vector<int> distinct;
+    std::vector<int> counts;
+    for (int w : words) {
+        auto it = std::find(distinct.begin(), distinct.end(), w);
+        if (it == distinct.end()) {
+            distinct.push_back(w);
+            counts.push_back(1);
+        } else {
+            ++counts[static_cast<size_t>(it - distinct.begin())];
+        }
+    }
+    std::vector<std::vector<TPosting>> lists;
+    for (int w : distinct) {
+        lists.push_back(ReadPostings(db, w, filter));
+        if (lists.back().empty())
+            return;
+    }
+    // Transcript by transcript: each list's run of that transcript.
+    std::vector<size_t> at(lists.size(), 0);
+    std::vector<std::vector<int>> positions(lists.size());
+    std::vector<const TPosting *> hits;
+    for (;;) {
+        int transcript = INT_MAX;
+        for (size_t d = 0; d < lists.size(); ++d)
+            if (at[d] < lists[d].size())
+                transcript = std::min(transcript, lists[d][at[d]].TranscriptID);
+        if (transcript == INT_MAX)
+            break;
+        std::vector<size_t> from(at);
+        bool everyWord = true;
+        for (size_t d = 0; d < lists.size(); ++d) {
+            positions[d].clear();
+            while (at[d] < lists[d].size() && lists[d][at[d]].TranscriptID == transcript)
+                positions[d].push_back(lists[d][at[d]++].WordPos);
+            everyWord = everyWord && !positions[d].empty();
+        }
+        if (!everyWord)
+            continue;
+        const auto qualifying = NearOccurrences(positions, counts, distance);
+        hits.clear();
+        for (size_t d = 0; d < lists.size(); ++d) {
+            size_t k = from[d];
+            for (int p : qualifying[d]) {
+                while (lists[d][k].WordPos != p)
+                    ++k;
+                hits.push_back(&lists[d][k]);
+            }
+        }
+        std::sort(hits.begin(), hits.end(),
+                  [](const TPosting *a, const TPosting *b) { return a->WordPos < b->WordPos; });
+        for (const TPosting *hit : hits)
+            found(*hit);
     }
 }
 
@@ -240,6 +302,8 @@ void TCustomIndexSearch::SetCriteria(const std::vector<int> &allWords, const std
 void TCustomIndexSearch::LoadCriteria(const TSearchCriteria &dialog)
 {
     SetCriteria(dialog.AllWords, dialog.AnyWords, dialog.Transcripts, dialog.PhraseWords, dialog.NotWords);
+    m_criteria->NearWords = dialog.NearWords;
+    m_criteria->NearDistance = dialog.NearDistance;
 }
 
 std::string TCustomIndexSearch::GetDescription()
@@ -269,6 +333,8 @@ std::string TCustomIndexSearch::GetDescription()
     }
     if (!c.AnyWords.empty())
         groups.push_back({JoinTexts(texts(c.AnyWords), " OR "), c.AnyWords.size()});
+    if (!c.NearWords.empty())
+        groups.push_back({DescribeNear(texts(c.NearWords), c.NearDistance), c.NearWords.size()});
     if (!c.NotWords.empty())
         groups.push_back({"NOT " + JoinTexts(texts(c.NotWords), " OR "), c.NotWords.size()});
 
@@ -403,7 +469,21 @@ void TIndexSearchPreview::Execute()
         Merge(std::string("SELECT A.TranscriptID, Count(*) AS HitCount ") + PostingsFrom + " WHERE B.WordID IN (" +
               JoinIDs(c.AnyWords) + ")" + TranscriptFilterSQL() + " GROUP BY A.TranscriptID");
 
+    if (!c.NearWords.empty())
+        CountNear();
+
     std::erase_if(m_counts, [](const TTranscriptCount &e) { return e.HitCount == 0; });
+}
+
+void TIndexSearchPreview::CountNear()
+{
+    std::map<int, int> counts;
+    ForEachNear(Connection(), Criteria().NearWords, Criteria().NearDistance, TranscriptFilterSQL(),
+                [&](const TPosting &hit) { ++counts[hit.TranscriptID]; });
+    TTranscriptCounts rows;
+    for (const auto &[id, n] : counts)
+        rows.push_back({id, n});
+    Merge(std::move(rows));
 }
 
 void TIndexSearchPreview::CountPhrase()
@@ -533,6 +613,11 @@ void TIndexSearch::Execute()
         ForEachPhrase(Connection(), c.PhraseWords, filter, [&](const std::vector<TPosting> &words) {
             reader.Row(words[0].TranscriptID, words.data(), words.size());
         });
+    }
+    if (!c.NearWords.empty()) {
+        THitReader reader(m_results, TranscriptList(), WordList());
+        ForEachNear(Connection(), c.NearWords, c.NearDistance, filter,
+                    [&](const TPosting &hit) { reader.Row(hit.TranscriptID, &hit, 1); });
     }
     m_results.Finish();
 }

@@ -128,6 +128,7 @@ private:
     void Merge(TTranscriptCounts rows);
     std::string SingleWordCountSQL(int wordID) const;
     void CountPhrase();
+    void CountNear();
 
     TSearchCriteria m_criteria;
     TTranscriptCounts m_counts;

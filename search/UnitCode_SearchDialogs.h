@@ -25,6 +25,9 @@ struct TSearchCriteria {
     std::vector<int> NotWords;
     std::vector<int> PhraseWords;
     std::vector<int> Transcripts;
+    // Words within NearDistance indexed words of each other (none: no such criterion).
+    std::vector<int> NearWords;
+    int NearDistance = 0;
     bool operator==(const TSearchCriteria &) const = default;
 };
 

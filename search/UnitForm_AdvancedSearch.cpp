@@ -3,6 +3,7 @@
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_Proximity.h"
 #include "search/UnitComp_SNPopupBox.h"
 #include "store/UnitCode_WordList.h"
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace lintara {
 
@@ -203,14 +205,17 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
 {
     setObjectName(QStringLiteral("Form_AdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search"));
-    setFixedSize(397, 299);
+    // The rows of the "within" search add kNearRows to the height.
+    constexpr int kNearRows = 52;
+    setFixedSize(397, 299 + kNearRows);
 
     GroupBox_Find = new QGroupBox(QStringLiteral("Find Transcripts:"), this);
-    GroupBox_Find->setGeometry(8, 4, 381, 128);
+    GroupBox_Find->setGeometry(8, 4, 381, 128 + kNearRows);
     Edit_All = MakeEdit(22, "Edit_All");
     Edit_Exact = MakeEdit(48, "Edit_Exact");
     Edit_AtLeast = MakeEdit(74, "Edit_AtLeast");
     Edit_Not = MakeEdit(100, "Edit_Not");
+    Edit_Near = MakeEdit(126, "Edit_Near");
     auto label = [this](const char *caption, int top, TSearchEdit *edit) {
         // The bolded label is 20 wider than the form's, for its bold part.
         auto *l = new TBoldedLabel(QString::fromUtf8(caption), GroupBox_Find);
@@ -222,9 +227,20 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
     Label_Exact = label("with the .&exact phrase.", 48, Edit_Exact);
     Label_AtLeast = label("with .at &least one. of the words", 74, Edit_AtLeast);
     Label_Not = label(".with&out. the words", 100, Edit_Not);
+    Label_Near = label("with the words .&near. each other", 126, Edit_Near);
+    Label_Within = new QLabel(QStringLiteral("w&ithin"), GroupBox_Find);
+    Label_Within->setGeometry(206, 152, 40, 21);
+    Edit_NearDistance = new QLineEdit(QStringLiteral("5"), GroupBox_Find);
+    Edit_NearDistance->setObjectName(QStringLiteral("Edit_NearDistance"));
+    Edit_NearDistance->setGeometry(246, 152, 40, 21);
+    Edit_NearDistance->setMaxLength(3);
+    Label_Within->setBuddy(Edit_NearDistance);
+    Label_WithinWords = new QLabel(QStringLiteral("words"), GroupBox_Find);
+    Label_WithinWords->setGeometry(292, 152, 60, 21);
+    connect(Edit_NearDistance, &QLineEdit::textChanged, this, [this] { EditChange(); });
 
     GroupBox_Preview = new QGroupBox(QStringLiteral("Preview:"), this);
-    GroupBox_Preview->setGeometry(8, 138, 186, 122);
+    GroupBox_Preview->setGeometry(8, 138 + kNearRows, 186, 122);
     ListBox_Preview = new QListWidget(GroupBox_Preview);
     ListBox_Preview->setObjectName(QStringLiteral("ListBox_Preview"));
     ListBox_Preview->setGeometry(10, 18, 166, 80);
@@ -237,7 +253,7 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
     Label_Hits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     GroupBox_SelectTranscripts = new QGroupBox(QStringLiteral("Select &Transcripts:"), this);
-    GroupBox_SelectTranscripts->setGeometry(202, 138, 187, 122);
+    GroupBox_SelectTranscripts->setGeometry(202, 138 + kNearRows, 187, 122);
     ListBox_Transcripts = new QListWidget(GroupBox_SelectTranscripts);
     ListBox_Transcripts->setObjectName(QStringLiteral("ListBox_Transcripts"));
     ListBox_Transcripts->setGeometry(10, 18, 167, 80);
@@ -247,13 +263,13 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
     CheckBox_SearchAll->setGeometry(10, 100, 167, 17);
 
     Button_Preview = new QPushButton(QStringLiteral("&Preview"), this);
-    Button_Preview->setGeometry(150, 268, 75, 23);
+    Button_Preview->setGeometry(150, 268 + kNearRows, 75, 23);
     Button_Search = new QPushButton(QStringLiteral("&Search"), this);
-    Button_Search->setGeometry(232, 268, 75, 23);
+    Button_Search->setGeometry(232, 268 + kNearRows, 75, 23);
     Button_Search->setDefault(true);
     Button_Search->setAutoDefault(true);
     Button_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button_Cancel->setGeometry(314, 268, 75, 23);
+    Button_Cancel->setGeometry(314, 268 + kNearRows, 75, 23);
     Button_Preview->setAutoDefault(false);
     Button_Cancel->setAutoDefault(false);
 
@@ -267,7 +283,9 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
     setTabOrder(Edit_All, Edit_Exact);
     setTabOrder(Edit_Exact, Edit_AtLeast);
     setTabOrder(Edit_AtLeast, Edit_Not);
-    setTabOrder(Edit_Not, ListBox_Preview);
+    setTabOrder(Edit_Not, Edit_Near);
+    setTabOrder(Edit_Near, Edit_NearDistance);
+    setTabOrder(Edit_NearDistance, ListBox_Preview);
     setTabOrder(ListBox_Preview, ListBox_Transcripts);
     setTabOrder(ListBox_Transcripts, CheckBox_SearchAll);
     setTabOrder(CheckBox_SearchAll, Button_Preview);
@@ -295,7 +313,7 @@ TSearchEdit *TForm_AdvancedSearch::MakeEdit(int top, const char *name)
 bool TForm_AdvancedSearch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut)
-        for (TSearchEdit *edit : {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not})
+        for (TSearchEdit *edit : {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not, Edit_Near})
             if (watched == edit)
                 EditExit(edit);
     return TlnForm::eventFilter(watched, event);
@@ -375,6 +393,8 @@ void TForm_AdvancedSearch::LoadCriteria()
     Edit_Exact->setText(words(given.PhraseWords));
     Edit_AtLeast->setText(words(given.AnyWords));
     Edit_Not->setText(words(given.NotWords));
+    Edit_Near->setText(words(given.NearWords));
+    Edit_NearDistance->setText(QString::number(given.NearDistance > 0 ? given.NearDistance : 5));
     --m_loading;
     m_lists = given;
 }
@@ -408,7 +428,7 @@ void TForm_AdvancedSearch::ResetCriteria()
 void TForm_AdvancedSearch::UpdateButtons()
 {
     bool any = false;
-    for (TSearchEdit *edit : {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not})
+    for (TSearchEdit *edit : {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not, Edit_Near})
         any = any || !edit->text().trimmed().isEmpty();
     Button_Search->setEnabled(any);
     Button_Preview->setEnabled(any && static_cast<bool>(m_setup.OnPreview));
@@ -501,10 +521,11 @@ void TForm_AdvancedSearch::Validate()
         throw EAbortError(kNotIndexed);
 
     // 3. Invalid characters.
-    TSearchEdit *const edits[] = {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not};
+    TSearchEdit *const edits[] = {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not, Edit_Near};
+    constexpr int kEdits = static_cast<int>(std::size(edits));
     bool rewritten = false;
-    QString texts[4];
-    for (int i = 0; i < 4; ++i) {
+    QString texts[kEdits];
+    for (int i = 0; i < kEdits; ++i) {
         const QString left = LeftText(edits[i]->text());
         texts[i] = IndexWords(left);
         rewritten = rewritten || texts[i] != left;
@@ -512,18 +533,20 @@ void TForm_AdvancedSearch::Validate()
             edits[i]->setText(left);
     }
     if (rewritten) {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kEdits; ++i)
             if (edits[i]->text() != texts[i])
                 edits[i]->setText(texts[i]);
         if (UI().ShowMessageBox(kModified, TMsgIcon::Warning, TMsgButtons::OkCancel, 0) != TMsgResult::Ok)
             throw EAbort();
     }
 
-    // 4. Words, in the order all, phrase, at least one, without.
+    // 4. Words, in the order all, phrase, at least one, without, near.
     TSearchCriteria lists = m_lists;
     lists.Transcripts = transcripts;
-    std::vector<int> *const targets[] = {&lists.AllWords, &lists.PhraseWords, &lists.AnyWords, &lists.NotWords};
-    for (int i = 0; i < 4; ++i) {
+    std::vector<int> *const targets[] = {&lists.AllWords, &lists.PhraseWords, &lists.AnyWords, &lists.NotWords,
+                                         &lists.NearWords};
+    lists.NearWords.clear();
+    for (int i = 0; i < kEdits; ++i) {
         const QString text = edits[i]->text();
         if (text.isEmpty())
             continue;
@@ -549,7 +572,21 @@ void TForm_AdvancedSearch::Validate()
     if (lists.PhraseWords.size() > kMaxPhraseWords)
         throw EEditAbortError(FormatStr(kTooManyPhrase, static_cast<int>(lists.PhraseWords.size()) - kMaxPhraseWords),
                               Edit_Exact, 0, -1);
-    if (lists.AllWords.empty() && lists.PhraseWords.empty() && lists.AnyWords.empty())
+    lists.NearDistance = 0;
+    if (!lists.NearWords.empty()) {
+        if (lists.NearWords.size() < 2)
+            throw EEditAbortError(SNearTooFewWords, Edit_Near, 0, -1);
+        if (lists.NearWords.size() > kMaxNearWords)
+            throw EEditAbortError(
+                FormatStr(SNearTooManyWords, static_cast<int>(lists.NearWords.size()) - kMaxNearWords), Edit_Near, 0,
+                -1);
+        try {
+            lists.NearDistance = ParseNearDistance(Edit_NearDistance->text().toStdString());
+        } catch (const Exception &e) {
+            throw EEditAbortError(e.what(), Edit_NearDistance, 0, -1);
+        }
+    }
+    if (lists.AllWords.empty() && lists.PhraseWords.empty() && lists.AnyWords.empty() && lists.NearWords.empty())
         throw EEditAbortError(kNoWords, Edit_All, 0, -1);
     m_lists = lists;
 }

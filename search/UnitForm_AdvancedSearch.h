@@ -1,5 +1,6 @@
 // The advanced search dialog: all words, an exact phrase, any words, words
-// that must not occur, and the transcripts to search. It checks every word
+// that must not occur, words within a number of words of each other, and the
+// transcripts to search. It checks every word
 // against the case's word list and the engine's limits, can preview the hit
 // count per transcript, and hands the five ID lists back to the search engine.
 #pragma once
@@ -94,6 +95,11 @@ public:
     TSearchEdit *Edit_Exact;
     TSearchEdit *Edit_AtLeast;
     TSearchEdit *Edit_Not;
+    TBoldedLabel *Label_Near;
+    TSearchEdit *Edit_Near;
+    QLabel *Label_Within;
+    QLineEdit *Edit_NearDistance;
+    QLabel *Label_WithinWords;
     QGroupBox *GroupBox_Preview;
     QListWidget *ListBox_Preview;
     QLabel *Label_Hits;

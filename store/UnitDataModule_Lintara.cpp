@@ -1223,6 +1223,20 @@ std::vector<int> TDataModule_Lintara::AbandonedHighlights(const std::string &fac
     return ids;
 }
 
+void TDataModule_Lintara::MoveHighlights(const std::vector<TFactHighlight> &highlights)
+{
+    TStatement st(m_conn, "Update Highlight Set PageStart = :PageStart, LineStart = :LineStart, PageEnd = :PageEnd, "
+                          "LineEnd = :LineEnd Where HighlightID = :HighlightID");
+    for (const TFactHighlight &h : highlights) {
+        st.Bind("PageStart", h.PageStart);
+        st.Bind("LineStart", h.LineStart);
+        st.Bind("PageEnd", h.PageEnd);
+        st.Bind("LineEnd", h.LineEnd);
+        st.Bind("HighlightID", h.HighlightID);
+        st.Execute();
+    }
+}
+
 void TDataModule_Lintara::DeleteHighlight(int highlightID)
 {
     // The tombstone and the delete go together (see DeleteTranscript).

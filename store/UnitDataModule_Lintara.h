@@ -159,6 +159,9 @@ public:
     void SettleHighlight(int highlightID);
     // Pending highlights for the fact store whose sender is gone.
     std::vector<int> AbandonedHighlights(const std::string &factStore);
+    // Gives highlights new page and line numbers (the fields PageStart to
+    // LineEnd): their text moved in an updated transcript.
+    void MoveHighlights(const std::vector<TFactHighlight> &highlights);
     void DeleteTranscriptHighlights(int transcriptID);
     std::vector<TFactHighlight> ReadHighlights(int transcriptID);
     // Reads the transcript's highlights; the callback fills each one's first and last line index.

@@ -125,6 +125,16 @@ std::string PageLineCitation(const TPageLineRange &r)
     return FormatStr("pg=%d ln=%d - pg=%d ln=%d", r.PageStart, r.LineStart, r.PageEnd, r.LineEnd);
 }
 
+std::string FactCitation(const TPageLineRange &range)
+{
+    return "%SN% " + FormatStr("[%s %s]", "%LF%", PageLineCitation(range).c_str());
+}
+
+bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const TPageLineRange &range)
+{
+    return corvane.UpdateFactSource(LinkedApplicationIdentity(), highlightID, FactCitation(range));
+}
+
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text)
 {
     std::string result;
@@ -183,7 +193,7 @@ TSendToCorvaneResult SendToCorvane(TDataModule_Lintara &dm, ICorvane &corvane, c
     fact.LinkedObject.Identity = identity;
     fact.LinkedObject.Key = data.TranscriptID();
     fact.FactText = includePgLn ? CopyPageLineText(data, firstLine, selectedText) : selectedText;
-    fact.Citation = "%SN% " + FormatStr("[%s %s]", "%LF%", PageLineCitation(range).c_str());
+    fact.Citation = FactCitation(range);
     SettleAbandonedHighlights(dm, corvane);
     fact.Key = dm.AddPendingHighlight(data.TranscriptID(), range.PageStart, range.LineStart, range.PageEnd,
                                       range.LineEnd, CorvaneCaseFile());

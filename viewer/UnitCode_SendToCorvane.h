@@ -20,6 +20,12 @@ TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int l
 
 // "pg=%d ln=%d", "pg=%d ln=%d - ln=%d" or "pg=%d ln=%d - pg=%d ln=%d".
 std::string PageLineCitation(const TPageLineRange &range);
+// The citation a fact carries: "%SN% [%LF% <citation>]", which Corvane fills
+// with the source's name and link text.
+std::string FactCitation(const TPageLineRange &range);
+// Points the fact linked to a highlight at the highlight's new lines; false
+// when no fact is linked to it.
+bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const TPageLineRange &range);
 // Each line of the text as "page:line  text", the rows counted from firstLine,
 // each ending in CR LF.
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text);

@@ -53,6 +53,7 @@ public:
     }
     int InsertFact(const TCvSourcedFact &f) override { return Fact("InsertFact", f); }
     int UpdateFact(const TCvSourcedFact &f) override { return Fact("UpdateFact", f); }
+    bool UpdateFactSource(const TCvLinkedApplication &, int, const std::string &) override { return false; }
     TCvLinkLookup LookupLink(const TCvLinkedApplication &, int, int) override { return {}; }
     bool RecordDetailAvailable() override { return true; }
     bool LocateRecord(const TCvLinkedApplication &, int, int) override { return false; }

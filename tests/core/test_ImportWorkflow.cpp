@@ -169,12 +169,14 @@ TEST_F(ImportWorkflow, UpdateAsksAboutHighlightsAndKeepsThem)
     ASSERT_GT(id, 0);
     int h = dm.AddHighlight(id, 10, 2, 10, 4);
     ui.ClearMessages();
+    ui.QueueAnswer(TMsgResult::No); // not moved with their text
     ui.QueueAnswer(TMsgResult::No);
     EXPECT_FALSE(UpdateTranscript(dm, id, Fixture("page_image_plain.txt")));
     EXPECT_EQ(
         ui.LastMessage().rfind("WARNING:  The transcript you are about to update contains one or more highlights.", 0),
         0u);
 
+    ui.QueueAnswer(TMsgResult::No);
     ui.QueueAnswer(TMsgResult::Yes);
     EXPECT_TRUE(UpdateTranscript(dm, id, Fixture("page_image_plain.txt")));
     auto highlights = dm.ReadHighlights(id);

@@ -114,25 +114,28 @@ private:
     bool m_hadTmp = false;
 };
 
-// Another program with the case open (a real second process), until destroyed.
+// Another program with the case open (a real second process), until destroyed;
+// with a lock kind (0-4) it also holds the case lock of that kind, as during a
+// long change.
 class TCaseHolder {
 public:
-    explicit TCaseHolder(const std::string &caseFile)
+    explicit TCaseHolder(const std::string &caseFile, int lockKind = -1)
     {
+        const std::string kind = std::to_string(lockKind);
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], 1);
             std::string exe = LockHolderPath();
-            execl(exe.c_str(), exe.c_str(), caseFile.c_str(), "-1", nullptr);
+            execl(exe.c_str(), exe.c_str(), caseFile.c_str(), kind.c_str(), nullptr);
             _exit(127);
         }
         close(fds[1]);
         char buf[16] = {};
         ssize_t n = read(fds[0], buf, sizeof buf - 1);
         close(fds[0]);
-        m_ready = n > 0 && std::string(buf).rfind("OPEN", 0) == 0;
+        m_ready = n > 0 && std::string(buf).rfind(lockKind < 0 ? "OPEN" : "LOCKED", 0) == 0;
     }
     ~TCaseHolder()
     {

@@ -39,6 +39,24 @@ TTempDir::~TTempDir()
     fs::remove_all(m_path, ec);
 }
 
+void TEnvScope::Set(const char *name, const char *value)
+{
+    if (!m_old.count(name)) {
+        const char *old = std::getenv(name);
+        m_old[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+TEnvScope::~TEnvScope()
+{
+    for (auto &[name, value] : m_old)
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+}
+
 std::string BuildDir()
 {
     return LINTARA_BUILD_DIR;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,20 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// Sets environment variables for the scope and puts the old values back.
+class TEnvScope {
+public:
+    TEnvScope() = default;
+    ~TEnvScope();
+    TEnvScope(const TEnvScope &) = delete;
+    TEnvScope &operator=(const TEnvScope &) = delete;
+    // value null: unset.
+    void Set(const char *name, const char *value);
+
+private:
+    std::map<std::string, std::optional<std::string>> m_old;
 };
 
 std::string BuildDir();

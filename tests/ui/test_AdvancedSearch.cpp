@@ -326,6 +326,49 @@ TEST_F(AdvancedSearchTest, EnterSearchesUnlessTheCompletionListIsUp)
     EXPECT_EQ(form->Lists().AllWords, (std::vector<int>{ID("judge")}));
 }
 
+TEST_F(AdvancedSearchTest, WithinSearchChecksItsWordsAndDistance)
+{
+    auto form = Show();
+    form->Edit_Near->setText("court");
+    EXPECT_TRUE(form->Button_Search->isEnabled());
+    form->Button_SearchClick();
+    EXPECT_EQ(m_ui.LastMessage(), "You must enter at least two words in a \"within\" search.");
+    EXPECT_EQ(form->Edit_Near->selectedText().toStdString(), "court");
+
+    form->Edit_Near->setText("court judge counsel summary judgment");
+    form->Button_SearchClick();
+    EXPECT_EQ(m_ui.LastMessage(), "The maximum number of words you can have in a \"within\" search is 4.\n\n"
+                                  "Please remove 1 word(s) from your \"within\" search.");
+
+    form->Edit_Near->setText("court judge");
+    for (const char *distance : {"0", "101", "x", ""}) {
+        form->Edit_NearDistance->setText(distance);
+        form->Button_SearchClick();
+        EXPECT_EQ(m_ui.LastMessage(),
+                  "The number of words in a \"within\" search must be a whole number from 1 to 100.")
+            << distance;
+        EXPECT_EQ(form->Edit_NearDistance->selectedText().toStdString(), distance);
+        EXPECT_NE(form->result(), QDialog::Accepted);
+    }
+    const size_t messages = m_ui.Messages().size();
+    form->Edit_NearDistance->setText("12");
+    form->Button_SearchClick();
+    EXPECT_EQ(m_ui.Messages().size(), messages) << m_ui.LastMessage();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Lists().NearWords, (std::vector<int>{ID("court"), ID("judge")}));
+    EXPECT_EQ(form->Lists().NearDistance, 12);
+    EXPECT_TRUE(form->Lists().AllWords.empty());
+
+    // Shown again for editing, the group and its distance come back.
+    m_setup.OnPreview = nullptr;
+    TForm_AdvancedSearch again(nullptr, m_setup);
+    again.Lists() = form->Lists();
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.Edit_Near->text().toStdString(), "court judge");
+    EXPECT_EQ(again.Edit_NearDistance->text().toStdString(), "12");
+}
+
 TEST(AdvancedSearchDialog, FormatsTheTotalWithDigitGroups)
 {
     EXPECT_EQ(TForm_AdvancedSearch::FormatTotal(0), "Total Hits:  0");

@@ -169,7 +169,7 @@ TEST_F(CaseWindowTest, PropertiesShowIdNameAndSignatureAndImportUsesItsDialog)
     ASSERT_EQ(ui.Dialogs.size(), 1u);
     const TFileDialogOptions &d = ui.Dialogs[0];
     EXPECT_EQ(d.Title, "Select one or more Transcripts to Import");
-    EXPECT_EQ(d.Filter, "Transcript Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(d.Filter, "Transcript Files (*.txt)|*.txt|PDF Transcripts (*.pdf)|*.pdf|All Files (*.*)|*.*");
     EXPECT_EQ(d.DefaultExt, "txt");
     EXPECT_EQ(d.OkButtonText, "&Select");
     EXPECT_TRUE(d.MultiSelect);

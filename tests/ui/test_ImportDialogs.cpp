@@ -7,6 +7,7 @@
 #include "import/UnitCode_ImportTranscripts.h"
 #include "import/UnitForm_ImportClipboard.h"
 #include "import/UnitForm_ImportPreview.h"
+#include "import/UnitForm_ReanchorReport.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace lintara {
 namespace {
@@ -383,6 +385,42 @@ TEST_F(ImportInTheApplicationTest, ImportsPastedText)
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(dm.TranscriptList().TextOf(id), "Hollis notes");
     EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine Where LineText Like '%loading dock%'"), 1);
+}
+
+TEST(ReanchorReportWindow, GroupsTheHighlightsAndShowsBothTextsOfAChangedOne)
+{
+    TReanchorReport report;
+    report.Highlights = {
+        {11, TReanchorOutcome::Moved, {1, 2, 1, 3}, {2, 2, 2, 3}, "Q. Did you go?", "Q. Did you go?", true},
+        {12,
+         TReanchorOutcome::Changed,
+         {3, 7, 3, 9},
+         {4, 9, 4, 10},
+         "A. Yes. Q. Why? A. I had to.",
+         "A. Yes. Q. Why?",
+         true},
+        {13, TReanchorOutcome::Lost, {3, 9, 3, 9}, {3, 9, 3, 9}, "A. I had to.", "", false},
+        {14, TReanchorOutcome::Moved, {5, 1, 5, 1}, {6, 1, 6, 1}, "Q. When?", "Q. When?", true},
+    };
+    report.FactError = "Corvane is not installed: no Corvane case is chosen in the settings.";
+    TForm_ReanchorReport form(report);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeWidget *list = form.List();
+    ASSERT_EQ(list->topLevelItemCount(), 3) << "no group for an outcome that did not happen";
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Moved (2)"));
+    EXPECT_EQ(list->topLevelItem(0)->child(0)->text(1), QStringLiteral("pg=2 ln=2 - ln=3"));
+    QTreeWidgetItem *changed = list->topLevelItem(1)->child(0);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Changed in text (1)"));
+    EXPECT_EQ(changed->text(2), QStringLiteral("A. Yes. Q. Why? A. I had to."));
+    EXPECT_EQ(changed->text(3), QStringLiteral("A. Yes. Q. Why?"));
+    QTreeWidgetItem *lost = list->topLevelItem(2)->child(0);
+    EXPECT_EQ(lost->text(0), QStringLiteral("pg=3 ln=9"));
+    EXPECT_TRUE(lost->text(1).isEmpty()) << "a lost highlight has no new place";
+    auto *note = form.findChild<QLabel *>(QStringLiteral("Label_FactError"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Corvane is not installed")));
+    SaveScreenshot(form, QStringLiteral("reanchor-report"));
 }
 
 } // namespace

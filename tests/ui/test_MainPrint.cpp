@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,9 +36,9 @@ namespace {
 using test::PdfPages;
 using test::PdfText;
 
-constexpr TMainReport kAllReports[] = {TMainReport::Transcript, TMainReport::TranscriptCondensed,
+constexpr TMainReport kAllReports[] = {TMainReport::Transcript,           TMainReport::TranscriptCondensed,
                                        TMainReport::TranscriptHighlights, TMainReport::SearchReport,
-                                       TMainReport::TranscriptListing};
+                                       TMainReport::TranscriptListing,    TMainReport::Concordance};
 enum { kPrint, kPreview, kPdf, kEmail };
 
 const char *const kOpenSavedPdf = "The report has been saved as an Adobe PDF file.\nDo you want to open it now?";
@@ -134,6 +135,10 @@ TEST_F(MainPrintTest, EachReportGoesToAPdfFileThroughItsAction)
         {TMainReport::TranscriptListing,
          "Transcript Listing - (" + caseName + ").pdf",
          {"Lintara Transcript Listing", abernathy, "Benedetti-Shaw, Carla - Deposition 2022-11-03"}},
+        {TMainReport::Concordance,
+         "Concordance - (" + caseName + ").pdf",
+         {"Lintara Concordance", "Transcript: " + abernathy,
+          "Transcript: Benedetti-Shaw, Carla - Deposition 2022-11-03"}},
     };
     int n = 0;
     for (const TCase &c : cases) {
@@ -292,7 +297,7 @@ TEST_F(MainPrintTest, EnablingFollowsTheShownTranscriptItsHighlightsAndTheSearch
 {
     TForm_Main main;
     main.SetEmptyReminder(false);
-    // Which of the five reports can run, in the order of kAllReports; all four outputs agree.
+    // Which of the six reports can run, in the order of kAllReports; all four outputs agree.
     auto enabled = [&] {
         main.UpdateActions();
         std::vector<bool> on;
@@ -308,22 +313,52 @@ TEST_F(MainPrintTest, EnablingFollowsTheShownTranscriptItsHighlightsAndTheSearch
         for (int tag = 0; tag < 4; ++tag)
             EXPECT_TRUE(main.HasHandler(Action(main, r, tag))) << ReportAction(r, tag);
 
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false})) << "no case";
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false, false})) << "no case";
     OpenCase(main);
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, true})) << "shown, no highlights, no search";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, true, true}))
+        << "shown, no highlights, no search";
     SendFact(main);
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false, true})) << "a highlight";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false, true, true})) << "a highlight";
     SearchFor("TRAILER", true);
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false, true})) << "a search without hits";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false, true, true})) << "a search without hits";
     SearchFor("TRAILER");
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true})) << "a search with hits";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true, true})) << "a search with hits";
 
     main.TranscriptWindow()->ClearTranscript();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true, true})) << "nothing shown";
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true, true, true})) << "nothing shown";
     DataModule_Lintara->IndexSearch().Clear();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, true})) << "no search";
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, true, true})) << "no search";
     main.DoCloseCase();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false})) << "closed";
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false, false})) << "closed";
+}
+
+TEST_F(MainPrintTest, TranscriptListPrintsTheConcordanceOfTheTranscriptShown)
+{
+    TForm_Main main;
+    OpenCase(main);
+    main.UpdateActions();
+    QAction *command = main.Act("Action_TranscriptConcordance");
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(main.Form_Case->Popup_Tree->actions().contains(command));
+    ASSERT_TRUE(command->isEnabled());
+    const std::string pdf = dir.File("concordance.pdf");
+    ui.FileAnswers.push_back({pdf});
+    ui.Answers.push_back(TMsgResult::No);
+    test::TModalDriver driver([&](QWidget *w) {
+        auto *dlg = qobject_cast<TForm_PrintDlg *>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->SetDestinationIndex(2);
+        dlg->Button_OK->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(driver.Done());
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Transcript: Abernathy, Wendell - Deposition 2022-09-08"), std::string::npos);
+    EXPECT_EQ(text.find("Benedetti-Shaw"), std::string::npos) << "only the transcript shown";
+
+    main.TranscriptWindow()->ClearTranscript();
+    main.UpdateActions();
+    EXPECT_FALSE(command->isEnabled());
 }
 
 } // namespace

@@ -84,19 +84,20 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                   "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_TranscriptRename",
                   "Action_TranscriptDelete", "Action_TranscriptUpdate", "Action_TranscriptExport",
                   "Action_TranscriptProperties", "Action_TranscriptDetail", "Action_TranscriptGoToCV",
-                  "Action_EditFind", "Action_EditGoto", "Action_FormatFont", "Action_SearchNew",
-                  "Action_ViewSearchResults"});
+                  "Action_TranscriptConcordance", "Action_EditFind", "Action_EditGoto", "Action_FormatFont",
+                  "Action_SearchNew", "Action_ViewSearchResults"});
     const auto outputs = [](const std::string &report) {
         std::set<std::string> names;
         for (const char *output : {"Print", "Preview", "PDF", "Email"})
             names.insert(std::string("Action_File") + output + report);
         return names;
     };
-    for (const char *report : {"Transcript", "TranscriptCondensed", "TranscriptListing"})
+    for (const char *report : {"Transcript", "TranscriptCondensed", "TranscriptListing", "Concordance"})
         shown.merge(outputs(report));
-    // The maintenance commands of an open case.
+    // The maintenance commands of an open case, and the cite check.
     const std::set<std::string> maintenance{"Action_FileSyncReplica", "Action_WordIndexRebuild",
-                                            "Action_WordIndexDelete", "Action_WordIndexIgnoreCase"};
+                                            "Action_WordIndexDelete", "Action_WordIndexIgnoreCase",
+                                            "Action_ToolsCiteCheck"};
     shown.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), shown) << "a case open, a transcript shown";
 
@@ -107,6 +108,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
                  "Action_TranscriptImport", "Action_TranscriptImportClipboard", "Action_FormatFont", "Action_SearchNew",
                  "Action_ViewSearchResults"});
     open.merge(outputs("TranscriptListing"));
+    open.merge(outputs("Concordance"));
     open.insert(maintenance.begin(), maintenance.end());
     EXPECT_EQ(EnabledActions(main), open) << "a case open, nothing shown";
 
@@ -167,7 +169,7 @@ TEST_F(MainShellTest, ActionsCarryTheirCaptionsShortcutsAndHints)
         EXPECT_EQ(a->shortcut().toString(), r.Shortcut) << r.Name;
         EXPECT_EQ(a->toolTip(), r.Tip) << r.Name;
     }
-    EXPECT_EQ(main.AllActions().size(), 80u);
+    EXPECT_EQ(main.AllActions().size(), 86u);
     QStringList menus;
     for (QAction *a : main.menuBar()->actions())
         menus << a->text();

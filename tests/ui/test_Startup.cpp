@@ -8,44 +8,17 @@
 #include <QLabel>
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <optional>
 
 namespace lintara {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets environment variables for the scope and puts the old values back.
-class TEnvScope {
-public:
-    void Set(const char *name, const char *value)
-    {
-        if (!m_old.count(name)) {
-            const char *old = std::getenv(name);
-            m_old[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvScope()
-    {
-        for (auto &[name, value] : m_old)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_old;
-};
-
 TEST(StartupTest, RegServerSwitchesWriteAndRemoveTheAssociationWithoutAWindow)
 {
     test::TTempDir dir;
-    TEnvScope env;
+    test::TEnvScope env;
     env.Set("XDG_DATA_HOME", (dir.Path() / "data").c_str());
     env.Set("XDG_CONFIG_HOME", (dir.Path() / "config").c_str());
     // No display at all: had the program made its application object it would fail.

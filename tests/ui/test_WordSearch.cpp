@@ -14,6 +14,7 @@
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/ShellFixture.h"
+#include "tests/ui/WordSearchSupport.h"
 #include "viewer/UnitForm_TranscriptWindow.h"
 
 #include <QLineEdit>
@@ -113,18 +114,7 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
-    // The centre of a hit's text on a hit row.
-    QPoint HitPoint(int row, int hit)
-    {
-        auto *item = static_cast<THitListItem *>(Box().RowAt(row));
-        const auto &span = item->Spans.at(static_cast<size_t>(hit));
-        const QRect r = Box().RowRect(row);
-        const int x =
-            item->Indent() + Box().TextWidth(item->RowText.substr(0, static_cast<size_t>(span.Start))) +
-            Box().TextWidth(item->RowText.substr(static_cast<size_t>(span.Start), static_cast<size_t>(span.Length))) /
-                2;
-        return {x, r.center().y()};
-    }
+    QPoint HitPoint(int row, int hit) { return test::HitPoint(Box(), row, hit); }
 
     test::TTempDir dir;
     TDataModule_Lintara dm;

@@ -1,0 +1,22 @@
+// A transcript delivered as PDF: its text layer, page by page, becomes the
+// text a court reporter's file would hold (a form feed between pages), and the
+// layouts then read it as they read a text file.
+#pragma once
+
+#include "platform/UnitCode_PdfText.h"
+
+#include <string>
+#include <string_view>
+
+namespace lintara {
+
+// The transcript text of the PDF held in bytes. Throws EImportError naming the
+// file for a PDF without text (a scan), a protected or damaged one, and for a
+// condensed transcript (several pages on a sheet).
+std::string PdfTranscriptText(std::string_view bytes, const std::string &fileName);
+
+// Whether the page holds more than one transcript page: line numbering that
+// starts again from 1 on the same sheet.
+bool IsSeveralPagesOnSheet(const TPdfPageLines &page);
+
+} // namespace lintara

@@ -1,0 +1,42 @@
+// The text layer of a PDF document, page by page, laid out as text on one
+// character grid for the whole document: text in columns stays in its columns
+// and blank space between rows becomes blank lines, so a line-numbered page
+// reads like the text file it was printed from. Nothing of the PDF library
+// shows through here.
+#pragma once
+
+#include "platform/UnitCode_Exceptions.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintara {
+
+// Whether the bytes begin as a PDF document does.
+bool IsPdfData(std::string_view bytes);
+
+// Why a PDF gives no text.
+enum class TPdfFault {
+    Damaged,   // not readable as a PDF document
+    Encrypted, // needs a password to be opened
+};
+
+class EPdfText : public Exception {
+public:
+    EPdfText(TPdfFault fault, const std::string &message) : Exception(message), m_fault(fault) {}
+    const char *ClassName() const override { return "EPdfText"; }
+    TPdfFault Fault() const { return m_fault; }
+
+private:
+    TPdfFault m_fault;
+};
+
+// One page's lines as UTF-8, blanks at their ends removed; a page without a
+// text layer has no lines.
+using TPdfPageLines = std::vector<std::string>;
+
+// Every page of the document, in order. Throws EPdfText.
+std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes);
+
+} // namespace lintara
