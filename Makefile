@@ -61,7 +61,7 @@ SOAK_CONCURRENCY_SECONDS ?= 600
 SOAK_FUZZ_SECONDS ?= 600
 soak: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
-	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety test_ConcurrencySoak lintara-cli lintara-windowworker
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety test_ConcurrencySoak lintara-cli lintara
 	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
 		LINTARA_SOAK_MATRIX_ROUNDS=$(SOAK_MATRIX_ROUNDS) \
 		$(TEST_DIR)/tests/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'

@@ -5,6 +5,7 @@
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitComp_DdeMainHost.h"
 #include "app/UnitComp_DdeServer.h"
+#include "app/UnitComp_ScriptPlayer.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
 #include "corvane/UnitCode_Corvane.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QSettings>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -111,16 +113,23 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Brennix"));
     QCoreApplication::setApplicationName(QStringLiteral("Lintara"));
-    TQtUserInterface ui;
+    // A test's script answers the dialogs itself (LINTARA_TEST_SCRIPT, see HACKING.md).
+    const std::string testScript = TestScriptFromEnvironment();
+    std::unique_ptr<TQtUserInterface> uiOwner =
+        testScript.empty() ? std::make_unique<TQtUserInterface>() : CreateScriptUserInterface();
+    TQtUserInterface &ui = *uiOwner;
     SetUserInterface(&ui);
     TQtSettingsStore settings;
     SetSettingsStore(&settings);
     TQtCorvaneDialogs corvaneDialogs;
-    ui.RegisterDialogs<ICorvaneDialogs>(&corvaneDialogs);
+    if (testScript.empty())
+        ui.RegisterDialogs<ICorvaneDialogs>(&corvaneDialogs);
     TQtViewerDialogs viewerDialogs;
     ui.RegisterDialogs<IViewerDialogs>(&viewerDialogs);
     // The Corvane case (fact store) the stand-in works on; none: Corvane is not installed.
     SetCorvaneCaseFile(QSettings().value(QStringLiteral("2.0/Defaults/CorvaneCase")).toString().toStdString());
+    if (const char *facts = std::getenv("LINTARA_TEST_FACT_STORE"); facts && *facts && !testScript.empty())
+        SetCorvaneCaseFile(facts);
 
     int result = 1;
     if (InstallDir().empty()) {
@@ -138,6 +147,11 @@ int main(int argc, char **argv)
             ddeServer->Listen();
             // The stored placement is applied when the window is first shown.
             mainForm->show();
+            if (!testScript.empty()) {
+                mainForm->SetEmptyReminder(false);
+                const char *seed = std::getenv("LINTARA_TEST_SEED");
+                PlayTestScript(*mainForm, testScript, seed ? static_cast<unsigned>(std::atoi(seed)) : 1u);
+            }
             result = app.exec();
             ddeServer.reset();
             ddeHost.reset();
@@ -146,7 +160,8 @@ int main(int argc, char **argv)
         }
         CloseSplash(0);
     }
-    ui.RegisterDialogs<ICorvaneDialogs>(nullptr);
+    if (testScript.empty())
+        ui.RegisterDialogs<ICorvaneDialogs>(nullptr);
     ui.RegisterDialogs<IViewerDialogs>(nullptr);
     FreePreferences();
     SetSettingsStore(nullptr);

@@ -121,7 +121,13 @@ void TCaseReplica::DeleteTempFiles()
 
 bool TCaseReplica::Start()
 {
-    m_exclusive = ShouldFailStep("replica.exclusive") ? nullptr : OpenFileExclusive(m_caseFile);
+    std::string lockError;
+    m_exclusive = ShouldFailStep("replica.exclusive") ? nullptr : OpenFileExclusive(m_caseFile, &lockError);
+    if (!m_exclusive && !lockError.empty()) {
+        // Nobody else holds the case: blaming other users would send the user looking for them.
+        ErrorBox("Lintara could not lock this case file in order to create a replica.\n\n" + lockError);
+        return false;
+    }
     if (!m_exclusive) {
         WarningBox("Lintara requires exclusive access to a case file in order to create a replica.\n\nLintara could "
                    "not open this file exclusively because one or more other users currently have the file open.");

@@ -195,6 +195,10 @@ void TCaseSynchronize::CopyTranscripts()
             copied.push_back(0);
             continue;
         }
+        // Before the first transcript goes in: a copy stopped before its indexing
+        // must leave the index marked incomplete, as an import does.
+        if (std::count(copied.begin(), copied.end(), 0) == static_cast<long>(copied.size()))
+            m_target.SetWordIndexIncomplete(true);
         copied.push_back(id);
         m_status->SetStatusText("Processing Transcript " + data.Name());
         m_target.InsertTranscript(data, m_status.get());

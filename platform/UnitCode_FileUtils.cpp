@@ -158,16 +158,26 @@ TExclusiveFile::TExclusiveFile(std::unique_ptr<TCaseFileLock> lock) : m_lock(std
 
 TExclusiveFile::~TExclusiveFile() = default;
 
-std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName)
+std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName, std::string *lockError)
 {
+    if (lockError)
+        lockError->clear();
     int fd = open(fileName.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     close(fd);
     auto lock = std::make_unique<TCaseFileLock>();
     // Exclusive only when the lock says so: without it the others could not see us.
-    if (lock->Acquire(fileName, true, false) != TCaseFileLock::TResult::Ok)
+    const auto r = lock->Acquire(fileName, true, false);
+    if (r != TCaseFileLock::TResult::Ok) {
+        if (lockError && r == TCaseFileLock::TResult::ReadOnly)
+            *lockError = "The lock file '" + TCaseFileLock::LockFileName(fileName) +
+                         "' or its folder cannot be written by this user.";
+        else if (lockError && r == TCaseFileLock::TResult::Failed)
+            *lockError = "The lock file '" + TCaseFileLock::LockFileName(fileName) + "' could not be written (" +
+                         std::strerror(lock->LastErrno()) + ").";
         return nullptr;
+    }
     return std::make_unique<TExclusiveFile>(std::move(lock));
 }
 

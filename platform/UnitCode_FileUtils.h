@@ -46,8 +46,10 @@ public:
 private:
     std::unique_ptr<TCaseFileLock> m_lock;
 };
-// Null when another user holds the file or its lock cannot be taken.
-std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName);
+// Null when another user holds the file or its lock cannot be taken. When the
+// lock file itself could not be written (a full disk, a read-only folder),
+// lockError says so; it stays empty when others hold the file.
+std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName, std::string *lockError = nullptr);
 
 // The mount point (root) of the file system that holds the path.
 std::string DriveRoot(const std::string &path);

@@ -1183,6 +1183,56 @@ int TDataModule_Lintara::AddHighlight(int transcriptID, int pageStart, int lineS
     return id;
 }
 
+int TDataModule_Lintara::AddPendingHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd,
+                                             const std::string &factStore)
+{
+    // Cases made before the note existed get its table on their first send.
+    ExecSQL("Create Table If Not Exists HighlightPending (HighlightID Integer Primary Key, AppInstanceID Text, "
+            "ComputerName Text, FactStore Text)");
+    std::optional<TTransaction> tr;
+    if (!m_conn.InTransaction())
+        tr.emplace(m_conn);
+    const int id = AddHighlight(transcriptID, pageStart, lineStart, pageEnd, lineEnd);
+    TStatement st(m_conn, "Insert Into HighlightPending (HighlightID, AppInstanceID, ComputerName, FactStore) "
+                          "Values (:HighlightID, :AppInstanceID, :ComputerName, :FactStore)");
+    st.Bind("HighlightID", id);
+    st.Bind("AppInstanceID", AppInstanceID());
+    st.Bind("ComputerName", ComputerName());
+    st.Bind("FactStore", factStore);
+    st.Execute();
+    if (tr)
+        tr->Commit();
+    return id;
+}
+
+void TDataModule_Lintara::SettleHighlight(int highlightID)
+{
+    if (SelectInteger("Select Count(*) From sqlite_master Where type = 'table' And name = 'HighlightPending'") == 0)
+        return;
+    TStatement st(m_conn, "Delete From HighlightPending Where HighlightID = :HighlightID");
+    st.Bind("HighlightID", highlightID);
+    st.Execute();
+}
+
+std::vector<int> TDataModule_Lintara::AbandonedHighlights(const std::string &factStore)
+{
+    std::vector<int> ids;
+    if (SelectInteger("Select Count(*) From sqlite_master Where type = 'table' And name = 'HighlightPending'") == 0)
+        return ids;
+    TStatement st(m_conn, "Select HighlightID, AppInstanceID, ComputerName From HighlightPending "
+                          "Where FactStore = :FactStore Order By HighlightID");
+    st.Bind("FactStore", factStore);
+    while (st.Step()) {
+        TCaseLockData sender;
+        sender.AppInstanceID = st.Text(1);
+        sender.ComputerName = st.Text(2);
+        // This same run sends one passage at a time: its own note is from a send that failed midway.
+        if (IsCaseLockStale(sender))
+            ids.push_back(st.Int(0));
+    }
+    return ids;
+}
+
 void TDataModule_Lintara::MoveHighlights(const std::vector<TFactHighlight> &highlights)
 {
     TStatement st(m_conn, "Update Highlight Set PageStart = :PageStart, LineStart = :LineStart, PageEnd = :PageEnd, "

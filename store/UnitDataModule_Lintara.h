@@ -150,6 +150,15 @@ public:
     // Highlight records.
     int AddHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd);
     void DeleteHighlight(int highlightID);
+    // A highlight whose fact is still to be stored: written together with a note
+    // naming this run and the fact store, so that a later session can tell a
+    // sender that died before its fact was stored from one still at work.
+    int AddPendingHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd,
+                            const std::string &factStore);
+    // The fact is stored (or the highlight deleted): the note goes.
+    void SettleHighlight(int highlightID);
+    // Pending highlights for the fact store whose sender is gone.
+    std::vector<int> AbandonedHighlights(const std::string &factStore);
     // Gives highlights new page and line numbers (the fields PageStart to
     // LineEnd): their text moved in an updated transcript.
     void MoveHighlights(const std::vector<TFactHighlight> &highlights);

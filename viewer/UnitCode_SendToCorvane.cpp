@@ -5,6 +5,7 @@
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
 
+#include <exception>
 #include <utility>
 
 namespace lintara {
@@ -193,19 +194,44 @@ TSendToCorvaneResult SendToCorvane(TDataModule_Lintara &dm, ICorvane &corvane, c
     fact.LinkedObject.Key = data.TranscriptID();
     fact.FactText = includePgLn ? CopyPageLineText(data, firstLine, selectedText) : selectedText;
     fact.Citation = FactCitation(range);
-    fact.Key = dm.AddHighlight(data.TranscriptID(), range.PageStart, range.LineStart, range.PageEnd, range.LineEnd);
+    SettleAbandonedHighlights(dm, corvane);
+    fact.Key = dm.AddPendingHighlight(data.TranscriptID(), range.PageStart, range.LineStart, range.PageEnd,
+                                      range.LineEnd, CorvaneCaseFile());
 
     try {
         result.FactResult = update ? corvane.UpdateFact(fact) : corvane.InsertFact(fact);
     } catch (...) {
         dm.DeleteHighlight(fact.Key);
+        dm.SettleHighlight(fact.Key);
         throw;
     }
     if (result.FactResult <= 0)
         dm.DeleteHighlight(fact.Key);
     else
         result.HighlightID = fact.Key;
+    dm.SettleHighlight(fact.Key);
     return result;
+}
+
+int SettleAbandonedHighlights(TDataModule_Lintara &dm, ICorvane &corvane)
+{
+    int removed = 0;
+    for (int id : dm.AbandonedHighlights(CorvaneCaseFile())) {
+        TCvLinkLookup fact;
+        try {
+            fact = corvane.LookupLink(LinkedApplicationIdentity(), kCvRecordFact, id);
+        } catch (const std::exception &) {
+            return removed; // the fact store cannot answer: nothing can be proven yet
+        }
+        // The sender died after its fact was stored: the highlight is whole. Otherwise
+        // its fact never came and nobody is entering it any more.
+        if (!fact.Found) {
+            dm.DeleteHighlight(id);
+            ++removed;
+        }
+        dm.SettleHighlight(id);
+    }
+    return removed;
 }
 
 } // namespace lintara

@@ -51,4 +51,10 @@ TSendToCorvaneResult SendToCorvane(TDataModule_Lintara &dm, ICorvane &corvane, c
                                    int firstLine, int lastLine, const std::string &selectedText, bool update,
                                    bool includePgLn, std::uintptr_t windowHandle = 0);
 
+// Highlights of the chosen fact store whose sender died between writing the
+// highlight and Corvane storing its fact: one whose fact is there is kept,
+// one without is deleted. Leaves them when the store cannot answer. Each send
+// runs it first. Answers how many were deleted.
+int SettleAbandonedHighlights(TDataModule_Lintara &dm, ICorvane &corvane);
+
 } // namespace lintara

@@ -90,6 +90,21 @@ TEST_F(CaseReplica, RefusesACaseOpenElsewhere)
                                 "users currently have the file open.");
 }
 
+TEST_F(CaseReplica, ALockFileThatCannotBeWrittenIsNotBlamedOnOtherUsers)
+{
+    const std::string file = MakeCase();
+    const std::string dest = Output("replica.ln2");
+    // No file may grow: the lock file cannot be written, as on a full disk.
+    auto r = RunProgramOnFullDisk(CliPath(), {"replica", file, dest}, 0);
+    EXPECT_NE(r.ExitCode, 0);
+    EXPECT_NE(r.Err.find("Lintara could not lock this case file in order to create a replica.\n\nThe lock file '" +
+                         file + ".lck' could not be written ("),
+              std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Err.find("other users"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(dest));
+}
+
 TEST_F(CaseReplica, EmailAsksForACleanAttachmentNameAndDescribesTheIndex)
 {
     const std::string file = MakeCase("Smith v Jones.ln2");

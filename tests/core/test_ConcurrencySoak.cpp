@@ -1,15 +1,18 @@
 // Four programs on one case at once, as a team works: two command-line jobs
 // (one importing transcript after transcript, one searching and synchronising
-// from another case) and two window workers (one sending passages to Corvane,
-// one renaming transcripts, each at a user's pace). Afterwards nothing is lost or doubled: every
+// from another case) and two windows of the real application (one sending
+// passages to Corvane, one renaming transcripts, each at a user's pace; each
+// lists the transcripts as its case window shows them). Afterwards nothing is lost or doubled: every
 // import that said "stored" is there once, every highlight that was kept is
-// there with its fact, every refusal said why. A short run here; `make soak`
+// there with its fact, every refusal said why, and each window's list showed
+// the others' imports and renames. A short run here; `make soak`
 // runs it for minutes (LINTARA_SOAK_CONCURRENCY_SECONDS).
 #include "tests/support/MaintenanceSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -101,13 +104,16 @@ TEST_F(ConcurrencySoak, FourProgramsOnOneCaseLoseAndDoubleNothing)
             }
         }
     });
+    // The two windows: the real application, each main window driven by its script at a user's pace.
+    // Neither renames what it lists: a renamed name in the sender's list came from the other window.
     TRunResult sends, renames;
-    std::thread sender([&] {
-        sends = RunProgram(WindowWorkerPath(), {c, store, "send", "1000000", "3", std::to_string(seconds), "150"});
-    });
-    std::thread renamer([&] {
-        renames = RunProgram(WindowWorkerPath(), {c, store, "rename", "1000000", "4", std::to_string(seconds), "150"});
-    });
+    const std::string until = "until " + std::to_string(seconds);
+    auto runWindow = [&](TRunResult &result, const std::string &script, unsigned seed) {
+        const auto args = ScriptedAppArgs(c, store, script, seed, dir.File("config"));
+        result = RunProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    };
+    std::thread sender([&] { runWindow(sends, "send 1;wait 150;list;" + until + ";wait 1500;list", 3); });
+    std::thread renamer([&] { runWindow(renames, "rename 1;wait 150;list;" + until + ";wait 1500;list", 4); });
     importer.join();
     searcher.join();
     sender.join();
@@ -122,14 +128,40 @@ TEST_F(ConcurrencySoak, FourProgramsOnOneCaseLoseAndDoubleNothing)
         EXPECT_NE(r.find("Another Lintara user"), std::string::npos) << r;
         std::printf("conflict: %s\n", r.c_str());
     }
-    for (const auto &text : {sends.Out, renames.Out}) {
+    // What each window saw: its messages are conflicts, its lists must follow the other programs.
+    struct TSeen {
+        int MostListed = 0;
+        bool RenamedByOther = false;
+        int Steps = 0;
+    };
+    auto read = [&](const std::string &text, const std::string &own) {
+        TSeen seen;
         std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("CONFLICT ", 0) == 0) {
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("MESSAGE ", 0) == 0) {
                 ++conflicts;
                 EXPECT_GT(line.size(), 20u) << "a conflict without its message";
                 std::printf("conflict: %s\n", line.c_str());
+            } else if (line.rfind("LIST ", 0) == 0) {
+                seen.MostListed = std::max(seen.MostListed, std::atoi(line.c_str() + 5));
+                seen.RenamedByOther |= own != "RENAME" && line.find("Renamed ") != std::string::npos;
+            } else if (line.rfind(own + " ", 0) == 0) {
+                ++seen.Steps;
             }
+        }
+        return seen;
+    };
+    const TSeen senderSaw = read(sends.Out, "SEND");
+    const TSeen renamerSaw = read(renames.Out, "RENAME");
+    EXPECT_NE(sends.Out.find("DONE"), std::string::npos) << sends.Out << sends.Err;
+    EXPECT_NE(renames.Out.find("DONE"), std::string::npos) << renames.Out << renames.Err;
+    // The change counters brought the others' work into both windows' lists.
+    if (!stored.empty()) {
+        EXPECT_GT(senderSaw.MostListed, 1) << "the sender's list never showed an import";
+        EXPECT_GT(renamerSaw.MostListed, 1) << "the renamer's list never showed an import";
+    }
+    if (renamerSaw.Steps > 0) {
+        EXPECT_TRUE(senderSaw.RenamedByOther) << "the sender's list never showed the other window's rename";
     }
     // A search while another program is indexing is refused, saying the index is incomplete.
     for (const auto &f : searchFailures) {
@@ -170,8 +202,8 @@ TEST_F(ConcurrencySoak, FourProgramsOnOneCaseLoseAndDoubleNothing)
     std::multiset<int> kept;
     std::istringstream lines(sends.Out);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("HIGHLIGHT ", 0) == 0)
-            kept.insert(std::atoi(line.c_str() + 10));
+        if (line.rfind("SEND ", 0) == 0 && line != "SEND none")
+            kept.insert(std::atoi(line.c_str() + 5));
     std::multiset<int> highlights, facts;
     for (TStatement st(dm.Connection(), "Select HighlightID From Highlight"); st.Step();)
         highlights.insert(st.Int(0));
@@ -184,9 +216,10 @@ TEST_F(ConcurrencySoak, FourProgramsOnOneCaseLoseAndDoubleNothing)
     EXPECT_EQ(highlights, kept);
     EXPECT_EQ(facts, kept);
     dm.CloseCase();
-    std::printf("concurrency soak: %d s, %d imports (%d stored), %d searches, %d synchronisations, %zu highlights, "
-                "%d conflicts reported\n",
-                seconds, imports, storedCount, searches, synchs, kept.size(), conflicts);
+    std::printf("concurrency soak: %d s, %d imports (%d stored), %d searches, %d synchronisations, two windows: %d "
+                "sends (%zu highlights kept), %d renames; %d conflicts reported\n",
+                seconds, imports, storedCount, searches, synchs, senderSaw.Steps, kept.size(), renamerSaw.Steps,
+                conflicts);
 }
 
 } // namespace

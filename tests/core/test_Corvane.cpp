@@ -1,8 +1,11 @@
 #include "corvane/UnitCode_CorvaneStandIn.h"
 #include "corvane/UnitCode_HighlightFacts.h"
+#include "platform/UnitCode_CaseFileLock.h"
+#include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "tests/support/MaintenanceSupport.h"
 #include "tests/support/ScriptedCorvaneDialogs.h"
 #include "tests/support/TestSupport.h"
 #include "viewer/UnitCode_Highlights.h"
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -283,6 +287,62 @@ TEST_F(CorvaneTest, TheSendGivesCorvaneItsObjectsInOrderAndHighlightsOnlyWhatWas
     EXPECT_THROW(SendToCorvane(dm, corvane, data, Row(7, 1), Row(7, 1), data.LineText(Row(7, 1)), false, false),
                  ECorvaneError);
     EXPECT_EQ(dm.GetHighlightIDs(12).size(), 1u);
+}
+
+TEST_F(CorvaneTest, AHighlightWhoseSenderDiedBeforeItsFactCameIsRemovedByTheNextSendAndNoOtherIs)
+{
+    const std::string store = dir.File("facts.cvc");
+    SetCorvaneCaseFile(store);
+    TCorvaneStandIn corvane(store);
+    dialogs.QueueConfirm(true);
+    const int whole = SendToCorvane(dm, corvane, data, Row(7, 1), Row(7, 1), "whole", false, false).HighlightID;
+    ASSERT_GT(whole, 0);
+    EXPECT_TRUE(dm.AbandonedHighlights(store).empty()) << "a stored fact leaves no note";
+
+    TCaseHolder holder(dm.CaseFileName());
+    ASSERT_TRUE(holder.Ready());
+    std::string living;
+    for (const auto &slot : TCaseFileLock::ReadRoster(dm.CaseFileName()))
+        if (slot.Connected && slot.InstanceID != AppInstanceID())
+            living = slot.InstanceID;
+    ASSERT_FALSE(living.empty());
+    // Notes as senders leave them: one died before its fact came, one died
+    // after, one is still entering its fact, one sent to another fact store.
+    const int lost = dm.AddPendingHighlight(12, 8, 1, 8, 2, store);
+    const int inFlight = dm.AddPendingHighlight(12, 8, 3, 8, 3, store);
+    const int elsewhere = dm.AddPendingHighlight(12, 8, 4, 8, 4, dir.File("other.cvc"));
+    auto owner = [&](int id, const std::string &instance, const std::string &computer) {
+        TStatement st(dm.Connection(),
+                      "Update HighlightPending Set AppInstanceID = :A, ComputerName = :C Where HighlightID = :H");
+        st.Bind("A", instance);
+        st.Bind("C", computer);
+        st.Bind("H", id);
+        st.Execute();
+    };
+    owner(lost, "{DEAD-SENDER}", "GONE-PC");
+    owner(elsewhere, "{DEAD-SENDER}", "GONE-PC");
+    owner(inFlight, living, ComputerName());
+    TStatement note(dm.Connection(), "Insert Into HighlightPending Values (:H, '{DEAD-SENDER}', 'GONE-PC', :S)");
+    note.Bind("H", whole);
+    note.Bind("S", store);
+    note.Execute();
+
+    EXPECT_EQ(dm.AbandonedHighlights(store), (std::vector<int>{std::min(lost, whole), std::max(lost, whole)}));
+    EXPECT_EQ(SettleAbandonedHighlights(dm, corvane), 1);
+    std::vector<int> ids = dm.GetHighlightIDs(12);
+    std::sort(ids.begin(), ids.end());
+    std::vector<int> expected = {whole, inFlight, elsewhere};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+    EXPECT_TRUE(dm.AbandonedHighlights(store).empty());
+    EXPECT_EQ(dm.GetDeletedHighlightIDs(12), std::vector<int>{lost}) << "the removal is synchronised as any other";
+
+    // A fact store that cannot answer proves nothing: the note stays.
+    owner(inFlight, "{DEAD-SENDER}", "GONE-PC");
+    TCorvaneStandIn missing(dir.File("missing.cvc"));
+    EXPECT_EQ(SettleAbandonedHighlights(dm, missing), 0);
+    EXPECT_EQ(dm.AbandonedHighlights(store), std::vector<int>{inFlight});
+    SetCorvaneCaseFile("");
 }
 
 TEST_F(CorvaneTest, ADeletedTranscriptIsReportedAndNothingIsSent)

@@ -4,6 +4,7 @@
 // Corvane. The case is whole afterwards, holds what it held, a new file is
 // whole or absent, and a failure says why.
 #include "corvane/UnitCode_CorvaneStandIn.h"
+#include "import/UnitCode_ImportTranscripts.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "tests/support/MaintenanceSupport.h"
 #include "tests/support/ScriptedCorvaneDialogs.h"
@@ -257,6 +258,71 @@ TEST_F(FaultInjection, ASendToAMissingDamagedOrLockedFactStoreFailsAndLeavesNoHi
     TCorvaneStandIn corvane(good);
     dialogs.QueueConfirm(true);
     EXPECT_GT(SendToCorvane(dm, corvane, data, 0, 1, data.LineText(0), false, true).HighlightID, 0);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(FaultInjection, AFailedUpdateKeepsTheTranscriptAsItWasAndSaysWhy)
+{
+    const std::string c = MakeCase();
+    // A transcript much longer than the one it replaces: its lines need pages the case does not have.
+    std::string text;
+    for (int p = 1; p <= 40; ++p) {
+        text += (p > 1 ? "\f" : "") + std::string(56, ' ') + std::to_string(p) + "\r\n\r\n";
+        for (int l = 1; l <= 25; ++l)
+            text += (l < 10 ? " " : "") + std::to_string(l) + "   Q. a replacement line of some length, page " +
+                    std::to_string(p) + " line " + std::to_string(l) + ".\r\n\r\n";
+    }
+    const std::string replacement = dir.File("replacement.txt");
+    WriteFile(replacement, text);
+
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.OpenCase(c));
+    auto lines = [&] {
+        std::string all;
+        for (TStatement st(dm.Connection(),
+                           "Select PageNum, LineNumText, LineText From TranscriptLine Where TranscriptID = 1001 "
+                           "Order By LineIndex");
+             st.Step();)
+            all += st.Text(0) + ":" + st.Text(1) + " " + st.Text(2) + "\n";
+        return all;
+    };
+    const std::string before = lines();
+    ASSERT_FALSE(before.empty());
+    struct {
+        const char *Fault;
+        std::string File;
+        std::string Message;
+    } faults[] = {
+        {"a full disk", replacement, "full"},
+        {"a file gone before it was read", dir.File("gone.txt"), "gone.txt"},
+    };
+    for (const auto &f : faults) {
+        SCOPED_TRACE(f.Fault);
+        // The engine may not grow the case file past its present size, as on a full disk.
+        const int pages = dm.SelectInteger("PRAGMA page_count");
+        if (std::string(f.Fault) == "a full disk")
+            dm.ExecSQLFmt("PRAGMA max_page_count = %d", pages);
+        ui.QueueAnswer(TMsgResult::Yes); // the transcript has a highlight: go on
+        std::string error;
+        try {
+            EXPECT_FALSE(UpdateTranscript(dm, 1001, f.File));
+        } catch (const std::exception &e) {
+            error = e.what(); // what the application's error display shows
+        }
+        dm.ExecSQLFmt("PRAGMA max_page_count = %d", 1073741823);
+        EXPECT_NE(error.find(f.Message), std::string::npos) << error;
+        EXPECT_EQ(lines(), before) << "the transcript is not as it was";
+        EXPECT_EQ(dm.ReadCaseLock().AppInstanceID, "") << "the case lock stayed";
+        EXPECT_EQ(dm.SelectInteger("Select Count(*) From Highlight Where TranscriptID = 1001"), 1);
+        TStatement check(dm.Connection(), "PRAGMA integrity_check");
+        ASSERT_TRUE(check.Step());
+        EXPECT_EQ(check.Text(0), "ok");
+    }
+    // The case takes the same update once there is room.
+    ui.QueueAnswer(TMsgResult::Yes);
+    EXPECT_TRUE(UpdateTranscript(dm, 1001, replacement));
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine Where TranscriptID = 1001"), 1000);
 }
 
 } // namespace

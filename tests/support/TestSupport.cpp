@@ -82,9 +82,23 @@ std::string LockHolderPath()
     return BuildDir() + "/tests/bin/lintara-lockholder";
 }
 
-std::string WindowWorkerPath()
+std::string AppPath()
 {
-    return BuildDir() + "/tests/bin/lintara-windowworker";
+    return BuildDir() + "/bin/lintara";
+}
+
+std::vector<std::string> ScriptedAppArgs(const std::string &caseFile, const std::string &factStore,
+                                         const std::string &script, unsigned seed, const std::string &configDir)
+{
+    // env execs the application in its own place: a kill of this process is a kill of the window.
+    return {"/usr/bin/env",
+            "QT_QPA_PLATFORM=offscreen",
+            "XDG_CONFIG_HOME=" + configDir,
+            "LINTARA_TEST_SCRIPT=" + script,
+            "LINTARA_TEST_FACT_STORE=" + factStore,
+            "LINTARA_TEST_SEED=" + std::to_string(seed),
+            AppPath(),
+            caseFile};
 }
 
 std::string FixturePath(const std::string &name)

@@ -48,8 +48,14 @@ std::string TemplatePath();
 std::string CliPath();
 // The second program instance of the multi-process tests.
 std::string LockHolderPath();
-// The windows' writing commands as a process (tests/support/WindowWorker.cpp).
-std::string WindowWorkerPath();
+// The application (bin/lintara).
+std::string AppPath();
+// The command line that runs the real application offscreen on the case,
+// playing the script of user commands through its main window (the
+// LINTARA_TEST_SCRIPT hook), with the fact store as its Corvane and its
+// settings under configDir. The first element is the program to execute.
+std::vector<std::string> ScriptedAppArgs(const std::string &caseFile, const std::string &factStore,
+                                         const std::string &script, unsigned seed, const std::string &configDir);
 std::string FixturePath(const std::string &name);
 
 // Points the install folder at the build tree.

@@ -161,6 +161,7 @@ TEST_F(DdeServerTest, MalformedAndOversizedRequestsGetAnErrorAndTheServerGoesOnS
         {"EXECUTE Service lots\nOpenCaseFile", "not a number"},
         {"EXECUTE Service " + std::to_string(kMaxRequestPayload + 1) + "\n", "too large"},
         {std::string(kMaxRequestHeader + 10, 'E'), "too long"},
+        {"EXECUTE System 12\nOpenCaseFile", "Unknown topic \"System\""},
     };
     for (const auto &[bytes, expected] : bad) {
         std::string reply = Raw(bytes);

@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string AppPath()
-{
-    return test::BuildDir() + "/bin/lintara";
-}
-
 TEST(StartupTest, RegServerSwitchesWriteAndRemoveTheAssociationWithoutAWindow)
 {
     test::TTempDir dir;
@@ -31,13 +26,13 @@ TEST(StartupTest, RegServerSwitchesWriteAndRemoveTheAssociationWithoutAWindow)
     env.Set("DISPLAY", nullptr);
     env.Set("WAYLAND_DISPLAY", nullptr);
 
-    auto reg = test::RunProgram(AppPath(), {"/REGSERVER"});
+    auto reg = test::RunProgram(test::AppPath(), {"/REGSERVER"});
     EXPECT_EQ(reg.ExitCode, 0) << reg.Err;
     const std::string entry = test::ReadFile((dir.Path() / "data/applications/lintara.desktop").string());
-    EXPECT_NE(entry.find("Exec=\"" + fs::canonical(AppPath()).string() + "\" %f"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=\"" + fs::canonical(test::AppPath()).string() + "\" %f"), std::string::npos) << entry;
     EXPECT_TRUE(fs::exists(dir.Path() / "data/mime/packages/lintara-case.xml"));
 
-    auto unreg = test::RunProgram(AppPath(), {"-unregserver"});
+    auto unreg = test::RunProgram(test::AppPath(), {"-unregserver"});
     EXPECT_EQ(unreg.ExitCode, 0) << unreg.Err;
     EXPECT_FALSE(fs::exists(dir.Path() / "data/applications/lintara.desktop"));
     EXPECT_FALSE(fs::exists(dir.Path() / "data/mime/packages/lintara-case.xml"));
@@ -56,6 +51,53 @@ TEST(StartupTest, SplashShowsThePictureAndTheProductName)
 
     TForm_Splash missing(QString::fromStdString(test::BuildDir() + "/Bin/no-such-picture.dt1"));
     EXPECT_FALSE(missing.PictureLoaded());
+}
+
+TEST(StartupTest, ADamagedOrHostileSettingsFileFallsBackAndTheCaseStillOpens)
+{
+    test::TTempDir dir;
+    const std::string caseFile = dir.File("Settings Case.ln2");
+    ASSERT_EQ(test::RunProgram(test::CliPath(), {"create", caseFile}).ExitCode, 0);
+    ASSERT_EQ(
+        test::RunProgram(test::CliPath(), {"import", caseFile, test::FixturePath("import/page_image.txt")}).ExitCode,
+        0);
+    const std::string config = dir.File("config");
+    fs::create_directories(config + "/Brennix");
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 7919 + 13) % 256);
+    const std::pair<const char *, std::string> files[] = {
+        {"bytes of no format", garbage},
+        {"values of the wrong kind and size",
+         "[2.0]\n"
+         "Defaults\\HitHintHideTimeOut=-99999999999999999999\n"
+         "Defaults\\ToolbarVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n"
+         "Defaults\\EmptyReminder=maybe\n"
+         "Defaults\\DataDir=\"$(touch " +
+             dir.File("ran") +
+             ")\"\n"
+             "Defaults\\CorvaneCase=/nonexistent/../../facts.cvc\n"
+             "Defaults\\TMainPrefStore=@ByteArray(x\\x9c\\xff\\xff\\xff\\xff not zlib)\n"
+             "Defaults\\TFormTextStore=@ByteArray()\n"
+             "Recent\\File0=" +
+             std::string(70000, 'x') +
+             "\n"
+             "Recent\\File1=\\0\\0\\0\n"
+             "Toolbar\\Main=@ByteArray(\\xff\\xfe)\n"
+             "Shortcuts\\Action_FileOpen=Ctrl+Ctrl+Ctrl+Nonsense\n"
+             "[2.0\n=\n\\\\\\\n"},
+        {"an empty file", ""},
+    };
+    for (const auto &[what, content] : files) {
+        SCOPED_TRACE(what);
+        test::WriteFile(config + "/Brennix/Lintara.conf", content);
+        const auto args = test::ScriptedAppArgs(caseFile, "", "list;quit", 1, config);
+        const auto r = test::RunProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+        EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+        EXPECT_NE(r.Out.find("LIST 1 page_image"), std::string::npos) << r.Out << r.Err;
+        EXPECT_EQ(r.Err.find("terminate called"), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(dir.File("ran"))) << "a setting ran as a command";
+    }
 }
 
 TEST(StartupTest, SplashClosesAfterTheDelayAndIsMadeOnce)
