@@ -48,16 +48,9 @@ void TConcordancePrint::PrintHeader()
     w.NewLine();
     w.SetFontSize(10);
     w.SetLineHeightFromFont();
-    const auto labelled = [&w](const QString &label, const QString &value) {
-        w.SetBold(true);
-        w.Print(label);
-        w.SetBold(false);
-        w.Print(value);
-        w.NewLine();
-    };
-    labelled(QStringLiteral("Case Name:  "), m_caseName);
+    w.PrintLabelled(QStringLiteral("Case Name:  "), m_caseName);
     if (m_transcript < m_transcripts.size())
-        labelled(QStringLiteral("Transcript:  "), Q(m_transcripts[m_transcript].TranscriptName));
+        w.PrintLabelled(QStringLiteral("Transcript:  "), Q(m_transcripts[m_transcript].TranscriptName));
     w.MoveTo(w.SectionLeft(), w.LineTop);
     w.LineTo(w.SectionRight(), w.LineTop);
     w.NewLine();

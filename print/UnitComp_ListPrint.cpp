@@ -68,16 +68,9 @@ void TTranscriptListingPrint::PrintHeader()
     w.NewLine();
     w.NewLine();
     w.SetFontSize(10);
-    const auto labelled = [&w](const QString &label, const QString &value) {
-        w.SetBold(true);
-        w.Print(label);
-        w.SetBold(false);
-        w.Print(value);
-        w.NewLine();
-    };
-    labelled(QStringLiteral("Case Name:  "), m_caseName);
-    labelled(QStringLiteral("Produced On:  "), DateTimeText(4));
-    labelled(QStringLiteral("Page:  "), kMacroPageNum + QStringLiteral(" of ") + kMacroTotalPages);
+    w.PrintLabelled(QStringLiteral("Case Name:  "), m_caseName);
+    w.PrintLabelled(QStringLiteral("Produced On:  "), DateTimeText(4));
+    w.PrintLabelled(QStringLiteral("Page:  "), kMacroPageNum + QStringLiteral(" of ") + kMacroTotalPages);
     w.NewLine();
     w.SetBold(true);
     w.SetLineHeight(w.LineHeight() * 1.5);

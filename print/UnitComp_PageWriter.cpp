@@ -174,6 +174,15 @@ void TPageWriter::Print(const QString &text)
     }
 }
 
+void TPageWriter::PrintLabelled(const QString &label, const QString &value)
+{
+    SetBold(true);
+    Print(label);
+    SetBold(false);
+    Print(value);
+    NewLine();
+}
+
 void TPageWriter::PrintLeft(const QString &text, double x)
 {
     AddText(text, x);

@@ -92,6 +92,8 @@ public:
 
     // Text.
     void Print(const QString &text);
+    // "Label:  value" with the label bold, then a new line: the report headers' facts.
+    void PrintLabelled(const QString &label, const QString &value);
     void PrintLeft(const QString &text, double x);
     void PrintCenter(const QString &text, double x);
     void PrintRight(const QString &text, double x);
