@@ -273,7 +273,8 @@ std::vector<TPhrasePosting> FindPhrase(TDatabase &db, TLineMap &map, const std::
     std::set<int> sought;
     TInPlay scope = inPlay;
     bool scopeMapped = false;
-    for (const auto &[w, counted] : ranked) {
+    for (const auto &ranking : ranked) {
+        const int w = ranking.first; // a named copy: lambdas below capture it
         // A seek costs about as much as reading eight postings in a row.
         const long long places = lists.empty() ? 0 : static_cast<long long>(lists[ranked.front().first].size());
         if (scopeMapped && w != ranked.front().first && HasPostings(db, w, 8 * places + 1)) {
