@@ -328,6 +328,10 @@ void StoreReanchoredHighlights(TDataModule_Lintara &dm, const TReanchorReport &r
             moved.push_back(f);
         }
     dm.MoveHighlights(moved);
+    std::vector<int> lost, found;
+    for (const TReanchoredHighlight &h : report.Highlights)
+        (h.Outcome == TReanchorOutcome::Lost ? lost : found).push_back(h.HighlightID);
+    dm.MarkHighlightsTextLost(lost, found);
 }
 
 void UpdateReanchoredFacts(ICorvane &corvane, TReanchorReport &report)

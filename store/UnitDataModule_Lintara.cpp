@@ -1247,6 +1247,32 @@ void TDataModule_Lintara::MoveHighlights(const std::vector<TFactHighlight> &high
     }
 }
 
+void TDataModule_Lintara::MarkHighlightsTextLost(const std::vector<int> &lost, const std::vector<int> &found)
+{
+    // Made with the first mark, so cases without one are left as they are; the
+    // cascade takes a mark away with its highlight.
+    if (!lost.empty())
+        ExecSQL("Create Table If Not Exists HighlightTextLost (HighlightID Integer Not Null Primary Key "
+                "References Highlight (HighlightID) On Update Cascade On Delete Cascade)");
+    if (!HasHighlightTextLostTable())
+        return;
+    TStatement mark(m_conn, "Insert Or Ignore Into HighlightTextLost (HighlightID) Values (:HighlightID)");
+    for (int id : lost) {
+        mark.Bind("HighlightID", id);
+        mark.Execute();
+    }
+    TStatement clear(m_conn, "Delete From HighlightTextLost Where HighlightID = :HighlightID");
+    for (int id : found) {
+        clear.Bind("HighlightID", id);
+        clear.Execute();
+    }
+}
+
+bool TDataModule_Lintara::HasHighlightTextLostTable()
+{
+    return SelectInteger("Select Count(*) From sqlite_master Where type = 'table' And name = 'HighlightTextLost'") != 0;
+}
+
 void TDataModule_Lintara::DeleteHighlight(int highlightID)
 {
     // The tombstone and the delete go together (see DeleteTranscript).
@@ -1290,9 +1316,12 @@ void TDataModule_Lintara::DeleteTranscriptHighlights(int transcriptID)
 std::vector<TFactHighlight> TDataModule_Lintara::ReadHighlights(int transcriptID)
 {
     std::vector<TFactHighlight> list;
+    const std::string lost = HasHighlightTextLostTable()
+                                 ? "Exists (Select 1 From HighlightTextLost L Where L.HighlightID = H.HighlightID)"
+                                 : "0";
     TStatement st(m_conn,
-                  "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp\n"
-                  "From Highlight\nWhere TranscriptID = :TranscriptID");
+                  "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp, " +
+                      lost + "\nFrom Highlight H\nWhere TranscriptID = :TranscriptID");
     st.Bind("TranscriptID", transcriptID);
     while (st.Step()) {
         TFactHighlight h;
@@ -1303,6 +1332,7 @@ std::vector<TFactHighlight> TDataModule_Lintara::ReadHighlights(int transcriptID
         h.PageEnd = st.Int(4);
         h.LineEnd = st.Int(5);
         h.CreationTimeStamp = st.Text(6);
+        h.TextLost = st.Int(7) != 0;
         list.push_back(h);
     }
     return list;

@@ -50,6 +50,7 @@ struct TFactHighlight {
     int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
     int FirstLineIndex = 0, LastLineIndex = -1;
     std::string FirstLineText; // the text of row FirstLineIndex
+    bool TextLost = false;     // its text was not found when its transcript was updated
 };
 
 // One hit of a word, as the word-search pane lists it under a transcript.
@@ -162,6 +163,9 @@ public:
     // Gives highlights new page and line numbers (the fields PageStart to
     // LineEnd): their text moved in an updated transcript.
     void MoveHighlights(const std::vector<TFactHighlight> &highlights);
+    // Marks the highlights whose text an update lost and clears the mark of
+    // those it found again.
+    void MarkHighlightsTextLost(const std::vector<int> &lost, const std::vector<int> &found);
     void DeleteTranscriptHighlights(int transcriptID);
     std::vector<TFactHighlight> ReadHighlights(int transcriptID);
     // Reads the transcript's highlights; the callback fills each one's first and last line index.
@@ -233,6 +237,7 @@ protected:
     void AfterCaseCreated();
     void CloseConnection();
     void RemoveFromTranscriptCache(int transcriptID);
+    bool HasHighlightTextLostTable();
 
     TDatabase m_conn;
     int m_caseID = 0;

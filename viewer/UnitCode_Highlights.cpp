@@ -12,11 +12,16 @@ namespace lintara {
 
 std::string HighlightSourceLabel(const TFactHighlight &h)
 {
+    std::string label;
     if (h.PageStart == h.PageEnd && h.LineStart == h.LineEnd)
-        return FormatStr("Pg: %d Ln: %d", h.PageStart, h.LineStart);
-    if (h.PageStart == h.PageEnd)
-        return FormatStr("Pg: %d Ln: %d - %d", h.PageStart, h.LineStart, h.LineEnd);
-    return FormatStr("Pg: %d Ln: %d - Pg: %d Ln: %d", h.PageStart, h.LineStart, h.PageEnd, h.LineEnd);
+        label = FormatStr("Pg: %d Ln: %d", h.PageStart, h.LineStart);
+    else if (h.PageStart == h.PageEnd)
+        label = FormatStr("Pg: %d Ln: %d - %d", h.PageStart, h.LineStart, h.LineEnd);
+    else
+        label = FormatStr("Pg: %d Ln: %d - Pg: %d Ln: %d", h.PageStart, h.LineStart, h.PageEnd, h.LineEnd);
+    if (h.TextLost)
+        label += kHighlightTextLostMark;
+    return label;
 }
 
 void SetHighlightRows(const TTranscriptData &data, TFactHighlight &h)

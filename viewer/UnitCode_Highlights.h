@@ -15,6 +15,9 @@ class ICorvane;
 class TTranscriptData;
 
 // "Pg: %d Ln: %d", "Pg: %d Ln: %d - %d" or "Pg: %d Ln: %d - Pg: %d Ln: %d".
+// Follows the page and line of a highlight whose text an update of its
+// transcript no longer had: it stays where it was, marked.
+inline constexpr const char *kHighlightTextLostMark = " (text lost in update)";
 std::string HighlightSourceLabel(const TFactHighlight &h);
 
 // Fills the first and last row of a highlight from its pages and lines (the

@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedCorvaneDialogs.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
+#include "viewer/UnitCode_Highlights.h"
 #include "viewer/UnitCode_SendToCorvane.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,9 @@ TEST_F(Reanchor, UpdateMovesEveryHighlightToItsTextAndTheFactsFollow)
         const TFactHighlight &h = stored.at(ids[i]);
         EXPECT_EQ(RangeText({h.PageStart, h.LineStart, h.PageEnd, h.LineEnd}), RangeText(m.Final))
             << "the stored highlight follows its text";
+        EXPECT_EQ(h.TextLost, m.Outcome == TReanchorOutcome::Lost) << "only a lost one is marked in the case";
+        EXPECT_EQ(HighlightSourceLabel(h).find(kHighlightTextLostMark) != std::string::npos,
+                  m.Outcome == TReanchorOutcome::Lost);
 
         TStatement fact(facts, "Select Source, Citation From Fact Where LinkKey = :Key");
         fact.Bind("Key", ids[i]);
@@ -138,6 +142,11 @@ TEST_F(Reanchor, UpdateMovesEveryHighlightToItsTextAndTheFactsFollow)
     }
     EXPECT_EQ(report.Count(TReanchorOutcome::Lost), 1);
     EXPECT_EQ(report.Count(TReanchorOutcome::Changed), 1);
+    // The mark goes with its highlight.
+    const auto lost = std::find_if(report.Highlights.begin(), report.Highlights.end(),
+                                   [](const auto &h) { return h.Outcome == TReanchorOutcome::Lost; });
+    dm.DeleteHighlight(lost->HighlightID);
+    EXPECT_EQ(dm.SelectInteger("Select Count(*) From HighlightTextLost"), 0);
 
     // The changed one shows both texts: the deleted answer only in the old.
     auto changed = std::find_if(report.Highlights.begin(), report.Highlights.end(),
