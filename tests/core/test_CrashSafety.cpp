@@ -474,6 +474,15 @@ TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalf
         dm.UnlockCase(TCaseLockKind::lkDeleteTranscripts);
     };
 
+    // Optimize and the index rebuild swap the file: it keeps its name and everything in it.
+    auto keptWholeUnderItsName = [&](const std::string &c, const std::string &ctx) {
+        ASSERT_TRUE(fs::exists(c)) << ctx << ": the case is gone from its name";
+        checkOpensAndLocks(c, firstThree, ctx);
+        const TCaseSummary s = ReadSummary(c);
+        EXPECT_EQ(s.Transcripts, baseSummary.Transcripts) << ctx;
+        EXPECT_EQ(s.Highlights, baseSummary.Highlights) << ctx;
+    };
+
     struct TCommand {
         std::string Name;
         std::function<std::vector<std::string>(const std::string &)> Args;   // given the round's file
@@ -520,26 +529,12 @@ TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalf
          [&](const std::string &c) {
              return std::vector<std::string>{CliPath(), "optimize", c};
          },
-         [&] { return copyOf(base); },
-         [&](const std::string &c, const std::string &ctx) {
-             ASSERT_TRUE(fs::exists(c)) << ctx << ": the case is gone from its name";
-             checkOpensAndLocks(c, firstThree, ctx);
-             const TCaseSummary s = ReadSummary(c);
-             EXPECT_EQ(s.Transcripts, baseSummary.Transcripts) << ctx;
-             EXPECT_EQ(s.Highlights, baseSummary.Highlights) << ctx;
-         }},
+         [&] { return copyOf(base); }, keptWholeUnderItsName},
         {"rebuild-index",
          [&](const std::string &c) {
              return std::vector<std::string>{CliPath(), "rebuild-index", c};
          },
-         [&] { return copyOf(base); },
-         [&](const std::string &c, const std::string &ctx) {
-             ASSERT_TRUE(fs::exists(c)) << ctx << ": the case is gone from its name";
-             checkOpensAndLocks(c, firstThree, ctx);
-             const TCaseSummary s = ReadSummary(c);
-             EXPECT_EQ(s.Transcripts, baseSummary.Transcripts) << ctx;
-             EXPECT_EQ(s.Highlights, baseSummary.Highlights) << ctx;
-         }},
+         [&] { return copyOf(base); }, keptWholeUnderItsName},
         {"replica",
          [&](const std::string &c) {
              target = dir.File("replica" + std::to_string(copies) + ".ln2");
