@@ -308,6 +308,7 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
         // that fails keeps the transcript as it was.
         TTransaction tr(dm.Connection());
         dm.SetWordIndexIncomplete(true);
+        DeleteTranscriptWordIndex(dm.Connection(), transcriptID);
         dm.ExecSQLFmt("Delete From TranscriptLine Where TranscriptID = %d", transcriptID);
         dm.UpdateTranscriptRecord(data, &form);
         StoreReanchoredHighlights(dm, moved);

@@ -41,46 +41,76 @@ const char *kCannotOptimizeWarning =
     "currently connected to this case.  You should manually run the Case Optimizer when no one is using this case "
     "file.";
 
-// Fewer rows than this go into an empty WordIndex with its keys in place.
-constexpr int kBulkLoadRows = 100000;
+// Occurrences per INSERT statement: stepping the engine once per row is a
+// good part of the index pass.
+constexpr int kRowsPerInsert = 64;
+
+std::string InsertOccurrencesSql(int rows)
+{
+    std::string sql = "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) VALUES ";
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+    return sql;
+}
 
 struct TTableKey {
     std::string Name;
     std::string SQL;
 };
 
-// The CREATE INDEX statements of a table in the case schema, as SQLite reads
-// the schema file (built once, in memory).
-std::vector<TTableKey> SchemaKeysOf(const std::string &table)
+struct TSchemaObject {
+    std::string Type;
+    std::string Name;
+    std::string Table;
+    std::string SQL;
+};
+
+// The objects of the case schema as SQLite reads the schema file (built once,
+// in memory).
+const std::vector<TSchemaObject> &SchemaObjects()
 {
-    static const std::vector<std::pair<std::string, TTableKey>> all = [] {
-        std::vector<std::pair<std::string, TTableKey>> keys;
+    static const std::vector<TSchemaObject> all = [] {
+        std::vector<TSchemaObject> objects;
         sqlite3 *db = nullptr;
         if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
             sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK) {
             sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(
-                    db, "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1,
-                    &st, nullptr) == SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1,
+                                   &st, nullptr) == SQLITE_OK) {
                 auto text = [&](int column) {
                     const unsigned char *t = sqlite3_column_text(st, column);
                     return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
                 };
                 while (sqlite3_step(st) == SQLITE_ROW)
-                    keys.push_back({text(0), {text(1), text(2)}});
+                    objects.push_back({text(0), text(1), text(2), text(3)});
             }
             sqlite3_finalize(st);
         }
         sqlite3_close(db);
         // The schema is compiled in: failing to read it is a broken build.
-        assert(!keys.empty() && "the compiled-in schema defines no keys");
-        return keys;
+        assert(!objects.empty() && "the compiled-in schema could not be read");
+        return objects;
     }();
+    return all;
+}
+
+std::vector<TTableKey> SchemaKeysOf(const std::string &table)
+{
     std::vector<TTableKey> keys;
-    for (const auto &[owner, key] : all)
-        if (SameTextAscii(owner, table))
-            keys.push_back(key);
+    for (const TSchemaObject &o : SchemaObjects())
+        if (o.Type == "index" && SameTextAscii(o.Table, table))
+            keys.push_back({o.Name, o.SQL});
     return keys;
+}
+
+const TSchemaObject &SchemaObject(const std::string &type, const std::string &name)
+{
+    for (const TSchemaObject &o : SchemaObjects())
+        if (o.Type == type && SameTextAscii(o.Name, name))
+            return o;
+    assert(false && "the compiled-in schema lacks an object");
+    static const TSchemaObject none;
+    return none;
 }
 
 // A key statement that leaves an existing key alone.
@@ -106,42 +136,47 @@ std::vector<TTableKey> FileKeysOf(TDatabase &db, const std::string &table)
     return keys;
 }
 
-// Loading many rows into an empty WordIndex: its secondary keys are dropped
-// and built once at the end. Kept row by row, the line key takes inserts all
-// over its range and every batch commit rewrites most of its pages (2 million
-// lines: 168 s, against 37 s with the key built at the end).
-class TDeferredKeys {
-public:
-    // Every key the schema defines is built at the end, also one a crash left out.
-    explicit TDeferredKeys(TDatabase &db) : m_db(db), m_keys(SchemaKeysOf("WordIndex"))
-    {
-        for (const TTableKey &key : m_keys)
-            m_db.Execute("DROP INDEX IF EXISTS \"" + key.Name + "\"");
-    }
-    ~TDeferredKeys()
-    {
-        // Already failing or cancelled: a key that cannot be built now is
-        // built by the next index update (RestoreWordIndexKeys).
-        try {
-            Restore();
-        } catch (...) {
-        }
-    }
-    TDeferredKeys(const TDeferredKeys &) = delete;
-    TDeferredKeys &operator=(const TDeferredKeys &) = delete;
+// A case made before WordIndex lost its key on the line: its postings go by
+// the cascade from each TranscriptLine row, which needs that key.
+const TTableKey kLegacyLineKey{"WI_LINE", "CREATE INDEX WI_LINE ON WordIndex (TranscriptLineID)"};
 
-    void Restore()
-    {
-        while (!m_keys.empty()) {
-            m_db.Execute(IfNotExists(m_keys.back().SQL));
-            m_keys.pop_back();
-        }
-    }
+bool HasLineCascade(TDatabase &db)
+{
+    TStatement q(db, "SELECT Count(*) FROM pragma_foreign_key_list('WordIndex') WHERE \"table\" = 'TranscriptLine'");
+    return q.Step() && q.Int(0) > 0;
+}
 
-private:
-    TDatabase &m_db;
-    std::vector<TTableKey> m_keys;
-};
+// The keys WordIndex needs in this file.
+std::vector<TTableKey> WordIndexKeysOf(TDatabase &db)
+{
+    std::vector<TTableKey> keys = SchemaKeysOf("WordIndex");
+    if (HasLineCascade(db))
+        keys.push_back(kLegacyLineKey);
+    return keys;
+}
+
+// An empty WordIndex of an older case is made anew in the current form (no
+// key on the line, postings deleted with their transcript; LinePos past 255).
+// Other users' statements are prepared again by the engine.
+void UpgradeEmptyWordIndex(TDatabase &db)
+{
+    const TSchemaObject &table = SchemaObject("table", "WordIndex");
+    TStatement q(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'WordIndex'");
+    const bool current = q.Step() && q.Text(0) == table.SQL;
+    q.Reset();
+    if (!current) {
+        for (const TTableKey &key : FileKeysOf(db, "WordIndex"))
+            db.Execute("DROP INDEX IF EXISTS \"" + key.Name + "\"");
+        db.Execute("DROP TABLE WordIndex");
+        db.Execute(table.SQL);
+        for (const TTableKey &key : SchemaKeysOf("WordIndex"))
+            db.Execute(key.SQL);
+    }
+    TStatement trigger(db,
+                       "SELECT Count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'WI_TRANSCRIPTDELETE'");
+    if (trigger.Step() && trigger.Int(0) == 0)
+        db.Execute(SchemaObject("trigger", "WI_TRANSCRIPTDELETE").SQL);
+}
 
 // The word-list pass: the WordID of every word, inserting the new ones.
 // New words enter the in-memory word list once their rows are committed.
@@ -210,56 +245,67 @@ void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatu
     status.SetStatusText(FormatStr("Updating word index, %s entries", FormatNumberGrouped(count).c_str()));
     status.SetPosition(0);
     status.SetMax(count);
-    std::unique_ptr<TDeferredKeys> deferredKeys;
-    if (count >= kBulkLoadRows && dm.SelectInteger("SELECT Count(*) FROM (SELECT 1 FROM WordIndex LIMIT 1)") == 0)
-        deferredKeys = std::make_unique<TDeferredKeys>(conn);
-    else
-        RestoreWordIndexKeys(conn);
     // Every row names a line this pass read and a word it just looked up or stored,
     // all under the case lock, which keeps other users from deleting either: the key
     // checks (a third of the insert time) cannot fail here.
-    struct TKeyChecksOff {
-        TDatabase &Db;
-        explicit TKeyChecksOff(TDatabase &db) : Db(db) { Db.Execute("PRAGMA foreign_keys = OFF"); }
-        ~TKeyChecksOff()
-        {
-            try {
-                Db.Execute("PRAGMA foreign_keys = ON");
-            } catch (...) {
-            }
-        }
-    } keyChecksOff(conn);
-    // Cases made before columns past 255 were kept hold LinePos in a byte.
-    const long long maxLinePos = dm.SelectInteger("SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                                  "name = 'WordIndex' AND sql LIKE '%LinePos BETWEEN 0 AND 255%'") > 0
-                                     ? 255
-                                     : std::numeric_limits<std::uint32_t>::max();
-    TStatement insert(conn, "INSERT INTO WordIndex (WordID, TranscriptLineID, WordPos, LinePos) "
-                            "VALUES (:WordID, :TranscriptLineID, :WordPos, :LinePos)");
+    TForeignKeysOff keyChecksOff(conn);
     TBatchTransaction batch(conn);
     try {
-        for (const TWordData &item : list.ItemVector()) {
-            const int wordID = list.WordIDs(item.WordNo);
-            if (wordID > 0) {
+        batch.Begin();
+        if (dm.SelectInteger("SELECT Count(*) FROM (SELECT 1 FROM WordIndex LIMIT 1)") == 0)
+            UpgradeEmptyWordIndex(conn);
+        else
+            RestoreWordIndexKeys(conn);
+        // Cases made before columns past 255 were kept hold LinePos in a byte.
+        const long long maxLinePos =
+            dm.SelectInteger("SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND "
+                             "name = 'WordIndex' AND sql LIKE '%LinePos BETWEEN 0 AND 255%'") > 0
+                ? 255
+                : std::numeric_limits<std::uint32_t>::max();
+        TStatement insertMany(conn, InsertOccurrencesSql(kRowsPerInsert));
+        TStatement insertOne(conn, InsertOccurrencesSql(1));
+        std::vector<TWordData> rows;
+        rows.reserve(kRowsPerInsert);
+        auto bind = [&](TStatement &insert, int first, const TWordData &row) {
+            insert.BindInt64(first + 1, list.WordIDs(row.WordNo));
+            insert.BindInt64(first + 2, row.TranscriptLineID);
+            insert.BindInt64(first + 3, row.WordPos);
+            insert.BindInt64(first + 4, std::min(static_cast<long long>(row.LinePos), maxLinePos));
+        };
+        auto flush = [&] {
+            if (rows.size() == size_t(kRowsPerInsert)) {
+                for (int r = 0; r < kRowsPerInsert; ++r)
+                    bind(insertMany, r * 4, rows[size_t(r)]);
                 batch.Begin();
-                insert.BindIndex(1, TValue(static_cast<long long>(wordID)));
-                insert.BindIndex(2, TValue(static_cast<long long>(item.TranscriptLineID)));
-                insert.BindIndex(3, TValue(static_cast<long long>(item.WordPos)));
-                insert.BindIndex(4, TValue(std::min(static_cast<long long>(item.LinePos), maxLinePos)));
-                insert.Execute();
-                batch.Written();
+                insertMany.Execute();
+                batch.Written(kRowsPerInsert);
+            } else {
+                for (const TWordData &row : rows) {
+                    bind(insertOne, 0, row);
+                    batch.Begin();
+                    insertOne.Execute();
+                    batch.Written();
+                }
+            }
+            rows.clear();
+        };
+        for (const TWordData &item : list.ItemVector()) {
+            if (list.WordIDs(item.WordNo) > 0) {
+                rows.push_back(item);
+                if (rows.size() == size_t(kRowsPerInsert))
+                    flush();
             }
             status.Step();
             if (status.Cancelled()) {
+                flush();
                 batch.Commit();
                 Abort();
             }
         }
-        // The pass ends in one transaction with its last rows, its keys and the
-        // record that it is no longer under way.
+        flush();
+        // The pass ends in one transaction with its last rows and the record
+        // that it is no longer under way.
         batch.Begin();
-        if (deferredKeys)
-            deferredKeys->Restore();
         dm.SetWordIndexIncomplete(false);
         batch.Commit();
     } catch (...) {
@@ -345,13 +391,29 @@ void TWordDataList::Sort()
     for (TWordData &d : m_items)
         d.WordNo = rank[d.WordNo];
     ++m_numbering;
-    std::sort(m_items.begin(), m_items.end(), [](const TWordData &a, const TWordData &b) {
-        if (a.WordNo != b.WordNo)
-            return a.WordNo < b.WordNo;
+    // By word, keeping the order of extraction within each word (a counting
+    // sort); a word whose occurrences did not come in line order is sorted.
+    std::vector<size_t> start(m_words.size() + 1, 0);
+    for (const TWordData &d : m_items)
+        ++start[d.WordNo + 1];
+    for (size_t w = 1; w < start.size(); ++w)
+        start[w] += start[w - 1];
+    std::vector<TWordData> sorted(m_items.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (const TWordData &d : m_items)
+        sorted[next[d.WordNo]++] = d;
+    m_items = std::move(sorted);
+    auto before = [](const TWordData &a, const TWordData &b) {
         if (a.TranscriptLineID != b.TranscriptLineID)
             return a.TranscriptLineID < b.TranscriptLineID;
         return a.WordPos < b.WordPos;
-    });
+    };
+    for (size_t w = 0; w + 1 < start.size(); ++w) {
+        auto first = m_items.begin() + static_cast<std::ptrdiff_t>(start[w]);
+        auto last = m_items.begin() + static_cast<std::ptrdiff_t>(start[w + 1]);
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
+    }
     m_sorted = true;
 }
 
@@ -451,22 +513,60 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
 
     status->SetStatusText("Extracting words from transcripts");
     {
-        TStatement lines(dm.Connection(), "SELECT TranscriptLineID, LineText, TranscriptID FROM TranscriptLine " +
-                                              filter + " ORDER BY TranscriptID, LineIndex");
-        int wordCounter = 0;
-        bool first = true;
-        int transcriptID = 0;
-        while (lines.Step()) {
-            const int id = lines.Int(2);
-            if (first || id != transcriptID) {
-                first = false;
-                transcriptID = id;
-                wordCounter = 0;
+        // Transcripts in the order their lines were written, a run of line ids
+        // read in id order: the occurrences of each word then come out in key
+        // order, and the sort has little left to do.
+        TDatabase &db = dm.Connection();
+        struct TSource {
+            int TranscriptID = 0;
+            long long FirstLineID = 0;
+            long long LineCount = 0; // 0: lines not in one run
+        };
+        std::vector<TSource> sources;
+        {
+            std::vector<int> ids = transcriptIDs;
+            if (ids.empty()) {
+                TStatement all(db, "SELECT TranscriptID FROM Transcript");
+                while (all.Step())
+                    ids.push_back(all.Int(0));
             }
-            indexer.ExtractWords(lines.Text(1), lines.Int(0), wordCounter);
-            status->Step();
-            if (status->Cancelled())
-                Abort();
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            TLineMap map(db);
+            TStatement firstLine(db, "SELECT Min(TranscriptLineID) FROM TranscriptLine WHERE TranscriptID = :ID");
+            for (int id : ids) {
+                if (const TLineMap::TRun *run = map.RunOfTranscript(id)) {
+                    sources.push_back({id, run->FirstLineID, run->LineCount});
+                    continue;
+                }
+                firstLine.Bind("ID", id);
+                if (firstLine.Step() && !firstLine.IsNull(0))
+                    sources.push_back({id, firstLine.Int64(0), 0});
+                firstLine.Reset();
+            }
+            std::sort(sources.begin(), sources.end(),
+                      [](const TSource &a, const TSource &b) { return a.FirstLineID < b.FirstLineID; });
+        }
+        TStatement runLines(db, "SELECT TranscriptLineID, LineText FROM TranscriptLine WHERE TranscriptLineID "
+                                "BETWEEN :First AND :Last ORDER BY TranscriptLineID");
+        TStatement transcriptLines(db, "SELECT TranscriptLineID, LineText FROM TranscriptLine WHERE TranscriptID = "
+                                       ":ID ORDER BY LineIndex");
+        for (const TSource &source : sources) {
+            TStatement &lines = source.LineCount > 0 ? runLines : transcriptLines;
+            if (source.LineCount > 0) {
+                lines.BindInt64(1, source.FirstLineID);
+                lines.BindInt64(2, source.FirstLineID + source.LineCount - 1);
+            } else {
+                lines.BindInt64(1, source.TranscriptID);
+            }
+            int wordCounter = 0;
+            while (lines.Step()) {
+                indexer.ExtractWords(lines.TextView(1), lines.Int(0), wordCounter);
+                status->Step();
+                if (status->Cancelled())
+                    Abort();
+            }
+            lines.Reset();
         }
     }
     StoreWordIndex(dm, indexer.WordDataList(), *status);
@@ -495,11 +595,24 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
 void RestoreWordIndexKeys(TDatabase &db)
 {
     std::vector<TTableKey> present = FileKeysOf(db, "WordIndex");
-    for (const TTableKey &key : SchemaKeysOf("WordIndex")) {
+    for (const TTableKey &key : WordIndexKeysOf(db)) {
         auto same = [&](const TTableKey &k) { return SameTextAscii(k.Name, key.Name); };
         if (std::none_of(present.begin(), present.end(), same))
             db.Execute(IfNotExists(key.SQL));
     }
+}
+
+void DeleteTranscriptWordIndex(TDatabase &db, int transcriptID)
+{
+    // The statement of the schema's trigger on deleting a transcript.
+    TStatement del(db, "DELETE FROM WordIndex WHERE WordID IN (SELECT WordID FROM WordList) "
+                       "AND TranscriptLineID BETWEEN "
+                       "(SELECT Min(TranscriptLineID) FROM TranscriptLine WHERE TranscriptID = :TranscriptID) AND "
+                       "(SELECT Max(TranscriptLineID) FROM TranscriptLine WHERE TranscriptID = :TranscriptID) "
+                       "AND TranscriptLineID IN "
+                       "(SELECT TranscriptLineID FROM TranscriptLine WHERE TranscriptID = :TranscriptID)");
+    del.Bind("TranscriptID", transcriptID);
+    del.Execute();
 }
 
 void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status)

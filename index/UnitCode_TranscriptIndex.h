@@ -125,10 +125,15 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
 // WordIndex. WordList's change notifications are held until it ends.
 void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &status);
 
-// Builds WordIndex's keys that the schema defines and the file lacks (an
-// index build of an empty WordIndex drops them until it ends; a crash meanwhile
-// leaves them out). Writes: only under the case lock.
+// Builds WordIndex's keys that the file lacks: those the schema defines and,
+// in a case made before WordIndex lost its key on the line, that key (which an
+// index build of that time dropped until it ended; a crash meanwhile left it
+// out). Writes: only under the case lock.
 void RestoreWordIndexKeys(TDatabase &db);
+
+// Deletes a transcript's occurrences, as deleting the transcript does; for
+// replacing its lines. Inside the caller's transaction.
+void DeleteTranscriptWordIndex(TDatabase &db, int transcriptID);
 
 // Gives the data module what it needs of the word index (the default ignore
 // list of a new case, the clean-up of orphan words). Called once at start-up.

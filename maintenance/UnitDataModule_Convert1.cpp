@@ -13,6 +13,8 @@
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -85,17 +87,22 @@ std::vector<std::string> SchemaStatementsFor(const std::string &name)
         bool index = StartsWith(upper, "CREATE ") && upper.find(" INDEX ") != std::string::npos &&
                      (upper.find(" ON " + key + " ") != std::string::npos ||
                       upper.find(" ON " + key + "(") != std::string::npos);
-        if (table || view || index)
+        // A trigger belongs to the table it keeps: the one it deletes from.
+        bool trigger =
+            StartsWith(upper, "CREATE TRIGGER ") && upper.find("DELETE FROM " + key + "\n") != std::string::npos;
+        if (table || view || index || trigger)
             out.push_back(s);
     };
     while (std::getline(in, line)) {
         if (StartsWith(Trim(line), "--"))
             continue;
         for (char c : line) {
-            if (c == ';')
+            statement += c;
+            // A trigger's body holds semicolons of its own.
+            if (c == ';' && sqlite3_complete(statement.c_str())) {
+                statement.pop_back();
                 flush();
-            else
-                statement += c;
+            }
         }
         statement += '\n';
     }

@@ -287,6 +287,20 @@ void TStatement::BindIndex(int index, const TValue &value)
         m_db.RaiseError(rc);
 }
 
+void TStatement::BindInt64(int index, long long value)
+{
+    int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        m_db.RaiseError(rc);
+}
+
+void TStatement::BindText(int index, std::string_view value)
+{
+    int rc = sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        m_db.RaiseError(rc);
+}
+
 void TStatement::Bind(const std::string &name, const TValue &value)
 {
     std::string key = name.empty() || name[0] != ':' ? ":" + name : name;
@@ -397,6 +411,14 @@ std::string TStatement::Text(int i) const
     return std::string(reinterpret_cast<const char *>(t), static_cast<size_t>(sqlite3_column_bytes(m_stmt, i)));
 }
 
+std::string_view TStatement::TextView(int i) const
+{
+    const unsigned char *t = sqlite3_column_text(m_stmt, i);
+    if (!t)
+        return {};
+    return {reinterpret_cast<const char *>(t), static_cast<size_t>(sqlite3_column_bytes(m_stmt, i))};
+}
+
 TValue TStatement::Value(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {
@@ -412,6 +434,19 @@ TValue TStatement::Value(int i) const
 }
 
 // ---------------------------------------------------------------------------
+
+TForeignKeysOff::TForeignKeysOff(TDatabase &db) : m_db(db)
+{
+    m_db.Execute("PRAGMA foreign_keys = OFF");
+}
+
+TForeignKeysOff::~TForeignKeysOff()
+{
+    try {
+        m_db.Execute("PRAGMA foreign_keys = ON");
+    } catch (...) {
+    }
+}
 
 TBatchTransaction::~TBatchTransaction()
 {
@@ -431,10 +466,12 @@ void TBatchTransaction::Begin()
     m_started = std::chrono::steady_clock::now();
 }
 
-void TBatchTransaction::Written()
+void TBatchTransaction::Written(int rows)
 {
-    ++m_rows;
-    if (m_rows >= kMaxRows || ((m_rows & 255) == 0 && std::chrono::steady_clock::now() - m_started > kMaxAge))
+    const int before = m_rows;
+    m_rows += rows;
+    if (m_rows >= kMaxRows ||
+        ((before >> 8) != (m_rows >> 8) && std::chrono::steady_clock::now() - m_started > kMaxAge))
         Commit();
 }
 

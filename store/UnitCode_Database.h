@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -124,6 +125,9 @@ public:
     void Bind(const std::string &name, const std::string &value) { Bind(name, TValue(value)); }
     void Bind(const std::string &name, const char *value) { Bind(name, TValue(std::string(value))); }
     void BindIndex(int index, const TValue &value); // 1-based
+    // For loops over many rows: no value is built on the way.
+    void BindInt64(int index, long long value);
+    void BindText(int index, std::string_view value);
     int ParamCount() const;
     std::string ParamName(int index) const; // 1-based, without the colon
     void ClearBindings();
@@ -141,6 +145,8 @@ public:
     int Int(int i) const { return static_cast<int>(Int64(i)); }
     double Double(int i) const;
     std::string Text(int i) const;
+    // The text without a copy; valid until the next step or reset.
+    std::string_view TextView(int i) const;
     TValue Value(int i) const;
 
     sqlite3_stmt *Handle() const { return m_stmt; }
@@ -186,6 +192,20 @@ private:
 // loading fast; between two transactions the work pauses long enough for
 // another user's open or write, whose busy handler polls every 100 ms, to get
 // its turn. What was committed stays when the work stops.
+// Turns the engine's key checks off for a write that cannot break a key, and
+// back on at the end. Outside a transaction only: inside one the engine
+// leaves the setting as it is, and the checks stay on.
+class TForeignKeysOff {
+public:
+    explicit TForeignKeysOff(TDatabase &db);
+    ~TForeignKeysOff();
+    TForeignKeysOff(const TForeignKeysOff &) = delete;
+    TForeignKeysOff &operator=(const TForeignKeysOff &) = delete;
+
+private:
+    TDatabase &m_db;
+};
+
 class TBatchTransaction {
 public:
     static constexpr int kMaxRows = 1000000;
@@ -203,8 +223,9 @@ public:
 
     // Before each write.
     void Begin();
-    // After each successful write; commits when the transaction is big or old.
-    void Written();
+    // After each successful write of so many rows; commits when the
+    // transaction is big or old.
+    void Written(int rows = 1);
     void Commit();
     // After a failed write: the rows before it are kept, as far as the engine
     // still holds them; the failure itself is the caller's to report.

@@ -185,21 +185,26 @@ bool TLineMap::Locate(long long lineID, TLineAddress &address)
     return found;
 }
 
-void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums)
+void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums,
+                  long long firstLineID)
 {
     db.Execute(CreateLineMapSQL());
-    // The lines form one run when every row id less its line index is the same
-    // number and the line indexes are 0 to the number of lines less one.
-    TStatement q(db, "SELECT Count(*), Min(TranscriptLineID - LineIndex), Max(TranscriptLineID - LineIndex), "
-                     "Min(LineIndex), Max(LineIndex) FROM TranscriptLine WHERE TranscriptID = :TranscriptID");
-    q.Bind("TranscriptID", transcriptID);
-    q.Step();
-    const long long count = q.Int64(0);
-    const long long first = q.Int64(1);
-    const bool oneRun = count > 0 && count == static_cast<long long>(pageNums.size()) &&
-                        pageNums.size() == lineNums.size() && first == q.Int64(2) && q.Int64(3) == 0 &&
-                        q.Int64(4) == count - 1;
-    q.Reset();
+    long long count = static_cast<long long>(pageNums.size());
+    long long first = firstLineID;
+    bool oneRun = first > 0 && count > 0 && pageNums.size() == lineNums.size();
+    if (first <= 0) {
+        // The lines form one run when every row id less its line index is the same
+        // number and the line indexes are 0 to the number of lines less one.
+        TStatement q(db, "SELECT Count(*), Min(TranscriptLineID - LineIndex), Max(TranscriptLineID - LineIndex), "
+                         "Min(LineIndex), Max(LineIndex) FROM TranscriptLine WHERE TranscriptID = :TranscriptID");
+        q.Bind("TranscriptID", transcriptID);
+        q.Step();
+        count = q.Int64(0);
+        first = q.Int64(1);
+        oneRun = count > 0 && count == static_cast<long long>(pageNums.size()) && pageNums.size() == lineNums.size() &&
+                 first == q.Int64(2) && q.Int64(3) == 0 && q.Int64(4) == count - 1;
+        q.Reset();
+    }
     if (!oneRun) {
         TStatement del(db, "DELETE FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
         del.Bind("TranscriptID", transcriptID);

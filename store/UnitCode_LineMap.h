@@ -76,8 +76,11 @@ private:
 
 // Records the run of a transcript's lines just written (pages and line numbers
 // by line index), or removes its row when its lines do not form one run. Makes
-// the table in a case from before it.
-void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums);
+// the table in a case from before it. A writer that saw its rows get the ids
+// firstLineID, firstLineID + 1, ... in line order passes the first; without it
+// the lines are looked up.
+void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums,
+                  long long firstLineID = 0);
 
 // Rebuilds the rows of every transcript from the line table (the index rebuild).
 void RebuildLineMap(TDatabase &db);

@@ -957,9 +957,18 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
         status->SetMax(count);
         status->SetPosition(0);
     }
-    TStatement st(m_conn,
-                  "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, LineText)"
-                  "\nValues (:TranscriptID, :LineIndex, :PageNum, :LineNum, :LineNumText, :LineText)");
+    // Several lines per statement: stepping the engine once per line is a good
+    // part of an import.
+    constexpr int kLinesPerInsert = 16;
+    auto insertSql = [](int rows) {
+        std::string sql = "Insert Into TranscriptLine\n(TranscriptID, LineIndex, PageNum, LineNum, LineNumText, "
+                          "LineText)\nValues ";
+        for (int r = 0; r < rows; ++r)
+            sql += r == 0 ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+        return sql;
+    };
+    TStatement insertMany(m_conn, insertSql(kLinesPerInsert));
+    TStatement insertOne(m_conn, insertSql(1));
     std::vector<int> pageNums = data.PageNumbersOfLines();
     // Outside any transaction the lines still go in batches: one transaction
     // per row would take hours on a large transcript.
@@ -968,27 +977,44 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
         own = std::make_unique<TBatchTransaction>(m_conn);
         batch = own.get();
     }
-    for (int i = 0; i < count; ++i) {
+    long long firstLineID = 0;
+    long long previousLast = 0;
+    for (int i = 0; i < count;) {
+        const int rows = count - i >= kLinesPerInsert ? kLinesPerInsert : 1;
+        TStatement &st = rows == kLinesPerInsert ? insertMany : insertOne;
+        for (int r = 0; r < rows; ++r) {
+            const int line = i + r;
+            const int p = r * 6;
+            st.BindInt64(p + 1, data.TranscriptID());
+            st.BindInt64(p + 2, line);
+            st.BindInt64(p + 3, pageNums[static_cast<size_t>(line)]);
+            st.BindInt64(p + 4, data.LineNumOf(line));
+            st.BindText(p + 5, data.LineNumText(line));
+            st.BindText(p + 6, data.LineText(line));
+        }
         if (batch)
             batch->Begin();
-        st.Bind("TranscriptID", data.TranscriptID());
-        st.Bind("LineIndex", i);
-        st.Bind("PageNum", pageNums[static_cast<size_t>(i)]);
-        st.Bind("LineNum", data.LineNumOf(i));
-        st.Bind("LineNumText", data.LineNumText(i));
-        st.Bind("LineText", data.LineText(i));
         st.Execute();
+        // The rows of one statement get consecutive ids; a run broken between
+        // statements (another user's lines between two batches) is looked up.
+        const long long last = m_conn.LastInsertRowId();
+        if (i == 0)
+            firstLineID = last - rows + 1;
+        else if (last - rows != previousLast)
+            firstLineID = 0;
+        previousLast = last;
         if (batch)
-            batch->Written();
+            batch->Written(rows);
+        i += rows;
         if (status)
-            status->Step();
+            status->StepBy(rows);
     }
     std::vector<int> lineNums(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         lineNums[static_cast<size_t>(i)] = data.LineNumOf(i);
     if (batch)
         batch->Begin();
-    WriteLineMap(m_conn, data.TranscriptID(), pageNums, lineNums);
+    WriteLineMap(m_conn, data.TranscriptID(), pageNums, lineNums, firstLineID);
     if (batch)
         batch->Written();
     if (own)
@@ -1003,6 +1029,10 @@ void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *s
     // transcript would lock others out for as long). The transcript carries
     // the incomplete signature until the transaction of its last line.
     try {
+        // The lines name the transcript row written first, under the case lock:
+        // their key checks cannot fail. On again before the clean-up below,
+        // whose cascade removes the lines.
+        TForeignKeysOff keyChecksOff(m_conn);
         TBatchTransaction batch(m_conn);
         batch.Begin();
         TStatement st(

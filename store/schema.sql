@@ -64,14 +64,25 @@ CREATE TABLE WordList (
 CREATE TABLE WordIndex (
   WordID INTEGER NOT NULL CONSTRAINT WI_WORDID REFERENCES WordList (WordID)
     ON UPDATE CASCADE ON DELETE CASCADE,
-  TranscriptLineID INTEGER NOT NULL CONSTRAINT WI_TRANSCRIPTID REFERENCES TranscriptLine (TranscriptLineID)
-    ON UPDATE CASCADE ON DELETE CASCADE,
+  TranscriptLineID INTEGER NOT NULL,
   WordPos INTEGER NOT NULL,
   LinePos INTEGER NOT NULL CHECK (LinePos >= 0),
   CONSTRAINT PK_WORDINDEX PRIMARY KEY (WordID, TranscriptLineID, WordPos)
 ) WITHOUT ROWID;
--- The cascade from TranscriptLine and the line-side joins need the line first.
-CREATE INDEX WI_LINE ON WordIndex (TranscriptLineID);
+-- WordIndex is read word first and has no key on its line: such a key would
+-- add a third to the file, and a cascade from each line would need it. A
+-- transcript's postings go with the transcript instead, found word by word
+-- within its run of line ids. (Cases made before keep the cascade from
+-- TranscriptLine with its key WI_LINE until their index is built anew.)
+CREATE TRIGGER WI_TRANSCRIPTDELETE BEFORE DELETE ON Transcript
+BEGIN
+  DELETE FROM WordIndex
+  WHERE WordID IN (SELECT WordID FROM WordList)
+    AND TranscriptLineID BETWEEN
+      (SELECT Min(TranscriptLineID) FROM TranscriptLine WHERE TranscriptID = OLD.TranscriptID) AND
+      (SELECT Max(TranscriptLineID) FROM TranscriptLine WHERE TranscriptID = OLD.TranscriptID)
+    AND TranscriptLineID IN (SELECT TranscriptLineID FROM TranscriptLine WHERE TranscriptID = OLD.TranscriptID);
+END;
 
 CREATE TABLE HighlightDeleted (
   HighlightID INTEGER NOT NULL CONSTRAINT PK_HIGHLIGHTDELETED PRIMARY KEY,

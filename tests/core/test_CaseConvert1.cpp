@@ -85,6 +85,10 @@ TEST_F(CaseConvert1, IndexingOnYesAndTheNextFreeNumberForTheOriginal)
     TDataModule_Lintara dm;
     EXPECT_TRUE(Convert(dm, true));
     EXPECT_GT(CountRows(dm, "Select Count(*) From WordIndex"), 0);
+    // Deleting a transcript takes its postings, as in a new case.
+    EXPECT_EQ(CountRows(dm, "Select Count(*) From sqlite_master Where name = 'WI_TRANSCRIPTDELETE'"), 1);
+    dm.ExecSQL("Delete From Transcript");
+    EXPECT_EQ(CountRows(dm, "Select Count(*) From WordIndex"), 0);
     dm.CloseCase();
     EXPECT_TRUE(ReadFile((CaseFolder() / "old case.002").string()) == bytes);
     EXPECT_EQ(ReadFile((CaseFolder() / "old case.001").string()), "taken");

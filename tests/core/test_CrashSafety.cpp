@@ -844,9 +844,11 @@ TEST_F(CrashSafety, OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
     TCorpusFile b = WriteCorpusFile(dir.File("b.txt"), 2, "zephyrb", 6);
     ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
     {
+        // An older case whose bulk index build was killed part-way: the key is gone.
         TDatabase db;
         db.Open(c);
-        db.Execute("Drop Index WI_LINE"); // what a bulk index build killed part-way leaves
+        MakeLegacyWordIndex(db);
+        db.Execute("Drop Index WI_LINE");
     }
     const std::string before = ReadFile(c);
     {

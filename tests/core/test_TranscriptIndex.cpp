@@ -198,42 +198,69 @@ TEST_F(TranscriptIndex, CancelKeepsCommittedRowsSilently)
     EXPECT_EQ(dm.WordList().Count(), occurrences);
 }
 
-TEST_F(TranscriptIndex, BulkLoadIntoAnEmptyIndexKeepsTheLineKey)
+TEST_F(TranscriptIndex, DeletingATranscriptTakesItsOccurrencesOnly)
 {
-    // Enough occurrences for the bulk path, which builds the line key at the end.
-    std::vector<std::string> lines;
-    for (int i = 0; i < 10000; ++i) {
-        std::string line;
-        for (int k = 0; k < 10; ++k) {
-            line += 'w';
-            line += std::to_string((i * 7 + k * 13) % 997);
-            line += ' ';
-        }
-        lines.push_back(line);
-    }
+    // 1 and 2 with their lines interleaved (no run of line ids), 3 after them.
     {
         TTransaction tr(dm.Connection());
-        AddTranscript(1, lines);
+        AddTranscript(1, {});
+        AddTranscript(2, {});
+        TStatement l(dm.Connection(), "Insert Into TranscriptLine (TranscriptID, LineIndex, PageNum, LineNum, "
+                                      "LineText) Values (:ID, :LineIndex, 1, :LineIndex, :LineText)");
+        for (int i = 0; i < 6; ++i)
+            for (int id : {1, 2}) {
+                l.Bind("ID", id);
+                l.Bind("LineIndex", i);
+                l.Bind("LineText", "shared word" + std::to_string(id) + " line" + std::to_string(i));
+                l.Execute();
+            }
+        AddTranscript(3, {"shared word3", "line0 line1 shared"});
         tr.Commit();
     }
-    auto lineKeys = [&] {
-        return dm.SelectInteger("Select Count(*) From sqlite_master Where type = 'index' And name = 'WI_LINE'");
-    };
-    ui.SetCancelAfterSteps(10000 + 100000 + 300);
-    auto status = ui.CreateStatusForm("Indexing", true);
-    EXPECT_THROW(IndexTranscripts(dm, {}, status.get()), EAbort);
-    EXPECT_EQ(Count("WordIndex"), 300);
-    EXPECT_EQ(lineKeys(), 1);
-
-    DeleteWordList(dm);
-    ui.SetCancelAfterSteps(-1);
     IndexTranscripts(dm, {}, nullptr);
-    EXPECT_EQ(Count("WordIndex"), 100000);
-    EXPECT_EQ(lineKeys(), 1);
-    // A build cut off by a crash leaves the key out; the next update puts it back.
+    std::vector<TRow> kept;
+    for (const TRow &row : Rows())
+        if (std::get<1>(row) != 2)
+            kept.push_back(row);
+
+    dm.ExecSQL("Delete From Transcript Where TranscriptID = 2");
+    EXPECT_EQ(Rows(), kept);
+    EXPECT_EQ(Count("WordIndex Where TranscriptLineID Not In (Select TranscriptLineID From TranscriptLine)"), 0);
+    dm.ExecSQL("Delete From Transcript Where TranscriptID = 3");
+    EXPECT_EQ(Count("WordIndex"), 6 * 3);
+}
+
+TEST_F(TranscriptIndex, AnOlderCasesIndexKeepsItsLineKeyUntilItIsBuiltAnew)
+{
+    AddTranscript(1, {"alpha beta", "gamma"});
+    AddTranscript(2, {"alpha delta"});
+    IndexTranscripts(dm, {}, nullptr);
+    MakeLegacyWordIndex(dm.Connection());
+    auto lineKeys = [&] { return Count("sqlite_master Where type = 'index' And name = 'WI_LINE'"); };
+    auto lineCascade = [&] { return Count("pragma_foreign_key_list('WordIndex') Where \"table\" = 'TranscriptLine'"); };
+    ASSERT_EQ(lineCascade(), 1);
+
+    // Its postings go by the cascade from their lines.
+    dm.ExecSQL("Delete From Transcript Where TranscriptID = 2");
+    EXPECT_EQ(Count("WordIndex"), 3);
+    // A key an older build's index pass left out is built again before rows go in.
     dm.ExecSQL("Drop Index WI_LINE");
-    RestoreWordIndexKeys(dm.Connection());
+    AddTranscript(3, {"epsilon alpha"});
+    IndexTranscripts(dm, {3}, nullptr);
     EXPECT_EQ(lineKeys(), 1);
+    EXPECT_EQ(lineCascade(), 1);
+    const std::vector<TRow> rows = Rows();
+    EXPECT_EQ(rows.size(), 5u);
+
+    // Built anew, the table takes the current form with the same rows.
+    auto status = ui.CreateStatusForm("Rebuilding", false);
+    RebuildWordIndex(dm, *status);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(lineKeys(), 0);
+    EXPECT_EQ(lineCascade(), 0);
+    EXPECT_EQ(Count("sqlite_master Where type = 'trigger' And name = 'WI_TRANSCRIPTDELETE'"), 1);
+    dm.ExecSQL("Delete From Transcript Where TranscriptID = 3");
+    EXPECT_EQ(Count("WordIndex"), 3);
 }
 
 TEST_F(TranscriptIndex, WordListChangesAreAnnouncedOnce)
@@ -349,14 +376,20 @@ TEST_F(TranscriptIndex, WordsPastColumn255KeepTheirTrueColumn)
     IndexTranscripts(dm, {}, nullptr);
     EXPECT_EQ(Rows(), (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}}));
 
-    // A case made before keeps LinePos in a byte: its rows are still stored, at the last column it holds.
-    dm.ExecSQL("Delete From WordList");
+    // A case made before keeps LinePos in a byte: while its index has rows, new ones are
+    // still stored, at the last column it holds; an index built anew takes the current form.
     dm.ExecSQL("PRAGMA writable_schema = ON");
     dm.ExecSQL("Update sqlite_master Set sql = replace(sql, 'CHECK (LinePos >= 0)', "
                "'CHECK (LinePos BETWEEN 0 AND 255)') Where name = 'WordIndex'");
     dm.ExecSQL("PRAGMA writable_schema = OFF");
     dm.CloseCase();
     ASSERT_TRUE(dm.OpenCase(file));
+    AddTranscript(6, {std::string(299, ' ') + "harvest"});
+    IndexTranscripts(dm, {6}, nullptr);
+    EXPECT_EQ(Rows(),
+              (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}, {"harvest", 6, 0, 0, 255}}));
+    DeleteWordList(dm);
     IndexTranscripts(dm, {}, nullptr);
-    EXPECT_EQ(Rows(), (std::vector<TRow>{{"orchard", 5, 0, 0, 255}, {"ledger", 5, 0, 1, 255}}));
+    EXPECT_EQ(Rows(),
+              (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}, {"harvest", 6, 0, 0, 300}}));
 }

@@ -125,6 +125,30 @@ void MakeCaseFile(const std::string &dest, TDatabase &db, int caseID)
                std::to_string(caseID) + ",2,0,8)");
 }
 
+void MakeLegacyWordIndex(TDatabase &db)
+{
+    db.Execute("PRAGMA foreign_keys = OFF");
+    db.Execute("BEGIN");
+    db.Execute("DROP TRIGGER IF EXISTS WI_TRANSCRIPTDELETE");
+    db.Execute("CREATE TEMP TABLE WordIndexBefore AS SELECT * FROM WordIndex");
+    db.Execute("DROP TABLE WordIndex");
+    db.Execute("CREATE TABLE WordIndex (\n"
+               "  WordID INTEGER NOT NULL CONSTRAINT WI_WORDID REFERENCES WordList (WordID)\n"
+               "    ON UPDATE CASCADE ON DELETE CASCADE,\n"
+               "  TranscriptLineID INTEGER NOT NULL CONSTRAINT WI_TRANSCRIPTID REFERENCES TranscriptLine "
+               "(TranscriptLineID)\n"
+               "    ON UPDATE CASCADE ON DELETE CASCADE,\n"
+               "  WordPos INTEGER NOT NULL,\n"
+               "  LinePos INTEGER NOT NULL CHECK (LinePos >= 0),\n"
+               "  CONSTRAINT PK_WORDINDEX PRIMARY KEY (WordID, TranscriptLineID, WordPos)\n"
+               ") WITHOUT ROWID");
+    db.Execute("INSERT INTO WordIndex SELECT * FROM WordIndexBefore");
+    db.Execute("DROP TABLE temp.WordIndexBefore");
+    db.Execute("CREATE INDEX WI_LINE ON WordIndex (TranscriptLineID)");
+    db.Execute("COMMIT");
+    db.Execute("PRAGMA foreign_keys = ON");
+}
+
 std::string ReadFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

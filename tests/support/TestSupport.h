@@ -65,6 +65,10 @@ void UseBuildInstallDir();
 void CopyTemplate(const std::string &dest);
 // A case file from the template with its CaseData row, opened on db.
 void MakeCaseFile(const std::string &dest, lintara::TDatabase &db, int caseID = 7);
+// Gives a case the word index table of cases made before this version, its
+// rows kept: postings cascade from their TranscriptLine row through the key
+// WI_LINE, and no trigger deletes them with their transcript.
+void MakeLegacyWordIndex(lintara::TDatabase &db);
 
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);

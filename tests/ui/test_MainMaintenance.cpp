@@ -295,7 +295,9 @@ TEST_F(MainMaintenanceTest, DeleteWordIndexOptimizesAndTheSearchDialogOffersTheR
     EXPECT_EQ(OpenFile(), file);
     EXPECT_EQ(Count("Select Count(*) From WordList"), 0);
     EXPECT_EQ(Count("Select Count(*) From WordIndex"), 0);
-    EXPECT_LT(fs::file_size(file), before * 2 / 3);
+    // Compacted: the index's pages are gone from the file, not left free in it.
+    EXPECT_LT(fs::file_size(file), before * 3 / 4);
+    EXPECT_EQ(Count("PRAGMA freelist_count"), 0);
 
     // The search dialog's question, answered Yes, posts the rebuild to the main window.
     ui.SetMainWindow(main.get());
