@@ -429,6 +429,70 @@ void TWordDataList::Clear()
 
 // ---------------------------------------------------------------------------
 
+std::uint64_t TTextNumbers::HashOf(std::string_view text)
+{
+    // FNV-1a: words are a few bytes long.
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+const std::uint32_t *TTextNumbers::Find(std::string_view text) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const std::uint64_t hash = HashOf(text);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const TSlot &slot = m_slots[i];
+        if (!slot.Used)
+            return nullptr;
+        if (slot.Hash == hash && slot.Length == text.size() &&
+            std::memcmp(m_texts.data() + slot.Offset, text.data(), text.size()) == 0)
+            return &slot.Number;
+    }
+}
+
+void TTextNumbers::Insert(std::string_view text, std::uint32_t number)
+{
+    if ((m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const std::uint64_t hash = HashOf(text);
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].Used)
+        i = (i + 1) & mask;
+    m_slots[i] = {hash, static_cast<std::uint32_t>(m_texts.size()), static_cast<std::uint32_t>(text.size()), number,
+                  true};
+    m_texts.append(text);
+    ++m_count;
+}
+
+void TTextNumbers::Grow()
+{
+    std::vector<TSlot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 1024 : old.size() * 2, TSlot{});
+    const size_t mask = m_slots.size() - 1;
+    for (const TSlot &slot : old) {
+        if (!slot.Used)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (m_slots[i].Used)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void TTextNumbers::Clear()
+{
+    m_slots.clear();
+    m_texts.clear();
+    m_count = 0;
+}
+
 void TTranscriptIndexer::SetIgnoreWords(const std::vector<std::string> &words)
 {
     m_ignoreWords.clear();
@@ -436,7 +500,7 @@ void TTranscriptIndexer::SetIgnoreWords(const std::vector<std::string> &words)
         m_ignoreWords.push_back(LowerCaseWord(w));
     std::sort(m_ignoreWords.begin(), m_ignoreWords.end());
     m_ignoreWords.erase(std::unique(m_ignoreWords.begin(), m_ignoreWords.end()), m_ignoreWords.end());
-    m_seen.clear();
+    m_seen.Clear();
 }
 
 bool TTranscriptIndexer::IsIgnoredWord(const std::string &word) const
@@ -453,19 +517,18 @@ bool TTranscriptIndexer::IsIgnoredWord(const std::string &word) const
 void TTranscriptIndexer::ExtractWords(std::string_view lineText, int transcriptLineID, int &wordCounter)
 {
     if (m_seenNumbering != m_list.Numbering()) {
-        m_seen.clear();
+        m_seen.Clear();
         m_seenNumbering = m_list.Numbering();
     }
     m_parser.SetText(lineText);
     int column = 0;
     while (m_parser.NextWord(m_word, column)) {
         std::uint32_t wordNo;
-        auto it = m_seen.find(std::string_view(m_word));
-        if (it != m_seen.end()) {
-            wordNo = it->second;
+        if (const std::uint32_t *seen = m_seen.Find(m_word)) {
+            wordNo = *seen;
         } else {
             wordNo = IsIgnoredWord(m_word) ? kIgnored : m_list.WordNoOf(Utf8Mid(m_word, 0, kMaxWordLength));
-            m_seen.emplace(m_word, wordNo);
+            m_seen.Insert(m_word, wordNo);
         }
         if (wordNo == kIgnored)
             continue;

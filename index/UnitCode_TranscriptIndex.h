@@ -83,6 +83,32 @@ private:
 };
 
 // Cuts the words from lines into a word-data list, leaving out ignored words.
+// Texts to numbers, for a lookup of every word of every line: open addressing
+// over one buffer of texts, without a node or a division per lookup.
+class TTextNumbers {
+public:
+    // The number of a text, or nullptr.
+    const std::uint32_t *Find(std::string_view text) const;
+    // A text not yet held.
+    void Insert(std::string_view text, std::uint32_t number);
+    void Clear();
+
+private:
+    struct TSlot {
+        std::uint64_t Hash = 0;
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = 0;
+        std::uint32_t Number = 0;
+        bool Used = false;
+    };
+    static std::uint64_t HashOf(std::string_view text);
+    void Grow();
+
+    std::vector<TSlot> m_slots;
+    std::string m_texts;
+    size_t m_count = 0;
+};
+
 class TTranscriptIndexer {
 public:
     TTranscriptIndexer() = default;
@@ -108,7 +134,7 @@ private:
     std::string m_word;
     std::vector<std::string> m_ignoreWords;
     // Each distinct word as the parser gives it, checked and cut once: its word number or kIgnored.
-    std::unordered_map<std::string, std::uint32_t, TTextHash, std::equal_to<>> m_seen;
+    TTextNumbers m_seen;
     int m_seenNumbering = 0;
 };
 

@@ -106,6 +106,25 @@ protected:
 
 } // namespace
 
+TEST(TextNumbers, FindsWhatWasInsertedThroughGrowthAndNothingElse)
+{
+    TTextNumbers numbers;
+    EXPECT_EQ(numbers.Find("any"), nullptr);
+    for (std::uint32_t i = 0; i < 5000; ++i)
+        numbers.Insert("w" + std::to_string(i), i);
+    numbers.Insert("", 7777);
+    for (std::uint32_t i = 0; i < 5000; ++i) {
+        const std::uint32_t *n = numbers.Find("w" + std::to_string(i));
+        ASSERT_NE(n, nullptr) << i;
+        EXPECT_EQ(*n, i);
+    }
+    EXPECT_EQ(*numbers.Find(""), 7777u);
+    EXPECT_EQ(numbers.Find("w5000"), nullptr);
+    EXPECT_EQ(numbers.Find("w1 "), nullptr);
+    numbers.Clear();
+    EXPECT_EQ(numbers.Find("w1"), nullptr);
+}
+
 TEST(TranscriptFilter, NoneOneOrSeveralIDs)
 {
     EXPECT_EQ(BuildTranscriptFilter({}), "");
