@@ -151,6 +151,10 @@ private:
     // The phrase's occurrences (as many postings each as the phrase has
     // words), kept for the hit stage so that it reads no posting again.
     std::vector<TPhrasePosting> m_phrase;
+    // The postings the within search read, by word, and its qualifying
+    // occurrences pointing into them, likewise.
+    std::vector<std::vector<TPhrasePosting>> m_nearPostings;
+    std::vector<const TPhrasePosting *> m_near;
     // The words' postings the counting read, by word.
     std::map<int, std::vector<TWordPosting>> m_postings;
 };
