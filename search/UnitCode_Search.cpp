@@ -630,9 +630,12 @@ TIndexSearchPreview::TIndexSearchPreview(TTranscriptList &transcriptList, TWordL
     SetCriteriaLists(&m_criteria);
 }
 
+TIndexSearchPreview::~TIndexSearchPreview() = default;
+
 void TIndexSearchPreview::ClearResults()
 {
     TCustomIndexSearch::ClearResults();
+    m_map.reset();
     m_counts.clear();
     m_phrase.clear();
     m_near.clear();
@@ -675,7 +678,8 @@ void TIndexSearchPreview::Execute()
     }
     TDatabase &db = Connection();
     TReadTransaction read(db);
-    TLineMap map(db);
+    m_map = std::make_unique<TLineMap>(db);
+    TLineMap &map = *m_map;
     // Each criterion reads only the transcripts the ones before it kept.
     auto inPlay = [this] { return TInPlay(m_counts); };
 
@@ -810,7 +814,12 @@ void TIndexSearch::Execute()
     const TInPlay inPlay(m_preview->Counts());
     TDatabase &db = Connection();
     TReadTransaction read(db);
-    TLineMap map(db);
+    // The counting's map, which placed the postings kept: its runs need no second
+    // read. The hit stage takes it; a search run again reads its own.
+    std::unique_ptr<TLineMap> owned = std::move(m_preview->m_map);
+    if (!owned)
+        owned = std::make_unique<TLineMap>(db);
+    TLineMap &map = *owned;
     TLineAddress address;
     if (!c.AllWords.empty() || !c.AnyWords.empty() || c.PhraseWords.size() == 1) {
         std::vector<int> words = c.AllWords;
