@@ -879,8 +879,13 @@ void TIndexSearch::Execute()
     if (!c.NearWords.empty()) {
         // The count stage's occurrences: merging the postings again would cost as much as it did.
         THitReader reader(m_results, TranscriptList(), WordList());
+        const TPhrasePosting *before = nullptr;
+        bool inScope = false;
         for (const TPhrasePosting *hit : m_preview->m_near) {
-            if (!inPlay.Has(hit->TranscriptID) || !map.Locate(hit->LineID, address))
+            if (!before || hit->TranscriptID != before->TranscriptID)
+                inScope = inPlay.Has(hit->TranscriptID);
+            before = hit;
+            if (!inScope || !map.Locate(hit->LineID, address))
                 continue;
             const THitWord word{hit->WordID, address.LineIndex, address.PageNum, address.LineNum, hit->LinePos};
             reader.Row(hit->TranscriptID, &word, 1);
