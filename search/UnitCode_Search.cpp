@@ -340,8 +340,10 @@ struct THitWord {
 
 // Calls found(occurrence) for every occurrence of the group's words that has
 // each other word of the group within distance positions, transcript by
-// transcript, in position order.
+// transcript, in position order. The occurrences lie in lists, the postings
+// read (by distinct word), which the caller may keep.
 void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, int distance, const TInPlay &inPlay,
+                 std::vector<std::vector<TPhrasePosting>> &lists,
                  const std::function<void(const TPhrasePosting &)> &found)
 {
     std::vector<int> distinct;
@@ -355,7 +357,7 @@ void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, in
             ++counts[static_cast<size_t>(it - distinct.begin())];
         }
     }
-    std::vector<std::vector<TPhrasePosting>> lists;
+    lists.clear();
     for (int w : distinct) {
         std::vector<TPhrasePosting> &list = lists.emplace_back();
         ForEachPosting(db, map, w, inPlay, [&](int transcriptID, long long line, int wordPos, int linePos) {
@@ -628,11 +630,16 @@ TIndexSearchPreview::TIndexSearchPreview(TTranscriptList &transcriptList, TWordL
     SetCriteriaLists(&m_criteria);
 }
 
+TIndexSearchPreview::~TIndexSearchPreview() = default;
+
 void TIndexSearchPreview::ClearResults()
 {
     TCustomIndexSearch::ClearResults();
+    m_map.reset();
     m_counts.clear();
     m_phrase.clear();
+    m_near.clear();
+    m_nearPostings.clear();
     m_postings.clear();
 }
 
@@ -660,6 +667,8 @@ void TIndexSearchPreview::Execute()
     const TSearchCriteria &c = Criteria();
     m_counts.clear();
     m_phrase.clear();
+    m_near.clear();
+    m_nearPostings.clear();
     m_postings.clear();
     for (int id : c.Transcripts) {
         auto it = std::lower_bound(m_counts.begin(), m_counts.end(), id,
@@ -669,7 +678,8 @@ void TIndexSearchPreview::Execute()
     }
     TDatabase &db = Connection();
     TReadTransaction read(db);
-    TLineMap map(db);
+    m_map = std::make_unique<TLineMap>(db);
+    TLineMap &map = *m_map;
     // Each criterion reads only the transcripts the ones before it kept.
     auto inPlay = [this] { return TInPlay(m_counts); };
 
@@ -710,8 +720,10 @@ void TIndexSearchPreview::Execute()
 
     if (!c.NearWords.empty()) {
         std::map<int, int> counts;
-        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay(),
-                    [&](const TPhrasePosting &hit) { ++counts[hit.TranscriptID]; });
+        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay(), m_nearPostings, [&](const TPhrasePosting &hit) {
+            ++counts[hit.TranscriptID];
+            m_near.push_back(&hit);
+        });
         TTranscriptCounts rows;
         for (const auto &[id, n] : counts)
             rows.push_back({id, n});
@@ -802,7 +814,12 @@ void TIndexSearch::Execute()
     const TInPlay inPlay(m_preview->Counts());
     TDatabase &db = Connection();
     TReadTransaction read(db);
-    TLineMap map(db);
+    // The counting's map, which placed the postings kept: its runs need no second
+    // read. The hit stage takes it; a search run again reads its own.
+    std::unique_ptr<TLineMap> owned = std::move(m_preview->m_map);
+    if (!owned)
+        owned = std::make_unique<TLineMap>(db);
+    TLineMap &map = *owned;
     TLineAddress address;
     if (!c.AllWords.empty() || !c.AnyWords.empty() || c.PhraseWords.size() == 1) {
         std::vector<int> words = c.AllWords;
@@ -860,13 +877,19 @@ void TIndexSearch::Execute()
         }
     }
     if (!c.NearWords.empty()) {
+        // The count stage's occurrences: merging the postings again would cost as much as it did.
         THitReader reader(m_results, TranscriptList(), WordList());
-        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay, [&](const TPhrasePosting &hit) {
-            if (!map.Locate(hit.LineID, address))
-                return;
-            const THitWord word{hit.WordID, address.LineIndex, address.PageNum, address.LineNum, hit.LinePos};
-            reader.Row(hit.TranscriptID, &word, 1);
-        });
+        const TPhrasePosting *before = nullptr;
+        bool inScope = false;
+        for (const TPhrasePosting *hit : m_preview->m_near) {
+            if (!before || hit->TranscriptID != before->TranscriptID)
+                inScope = inPlay.Has(hit->TranscriptID);
+            before = hit;
+            if (!inScope || !map.Locate(hit->LineID, address))
+                continue;
+            const THitWord word{hit->WordID, address.LineIndex, address.PageNum, address.LineNum, hit->LinePos};
+            reader.Row(hit->TranscriptID, &word, 1);
+        }
     }
     m_results.Finish();
 }

@@ -21,6 +21,7 @@
 namespace lintara {
 
 class TDatabase;
+class TLineMap;
 class TTranscriptList;
 class TWordList;
 
@@ -127,6 +128,7 @@ private:
 class TIndexSearchPreview : public TCustomIndexSearch {
 public:
     TIndexSearchPreview(TTranscriptList &transcriptList, TWordList &wordList);
+    ~TIndexSearchPreview() override;
 
     void ClearResults() override;
     const TTranscriptCounts &GetTranscripts() const override { return m_counts; }
@@ -151,8 +153,15 @@ private:
     // The phrase's occurrences (as many postings each as the phrase has
     // words), kept for the hit stage so that it reads no posting again.
     std::vector<TPhrasePosting> m_phrase;
+    // The postings the within search read, by word, and its qualifying
+    // occurrences pointing into them, likewise.
+    std::vector<std::vector<TPhrasePosting>> m_nearPostings;
+    std::vector<const TPhrasePosting *> m_near;
     // The words' postings the counting read, by word.
     std::map<int, std::vector<TWordPosting>> m_postings;
+    // The line map the counting read, whose runs place those postings; the
+    // hit stage takes it.
+    std::unique_ptr<TLineMap> m_map;
 };
 
 // A word of the word-search pane with its transcripts and hits, as the pane

@@ -124,12 +124,20 @@ protected:
             for (const auto &c : search.Preview().Counts())
                 *previewTotal += c.HitCount;
         }
+        return Listed();
+    }
+
+    // The hits of the search as it stands, as "page:line word" (with the
+    // transcript's name when there are several).
+    std::vector<std::string> Listed(bool named = false)
+    {
         std::vector<std::string> hits;
-        TSearchTranscriptList &results = search.Results();
+        TSearchTranscriptList &results = dm.IndexSearch().Results();
         for (int i = 0; i < results.Count(); ++i)
             for (const TSearchHit *h = results.Items(i)->FirstHit; h; h = h->NextHit)
                 for (const TSearchHit *w = h; w; w = w->NextWord)
-                    hits.push_back(FormatStr("%d:%d %s", w->PageNum, w->LineNum, w->Word->Text.c_str()));
+                    hits.push_back((named ? results.Items(i)->Transcript->Text + " " : std::string()) +
+                                   FormatStr("%d:%d %s", w->PageNum, w->LineNum, w->Word->Text.c_str()));
         return hits;
     }
 
@@ -187,6 +195,47 @@ TEST_F(ProximitySearch, WithinOneIsThePhraseInEitherOrder)
     const auto near = Near({"truck", "driver"}, 1);
     EXPECT_EQ(std::set<std::string>(near.begin(), near.end()), phrases);
     EXPECT_EQ(near.size(), phrases.size());
+}
+
+// The hit stage lists the occurrences the count stage found, only in the
+// transcripts every criterion kept, and lists them again when run again.
+TEST_F(ProximitySearch, HitListKeepsToTheCountedTranscriptsAndRepeats)
+{
+    // A second transcript with "truck driver" but no "accident".
+    std::string text = "0001\r\n";
+    for (int line = 1; line <= 25; ++line)
+        text += FormatStr("%2d   %s\r\n", line, line == 4 ? "truck driver" : "pad");
+    const std::string file = m_dir.File("Second.txt");
+    WriteFile(file, text);
+    m_dialogs.QueuePreviewAnswer(true, true);
+    ASSERT_GT(ImportTranscripts(dm, {file}), 0);
+
+    TSearchCriteria near;
+    near.NearWords = IDs({"truck", "driver"});
+    near.NearDistance = 1;
+    const std::vector<std::string> both = {"Proximity 1:1 truck",  "Proximity 1:1 driver", "Proximity 1:25 truck",
+                                           "Proximity 2:1 driver", "Second 1:4 truck",     "Second 1:4 driver"};
+    int total = -1;
+    Hits(near, &total);
+    EXPECT_EQ(Listed(true), both);
+    EXPECT_EQ(total, 6);
+
+    TSearchCriteria withWord = near;
+    withWord.AllWords = IDs({"accident"});
+    Hits(withWord, &total);
+    const std::vector<std::string> first = {"Proximity 1:1 truck",  "Proximity 1:1 driver",   "Proximity 1:25 truck",
+                                            "Proximity 2:1 driver", "Proximity 2:3 accident", "Proximity 2:3 accident"};
+    EXPECT_EQ(Listed(true), first);
+    EXPECT_EQ(total, 6);
+
+    // The same criteria, the preview done: the hit stage alone runs again.
+    dm.IndexSearch().Search();
+    EXPECT_EQ(Listed(true), first);
+    TSearchCriteria phrase;
+    phrase.PhraseWords = IDs({"truck", "driver"});
+    Hits(phrase);
+    dm.IndexSearch().Search();
+    EXPECT_EQ(Listed(true), both) << "within 1 of two words is their phrase";
 }
 
 TEST_F(ProximitySearch, CliSearchesNearAndRefusesADistanceOutOfRange)
