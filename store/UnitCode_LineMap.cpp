@@ -32,33 +32,6 @@ std::string CreateLineMapSQL()
            schema.substr(from + head.size(), to + 1 - from - head.size());
 }
 
-// The runs of pages of a transcript's lines from its row (the last column);
-// none when they do not add up to its lines, so that the lines are read instead.
-std::vector<TLineMap::TPageRun> Decode(TStatement &q, const TLineMap::TRun &run)
-{
-    const int column = q.ColumnCount() - 1;
-    const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), column));
-    const auto n = static_cast<size_t>(sqlite3_column_bytes(q.Handle(), column));
-    std::vector<TLineMap::TPageRun> runs;
-    runs.reserve(n / kRunSize);
-    long long start = 0;
-    for (size_t i = 0; p && i + kRunSize <= n; i += kRunSize) {
-        TLineMap::TPageRun r;
-        r.Start = static_cast<int>(start);
-        r.PageNum = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[i + 2] | (p[i + 3] << 8)));
-        r.FirstLine = p[i + 4];
-        r.Step = p[i + 5];
-        const int lines = p[i] | (p[i + 1] << 8);
-        if (lines == 0 || r.Step > 1 || r.FirstLine + r.Step * (lines - 1) > 255)
-            return {};
-        runs.push_back(r);
-        start += lines;
-    }
-    if (n % kRunSize != 0 || start != run.LineCount)
-        return {};
-    return runs;
-}
-
 bool HasLineMapTable(TDatabase &db)
 {
     TStatement q(db, "SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TranscriptLineMap'");
@@ -120,33 +93,66 @@ int TLineMap::TranscriptOf(long long lineID)
     return Locate(lineID, a) ? a.TranscriptID : 0;
 }
 
-const std::vector<TLineMap::TPageRun> &TLineMap::AddressesOf(const TRun &run)
+// The runs of pages of a transcript's lines from its row (the last column),
+// appended to the shared list; none when they do not add up to its lines, so
+// that the lines are read instead.
+TLineMap::TSpan TLineMap::Decode(const std::uint8_t *p, size_t n, const TRun &run)
+{
+    const size_t first = m_pageRuns.size();
+    long long start = 0;
+    bool ok = n % kRunSize == 0;
+    for (size_t i = 0; ok && p && i + kRunSize <= n; i += kRunSize) {
+        TPageRun r;
+        r.Start = static_cast<std::int32_t>(start);
+        r.PageNum = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[i + 2] | (p[i + 3] << 8)));
+        r.FirstLine = p[i + 4];
+        r.Step = p[i + 5];
+        const int lines = p[i] | (p[i + 1] << 8);
+        ok = lines > 0 && r.Step <= 1 && r.FirstLine + r.Step * (lines - 1) <= 255;
+        m_pageRuns.push_back(r);
+        start += lines;
+    }
+    if (!ok || start != run.LineCount || m_pageRuns.size() == first) {
+        m_pageRuns.resize(first);
+        return {};
+    }
+    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(m_pageRuns.size() - first)};
+}
+
+TLineMap::TSpan TLineMap::AddressesOf(const TRun &run)
 {
     auto it = m_addresses.find(run.TranscriptID);
     if (it != m_addresses.end())
         return it->second;
     // A hit list over many transcripts reads every row at once.
-    if (m_addresses.size() == 16) {
+    if (!m_readAll && m_addresses.size() == 16) {
+        m_readAll = true;
         TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
         while (all.Step()) {
-            const TRun *other = RunOfTranscript(all.Int(0));
-            if (other && !m_addresses.count(other->TranscriptID))
-                m_addresses.emplace(other->TranscriptID, Decode(all, *other));
+            const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(all.Handle(), 1));
+            const auto n = static_cast<size_t>(sqlite3_column_bytes(all.Handle(), 1));
+            m_storedRows[all.Int(0)] = {static_cast<std::uint32_t>(m_stored.size()), static_cast<std::uint32_t>(n)};
+            if (p)
+                m_stored.insert(m_stored.end(), p, p + n);
         }
-        it = m_addresses.find(run.TranscriptID);
-        if (it != m_addresses.end())
-            return it->second;
     }
-    if (!m_addressQuery)
-        m_addressQuery = std::make_unique<TStatement>(
-            m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
-    TStatement &q = *m_addressQuery;
-    q.Bind("TranscriptID", run.TranscriptID);
-    std::vector<TPageRun> runs;
-    if (q.Step())
-        runs = Decode(q, run);
-    q.Reset();
-    return m_addresses.emplace(run.TranscriptID, std::move(runs)).first->second;
+    TSpan span;
+    if (m_readAll) {
+        auto stored = m_storedRows.find(run.TranscriptID);
+        if (stored != m_storedRows.end())
+            span = Decode(m_stored.data() + stored->second.First, stored->second.Count, run);
+    } else {
+        if (!m_addressQuery)
+            m_addressQuery = std::make_unique<TStatement>(
+                m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
+        TStatement &q = *m_addressQuery;
+        q.Bind("TranscriptID", run.TranscriptID);
+        if (q.Step())
+            span = Decode(static_cast<const std::uint8_t *>(sqlite3_column_blob(q.Handle(), 0)),
+                          static_cast<size_t>(sqlite3_column_bytes(q.Handle(), 0)), run);
+        q.Reset();
+    }
+    return m_addresses.emplace(run.TranscriptID, span).first->second;
 }
 
 bool TLineMap::Locate(long long lineID, TLineAddress &address)
@@ -156,22 +162,21 @@ bool TLineMap::Locate(long long lineID, TLineAddress &address)
         run = RunOf(lineID);
         if (run) {
             m_lastRun = run;
-            m_lastAddresses = &AddressesOf(*run);
+            m_lastSpan = AddressesOf(*run);
         }
     }
-    if (run) {
-        const std::vector<TPageRun> &runs = *m_lastAddresses;
-        if (!runs.empty()) {
-            const auto index = static_cast<int>(lineID - run->FirstLineID);
-            auto page =
-                std::upper_bound(runs.begin(), runs.end(), index, [](int i, const TPageRun &r) { return i < r.Start; });
-            --page; // the first run starts at 0
-            address.TranscriptID = run->TranscriptID;
-            address.LineIndex = index;
-            address.PageNum = page->PageNum;
-            address.LineNum = page->FirstLine + page->Step * (index - page->Start);
-            return true;
-        }
+    if (run && m_lastSpan.Count > 0) {
+        const TPageRun *first = m_pageRuns.data() + m_lastSpan.First;
+        const TPageRun *last = first + m_lastSpan.Count;
+        const auto index = static_cast<std::int32_t>(lineID - run->FirstLineID);
+        const TPageRun *page =
+            std::upper_bound(first, last, index, [](std::int32_t i, const TPageRun &r) { return i < r.Start; });
+        --page; // the first run starts at 0
+        address.TranscriptID = run->TranscriptID;
+        address.LineIndex = index;
+        address.PageNum = page->PageNum;
+        address.LineNum = page->FirstLine + page->Step * (index - page->Start);
+        return true;
     }
     if (!m_lineQuery)
         m_lineQuery = std::make_unique<TStatement>(m_db, "SELECT TranscriptID, LineIndex, PageNum, LineNum FROM "

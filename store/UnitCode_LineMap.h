@@ -54,24 +54,38 @@ public:
     // A run of one page's lines as stored: from line index Start on, line
     // numbers FirstLine, FirstLine + Step, ...
     struct TPageRun {
-        int Start = 0;
-        int PageNum = 0;
-        int FirstLine = 0;
-        int Step = 0;
+        std::int32_t Start = 0;
+        std::int16_t PageNum = 0;
+        std::uint8_t FirstLine = 0;
+        std::uint8_t Step = 0;
     };
 
 private:
-    const std::vector<TPageRun> &AddressesOf(const TRun &run);
+    // A transcript's page runs in m_pageRuns; Count 0: read its lines.
+    struct TSpan {
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
+    TSpan AddressesOf(const TRun &run);
+    TSpan Decode(const std::uint8_t *bytes, size_t size, const TRun &run);
 
     TDatabase &m_db;
     std::vector<TRun> m_runs; // by FirstLineID
     // Postings come in key order: most lookups hit the run of the one before.
     const TRun *m_lastRun = nullptr;
-    const std::vector<TPageRun> *m_lastAddresses = nullptr;
+    TSpan m_lastSpan;
     std::unique_ptr<TStatement> m_addressQuery; // prepared once: a hit list reads many transcripts
     std::unique_ptr<TStatement> m_lineQuery;
     std::unordered_map<int, size_t> m_byTranscript;
-    std::unordered_map<int, std::vector<TPageRun>> m_addresses; // empty: read the lines
+    // The decoded rows, one list for all: a hit list over many transcripts
+    // decodes hundreds of them.
+    std::vector<TPageRun> m_pageRuns;
+    std::unordered_map<int, TSpan> m_addresses;
+    // Every row as stored, once more than a few were asked for; decoded when
+    // one of them is.
+    bool m_readAll = false;
+    std::vector<std::uint8_t> m_stored;
+    std::unordered_map<int, TSpan> m_storedRows;
 };
 
 // Records the run of a transcript's lines just written (pages and line numbers
