@@ -820,6 +820,7 @@ void TIndexSearch::Execute()
     if (!owned)
         owned = std::make_unique<TLineMap>(db);
     TLineMap &map = *owned;
+    map.ReadAddresses(inPlay.IDs());
     TLineAddress address;
     if (!c.AllWords.empty() || !c.AnyWords.empty() || c.PhraseWords.size() == 1) {
         std::vector<int> words = c.AllWords;

@@ -127,21 +127,21 @@ TLineMap::TSpan TLineMap::AddressesOf(const TRun &run)
     // A hit list over many transcripts reads every row at once.
     if (!m_readAll && m_addresses.size() == 16) {
         m_readAll = true;
+        m_pageRuns.reserve(m_pageRuns.size() + 4096);
         TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
         while (all.Step()) {
-            const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(all.Handle(), 1));
-            const auto n = static_cast<size_t>(sqlite3_column_bytes(all.Handle(), 1));
-            m_storedRows[all.Int(0)] = {static_cast<std::uint32_t>(m_stored.size()), static_cast<std::uint32_t>(n)};
-            if (p)
-                m_stored.insert(m_stored.end(), p, p + n);
+            const TRun *other = RunOfTranscript(all.Int(0));
+            if (other && !m_addresses.count(other->TranscriptID))
+                m_addresses.emplace(other->TranscriptID,
+                                    Decode(static_cast<const std::uint8_t *>(sqlite3_column_blob(all.Handle(), 1)),
+                                           static_cast<size_t>(sqlite3_column_bytes(all.Handle(), 1)), *other));
         }
+        it = m_addresses.find(run.TranscriptID);
+        if (it != m_addresses.end())
+            return it->second;
     }
     TSpan span;
-    if (m_readAll) {
-        auto stored = m_storedRows.find(run.TranscriptID);
-        if (stored != m_storedRows.end())
-            span = Decode(m_stored.data() + stored->second.First, stored->second.Count, run);
-    } else {
+    if (!m_readAll) {
         if (!m_addressQuery)
             m_addressQuery = std::make_unique<TStatement>(
                 m_db, "SELECT Addresses FROM TranscriptLineMap WHERE TranscriptID = :TranscriptID");
@@ -153,6 +153,21 @@ TLineMap::TSpan TLineMap::AddressesOf(const TRun &run)
         q.Reset();
     }
     return m_addresses.emplace(run.TranscriptID, span).first->second;
+}
+
+void TLineMap::ReadAddresses(const std::vector<int> &transcriptIDs)
+{
+    if (m_readAll || transcriptIDs.size() <= 16)
+        return;
+    TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
+    while (all.Step()) {
+        const int id = all.Int(0);
+        if (!std::binary_search(transcriptIDs.begin(), transcriptIDs.end(), id) || m_addresses.count(id))
+            continue;
+        if (const TRun *run = RunOfTranscript(id))
+            m_addresses.emplace(id, Decode(static_cast<const std::uint8_t *>(sqlite3_column_blob(all.Handle(), 1)),
+                                           static_cast<size_t>(sqlite3_column_bytes(all.Handle(), 1)), *run));
+    }
 }
 
 bool TLineMap::Locate(long long lineID, TLineAddress &address)

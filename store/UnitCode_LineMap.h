@@ -50,6 +50,9 @@ public:
     int TranscriptOf(long long lineID);
     // The whole address of a line; false when the line does not exist.
     bool Locate(long long lineID, TLineAddress &address);
+    // Reads the page runs of these transcripts (sorted ids) in one pass over
+    // the table when they are many, as a hit list over them will ask.
+    void ReadAddresses(const std::vector<int> &transcriptIDs);
 
     // A run of one page's lines as stored: from line index Start on, line
     // numbers FirstLine, FirstLine + Step, ...
@@ -81,11 +84,7 @@ private:
     // decodes hundreds of them.
     std::vector<TPageRun> m_pageRuns;
     std::unordered_map<int, TSpan> m_addresses;
-    // Every row as stored, once more than a few were asked for; decoded when
-    // one of them is.
-    bool m_readAll = false;
-    std::vector<std::uint8_t> m_stored;
-    std::unordered_map<int, TSpan> m_storedRows;
+    bool m_readAll = false; // past a few transcripts, every row at once
 };
 
 // Records the run of a transcript's lines just written (pages and line numbers

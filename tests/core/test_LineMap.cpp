@@ -117,16 +117,25 @@ TEST_F(LineMapTest, ManyTranscriptsAreLocatedAlike)
             ids[t].push_back(AddLine(t + 1, i, 100 + t, i + 1));
         WriteLineMap(m_db, t + 1, {100 + t, 100 + t, 100 + t}, {1, 2, 3});
     }
-    TLineMap map(m_db);
-    for (int t = 39; t >= 0; --t)
-        for (int i = 0; i < 3; ++i) {
-            TLineAddress a;
-            ASSERT_TRUE(map.Locate(ids[t][i], a));
-            EXPECT_EQ(a.TranscriptID, t + 1);
-            EXPECT_EQ(a.LineIndex, i);
-            EXPECT_EQ(a.PageNum, 100 + t);
-            EXPECT_EQ(a.LineNum, i + 1);
+    // Read one by one, all at once past 16, or the even ones read ahead.
+    for (bool ahead : {false, true}) {
+        TLineMap map(m_db);
+        if (ahead) {
+            std::vector<int> even;
+            for (int t = 2; t <= 40; t += 2)
+                even.push_back(t);
+            map.ReadAddresses(even);
         }
+        for (int t = 39; t >= 0; --t)
+            for (int i = 0; i < 3; ++i) {
+                TLineAddress a;
+                ASSERT_TRUE(map.Locate(ids[t][i], a));
+                EXPECT_EQ(a.TranscriptID, t + 1);
+                EXPECT_EQ(a.LineIndex, i);
+                EXPECT_EQ(a.PageNum, 100 + t);
+                EXPECT_EQ(a.LineNum, i + 1);
+            }
+    }
 }
 
 TEST_F(LineMapTest, OnlyLinesInOneRunInLineOrderGetARow)
