@@ -127,15 +127,7 @@ TLineMap::TSpan TLineMap::AddressesOf(const TRun &run)
     // A hit list over many transcripts reads every row at once.
     if (!m_readAll && m_addresses.size() == 16) {
         m_readAll = true;
-        m_pageRuns.reserve(m_pageRuns.size() + 4096);
-        TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
-        while (all.Step()) {
-            const TRun *other = RunOfTranscript(all.Int(0));
-            if (other && !m_addresses.count(other->TranscriptID))
-                m_addresses.emplace(other->TranscriptID,
-                                    Decode(static_cast<const std::uint8_t *>(sqlite3_column_blob(all.Handle(), 1)),
-                                           static_cast<size_t>(sqlite3_column_bytes(all.Handle(), 1)), *other));
-        }
+        DecodeRows(nullptr);
         it = m_addresses.find(run.TranscriptID);
         if (it != m_addresses.end())
             return it->second;
@@ -157,12 +149,16 @@ TLineMap::TSpan TLineMap::AddressesOf(const TRun &run)
 
 void TLineMap::ReadAddresses(const std::vector<int> &transcriptIDs)
 {
-    if (m_readAll || transcriptIDs.size() <= 16)
-        return;
+    if (!m_readAll && transcriptIDs.size() > 16)
+        DecodeRows(&transcriptIDs);
+}
+
+void TLineMap::DecodeRows(const std::vector<int> *only)
+{
     TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
     while (all.Step()) {
         const int id = all.Int(0);
-        if (!std::binary_search(transcriptIDs.begin(), transcriptIDs.end(), id) || m_addresses.count(id))
+        if ((only && !std::binary_search(only->begin(), only->end(), id)) || m_addresses.count(id))
             continue;
         if (const TRun *run = RunOfTranscript(id))
             m_addresses.emplace(id, Decode(static_cast<const std::uint8_t *>(sqlite3_column_blob(all.Handle(), 1)),

@@ -71,6 +71,8 @@ private:
     };
     TSpan AddressesOf(const TRun &run);
     TSpan Decode(const std::uint8_t *bytes, size_t size, const TRun &run);
+    // Decodes the rows not yet decoded (of these sorted transcripts only).
+    void DecodeRows(const std::vector<int> *only);
 
     TDatabase &m_db;
     std::vector<TRun> m_runs; // by FirstLineID
