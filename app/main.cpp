@@ -16,6 +16,7 @@
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_LocalRequest.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
 {
     lintara::RegisterIndexServices();
     lintara::RegisterSearchServices();
+    // A killed run leaves its temporary copies of cases behind: the next run removes them.
+    lintara::RemoveStaleTempFiles();
     // The shell's hook runs before any window can exist, so that the
     // association switches also work without a display.
     std::vector<std::string> args(argv + 1, argv + argc);

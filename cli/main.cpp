@@ -2,9 +2,11 @@
 #include "index/UnitCode_TranscriptIndex.h"
 #include "search/UnitCode_Search.h"
 
+#include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_UserInterface.h"
 
 #include <cstdio>
@@ -14,10 +16,12 @@ namespace lintara::cli {
 
 namespace {
 int g_exitStatus = 0;
-}
+int g_waitSeconds = 0;
+} // namespace
 
 void RunCommand(const std::function<int()> &body)
 {
+    SetLockWaitSeconds(g_waitSeconds);
     try {
         g_exitStatus = body();
     } catch (const EAbort &) {
@@ -43,6 +47,8 @@ int Run(int argc, char **argv)
 {
     lintara::RegisterIndexServices();
     lintara::RegisterSearchServices();
+    // A killed run leaves its temporary copies of cases behind: the next run removes them.
+    lintara::RemoveStaleTempFiles();
     lintara::TConsoleUserInterface ui;
     lintara::SetUserInterface(&ui);
 
@@ -50,6 +56,12 @@ int Run(int argc, char **argv)
     app.set_version_flag("--version", lintara::kVersionText);
     // A subcommand, unless --version was asked for.
     app.require_subcommand(0, 1);
+    // Given before or after the command's name: batch jobs wait their turn.
+    app.fallthrough();
+    app.add_option("--wait", g_waitSeconds,
+                   "Wait up to SECONDS for another user's lock on the case instead of giving up at once")
+        ->option_text("SECONDS")
+        ->check(CLI::Range(0, 86400));
     lintara::cli::RegisterCaseCommands(app);
     lintara::cli::RegisterIndexCommands(app);
     lintara::cli::RegisterSearchCommand(app);

@@ -566,6 +566,7 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
     status->SetPosition(0);
     // Recorded before the first write; the pass's last transaction clears it.
     dm.SetWordIndexIncomplete(true);
+    dm.NoteTranscriptsIndexed(transcriptIDs);
     RestoreWordIndexKeys(dm.Connection());
     const std::string filter = BuildTranscriptFilter(transcriptIDs);
     const int lineCount = dm.SelectInteger("SELECT Count(*) FROM TranscriptLine " + filter);

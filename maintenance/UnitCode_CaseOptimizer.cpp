@@ -2,8 +2,10 @@
 
 #include "maintenance/UnitCode_MaintenanceSteps.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_Database.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,6 +30,9 @@ const char *kCopyBackMessage = "The case optimization cannot be completed.\nAn e
 const char *kKeptMessage = "The case optimization cannot be completed.\nAn error occurred while copying the case "
                            "file\nfrom the temporary folder.\n\nLintara was unable to rename the case file to\nits "
                            "original name.  It is now saved as:\n%s";
+const char *kChangedMessage = "The case optimization cannot be completed.\nThe case file was changed while it was "
+                              "being compacted, so the compacted copy\nwould lose that change.  The case has been left "
+                              "as it was.";
 const char *kDialogErrorMessage = "Lintara cannot create this dialog box, your system resources are low.\n\nPlease "
                                   "close and reopen Lintara to correct this condition.";
 
@@ -67,11 +72,10 @@ void TCaseOptimizer::MakeTempNames()
     std::string tempFolder = ShouldFailStep("optimize.tempfolder") ? std::string() : GetTempFolder();
     if (tempFolder.empty())
         throw EMaintenanceError(kTempFolderMessage);
+    // Compacted into the empty private file made here: the copy is never readable by others.
     m_compactedFile = ShouldFailStep("optimize.tempfile") ? std::string() : GetTempFileIn(tempFolder, "LN");
     if (m_compactedFile.empty())
         throw EMaintenanceError(FormatStr(kTempFileMessage, tempFolder.c_str()));
-    // The compaction must create the file itself.
-    DeleteFileQuietly(m_compactedFile);
     const std::string caseFolder = FolderOf(m_caseFile);
     m_backupFile = ShouldFailStep("optimize.backupname") ? std::string() : GetTempFileIn(caseFolder, "LN");
     if (m_backupFile.empty())
@@ -92,6 +96,10 @@ void TCaseOptimizer::Compact()
 
 void TCaseOptimizer::SwapIn()
 {
+    // Nobody can have written since the check (the case is held alone), unless
+    // the lock file was removed under us: then the copy would lose that write.
+    if (!m_exclusive->Intact() || FileChangeCounter(m_caseFile) != m_changeCounter)
+        throw EMaintenanceError(kChangedMessage);
     DeleteFileQuietly(m_backupFile);
     // The case keeps its name until the compacted copy replaces it whole.
     if (!BackUpFileStep("optimize.backup", m_caseFile, m_backupFile))
@@ -109,6 +117,7 @@ void TCaseOptimizer::SwapIn()
 
 void TCaseOptimizer::CleanUp()
 {
+    m_exclusive.reset();
     DeleteFileQuietly(m_backupFile);
     m_backupFile.clear();
     DeleteFileQuietly(m_compactedFile);
@@ -129,8 +138,14 @@ bool TCaseOptimizer::Run(ICaseOptimizerView &view)
 {
     try {
         MakeTempNames();
-        if (ShouldFailStep("optimize.inuse") || IsFileInUse(m_caseFile))
-            throw EMaintenanceError(kInUseMessage);
+        // Held alone from the check until the compacted copy is in place: a
+        // write in between would be lost with the file it went into.
+        std::string lockError;
+        m_exclusive = ShouldFailStep("optimize.inuse") ? nullptr : OpenFileExclusive(m_caseFile, &lockError);
+        if (!m_exclusive)
+            throw EMaintenanceError(lockError.empty() ? std::string(kInUseMessage) : lockError);
+        RemoveStalePartialCopies(m_caseFile);
+        m_changeCounter = FileChangeCounter(m_caseFile);
         Compact();
         view.ShowUpdating();
         UI().ProcessMessages();

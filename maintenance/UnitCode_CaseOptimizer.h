@@ -3,11 +3,13 @@
 // copy is in place.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace lintara {
 
 class TCaseOptimizer;
+class TExclusiveFile;
 
 // The two texts the optimizer shows while it works.
 inline constexpr const char *kCompactingCaseText = "Compacting case, please wait...";
@@ -59,6 +61,8 @@ private:
     std::string m_compactedFile;
     std::string m_backupFile;
     std::string m_keptBackup;
+    std::unique_ptr<TExclusiveFile> m_exclusive;
+    long long m_changeCounter = -1;
     bool m_reportSuccess;
 };
 

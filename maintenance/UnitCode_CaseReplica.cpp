@@ -7,6 +7,7 @@
 #include "store/UnitCode_Database.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace fs = std::filesystem;
@@ -89,6 +90,8 @@ bool SendFileByXdgEmail(const std::string &file, const std::string &attachmentNa
     DeleteFileQuietly(folder);
     std::error_code ec;
     fs::create_directory(folder, ec);
+    if (!ec)
+        fs::permissions(folder, fs::perms::owner_all, ec); // a copy of the case: this user's alone
     const std::string attachment = folder + "/" + attachmentName;
     int rc = -1;
     if (!ec && CopyFileOver("replica.mail", file, attachment))
@@ -213,9 +216,11 @@ std::string TCaseReplica::AskDestination(TReplicaOutput output)
 
 void TCaseReplica::MakeReplica(TReplicaOutput output, bool deleteWordIndex, const std::string &storedName)
 {
-    m_exclusive.reset();
+    // Still held alone while it is copied: a write meanwhile would tear the copy.
     m_copyFile = GetTempFile("lnt");
-    if (m_copyFile.empty() || !CopyFileOver("replica.copy", m_caseFile, m_copyFile))
+    const bool copied = !m_copyFile.empty() && CopyFileOver("replica.copy", m_caseFile, m_copyFile);
+    m_exclusive.reset();
+    if (!copied)
         throw EReplicaError(FormatStr("An error occurred while trying to copy the case file to the temporary folder.  "
                                       "The process cannot continue.\n\nSource File:  %s\nTemp File:  %s",
                                       m_caseFile.c_str(), m_copyFile.c_str()));
@@ -249,6 +254,7 @@ void TCaseReplica::MakeReplica(TReplicaOutput output, bool deleteWordIndex, cons
             throw EReplicaError("An error occurred while trying to zip the temporary copy of the case file.  The "
                                 "process cannot continue.\n\nError:  " +
                                 zip.LastError());
+        chmod(m_resultFile.c_str(), 0600);
     }
 }
 

@@ -54,15 +54,14 @@ void TCaseSynchronize::Register()
 
 bool TCaseSynchronize::CopyOtherFile()
 {
-    {
-        auto held = ShouldFailStep("synch.open") ? nullptr : OpenFileExclusive(m_otherFile);
-        if (!held) {
-            m_status->Hide();
-            ErrorBox(FormatStr("An error occurred while trying to open the case file to synchronize with.  Please make "
-                               "sure this file is not currently in use and is not read-only.\n\nFile Name:  %s",
-                               m_otherFile.c_str()));
-            return false;
-        }
+    // Held alone until it is copied: a write meanwhile would tear the copy.
+    auto held = ShouldFailStep("synch.open") ? nullptr : OpenFileExclusive(m_otherFile);
+    if (!held) {
+        m_status->Hide();
+        ErrorBox(FormatStr("An error occurred while trying to open the case file to synchronize with.  Please make "
+                           "sure this file is not currently in use and is not read-only.\n\nFile Name:  %s",
+                           m_otherFile.c_str()));
+        return false;
     }
     m_copyFile = GetTempFile("lnt");
     if (m_copyFile.empty() || !CopyFileOver("synch.copy", m_otherFile, m_copyFile)) {

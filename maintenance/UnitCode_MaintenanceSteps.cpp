@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,6 +31,16 @@ bool ListHas(const std::string &list, const char *step)
 }
 
 } // namespace
+
+bool KeepAttributes(int fd, const struct stat &of)
+{
+    // Owner and group first: changing them may clear bits that the mode then
+    // sets. Only root may give a file away; others keep it and set the group,
+    // which they can when they belong to it.
+    if (fchown(fd, of.st_uid, of.st_gid) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), of.st_gid);
+    return fchmod(fd, of.st_mode & 07777) == 0;
+}
 
 void SetFailStep(const std::string &steps)
 {
@@ -63,12 +74,18 @@ bool CopyFileOver(const char *step, const std::string &source, const std::string
     if (fd < 0)
         return false;
     close(fd);
+    struct stat old;
+    const bool replacing = stat(dest.c_str(), &old) == 0;
     std::error_code ec;
     fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
     bool ok = !ec;
     if (ok) {
         const int out = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
         ok = out >= 0 && fsync(out) == 0;
+        // A file replaced keeps who may read and write it (a private temporary
+        // copy stays private, a shared case stays shared).
+        if (ok && replacing)
+            ok = KeepAttributes(out, old);
         if (out >= 0)
             close(out);
     }
@@ -118,13 +135,7 @@ void DeleteFileQuietly(const std::string &fileName)
 bool CompactInto(const std::string &source, const std::string &dest)
 {
     CheckFailStep("compact");
-    {
-        TDatabase db;
-        db.Open(source, TConnectMode::Shared);
-        TStatement st(db, "VACUUM INTO :Dest");
-        st.Bind("Dest", dest);
-        st.Execute();
-    }
+    VacuumInto(source, dest);
     return ShouldFailStep("compact.corrupt") || IsCompactCorrupt(dest);
 }
 
@@ -133,7 +144,7 @@ void CompactToTempFile(const std::string &source, const char *messageTemplate, s
     compacted = GetTempFile("LN");
     if (compacted.empty())
         throw EMaintenanceError(FormatStr(messageTemplate, "EOSError", "The temporary file cannot be created."));
-    DeleteFileQuietly(compacted);
+    // Compacted into the empty file made for it, which keeps its private mode.
     bool corrupt = false;
     try {
         corrupt = CompactInto(source, compacted);

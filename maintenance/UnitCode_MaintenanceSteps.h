@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 namespace lintara {
 
@@ -26,7 +27,8 @@ bool ShouldFailStep(const char *step);
 void CheckFailStep(const char *step);
 
 // File steps that honour the seam. All return false on failure and never throw.
-// Copies over whatever is at dest, which stays as it was until the copy is whole.
+// Copies over whatever is at dest, which stays as it was until the copy is
+// whole; a dest that was there keeps its mode, owner and group.
 bool CopyFileOver(const char *step, const std::string &source, const std::string &dest);
 // Copies to dest only when nothing is there yet.
 bool CopyFileToNew(const char *step, const std::string &source, const std::string &dest);
@@ -34,6 +36,9 @@ bool RenameFileStep(const char *step, const std::string &from, const std::string
 // Gives the file the second name `to` (a hard link; a rename where the file
 // system has none), so that a swap never leaves the first name empty.
 bool BackUpFileStep(const char *step, const std::string &from, const std::string &to);
+// Gives the open file the mode, owner and group of another (owner and group as
+// far as this user may); false when the mode could not be set.
+bool KeepAttributes(int fd, const struct stat &of);
 // Removes the file when it exists; a name that is empty is skipped.
 void DeleteFileQuietly(const std::string &fileName);
 
@@ -48,8 +53,10 @@ inline constexpr const char *kCompactCorruptionText =
 // "MSysCompactError" and the corruption text.
 void CompactToTempFile(const std::string &source, const char *messageTemplate, std::string &compacted);
 
-// Compacts source into dest (which must not exist) and reports whether the copy
-// holds the corruption marker; engine failures raise EDatabaseError.
+// Compacts source into dest (which must not exist, or be empty: an empty file
+// keeps its mode) and reports whether the copy holds the corruption marker;
+// engine failures raise EDatabaseError. The caller holds source alone, or it
+// is a private copy: the lock protocol is not asked.
 bool CompactInto(const std::string &source, const std::string &dest);
 
 } // namespace lintara

@@ -3,8 +3,10 @@
 #include "index/UnitCode_TranscriptIndex.h"
 #include "maintenance/UnitCode_MaintenanceSteps.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_Database.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <filesystem>
@@ -22,6 +24,9 @@ const char *kCompactTemplate = "An error occurred while trying to compact the te
 const char *kKeptMessage = "Lintara can complete the rebuild of the Word Index.  An error occurred while copying the "
                            "case file from the temporary folder.\n\nLintara was unable to rename the case file to its "
                            "original name.\n\nIt is now saved as:  %s";
+
+const char *kChangedMessage = "Lintara cannot rebuild the Word Index because the case file was changed while the "
+                              "index was rebuilt on its copy.  The case has been left as it was.";
 
 // A failure that has already been reported: only the silent abort remains.
 class EReported : public EAbort {};
@@ -87,7 +92,12 @@ void TReindexCase::SwapIn()
     m_status->SetStatusText("Backing up original case file");
     m_status->SetCancelConfirmation("");
     UI().ProcessMessages();
-    m_exclusive.reset();
+    // Held alone since the copy was made; a lock file removed under us could have let a write in.
+    if (!m_exclusive->Intact() || FileChangeCounter(m_caseFile) != m_changeCounter) {
+        m_status->Hide();
+        WarningBox(kChangedMessage);
+        throw EReported();
+    }
     const std::string folder = ExtractFileDir(std::filesystem::absolute(m_caseFile).string());
     m_backupFile = GetTempFileIn(folder, "lnt");
     DeleteFileQuietly(m_backupFile);
@@ -110,27 +120,27 @@ void TReindexCase::SwapIn()
     }
     DeleteFileQuietly(m_backupFile);
     m_backupFile.clear();
+    m_exclusive.reset();
     UI().ProcessMessages();
 }
 
 void TReindexCase::Run()
 {
-    if (ShouldFailStep("reindex.inuse") || IsFileInUse(m_caseFile)) {
-        WarningBox(kExclusiveMessage);
+    // Held alone from before the copy until the rebuilt copy is in place: a
+    // write in between would be lost with the file it went into.
+    std::string lockError;
+    m_exclusive = ShouldFailStep("reindex.inuse") ? nullptr : OpenFileExclusive(m_caseFile, &lockError);
+    if (!m_exclusive) {
+        WarningBox(lockError.empty() ? std::string(kExclusiveMessage) : lockError);
         throw EReported();
     }
+    RemoveStalePartialCopies(m_caseFile);
+    m_changeCounter = FileChangeCounter(m_caseFile);
     m_status->Show();
     m_status->SetStatusText("Copying case file to temporary folder");
     m_copyFile = GetTempFile("lnt");
     if (m_copyFile.empty() || !CopyFileOver("reindex.copy", m_caseFile, m_copyFile))
         throw EStepFailed();
-    CancelCheck();
-    m_exclusive = OpenFileExclusive(m_caseFile);
-    if (!m_exclusive) {
-        m_status->Hide();
-        WarningBox(kExclusiveMessage);
-        throw EReported();
-    }
     CancelCheck();
     ConnectCopy();
     m_status->SetStatusText("Deleting existing word index");

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<TExclusiveFile> m_exclusive;
     std::string m_copyFile;
     std::string m_backupFile;
+    long long m_changeCounter = -1;
     std::unique_ptr<TDataModule_Lintara> m_session;
     std::unique_ptr<IStatusForm> m_status;
 };

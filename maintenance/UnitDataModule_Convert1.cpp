@@ -209,8 +209,8 @@ bool TDataModule_Convert1::AskDestination()
 
 void TDataModule_Convert1::CompactWorkFile(const char *messageTemplate)
 {
+    // Compacted into the empty private file made for it.
     std::string temp = GetTempFile("lnt");
-    DeleteFileQuietly(temp);
     try {
         bool corrupt = false;
         try {

@@ -1,9 +1,11 @@
 #include "platform/UnitCode_CaseFileLock.h"
 
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,7 +133,19 @@ std::string SlotRecord(const std::string &computer, const std::string &login, co
     return c + '\t' + login + '\t' + instance;
 }
 
+int g_lockWaitSeconds = 0;
+
 } // namespace
+
+void SetLockWaitSeconds(int seconds)
+{
+    g_lockWaitSeconds = std::max(0, seconds);
+}
+
+int LockWaitSeconds()
+{
+    return g_lockWaitSeconds;
+}
 
 TCaseFileLock::~TCaseFileLock()
 {
@@ -151,6 +166,7 @@ TCaseFileLock::TResult TCaseFileLock::Acquire(const std::string &caseFile, bool 
     m_errno = 0;
     m_lockFile = LockFileName(caseFile);
     int busy = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(g_lockWaitSeconds);
     for (int attempt = 0; attempt < 20; ++attempt) {
         int err = 0;
         int fd = OpenLockFile(m_lockFile, caseFile, err);
@@ -168,8 +184,13 @@ TCaseFileLock::TResult TCaseFileLock::Acquire(const std::string &caseFile, bool 
             close(fd);
             if (removed)
                 continue;
-            if (++busy > 5)
-                return TResult::InUse;
+            if (++busy > 5) {
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return TResult::InUse;
+                usleep(100000); // --wait: until the holder is done or the time is up
+                attempt = 0;
+                continue;
+            }
             usleep(20000);
             continue;
         }
@@ -184,6 +205,16 @@ TCaseFileLock::TResult TCaseFileLock::Acquire(const std::string &caseFile, bool 
     if (m_fd < 0) {
         m_errno = EAGAIN;
         return TResult::Failed;
+    }
+    // Each name of a file has a lock file of its own: users of a second name
+    // would not see ours. Holding the mode byte, no maintenance run is under
+    // way, so the back-up names a killed one left are stale and can go.
+    if (!RemoveStaleBackupLinks(caseFile)) {
+        struct stat st;
+        if (stat(caseFile.c_str(), &st) == 0 && st.st_nlink > 1) {
+            Release();
+            return TResult::SecondName;
+        }
     }
     if (!withSlot)
         return TResult::Ok;
@@ -223,6 +254,26 @@ TCaseFileLock::TResult TCaseFileLock::TakeSlot()
     }
     m_errno = EUSERS;
     return TResult::Failed;
+}
+
+bool TCaseFileLock::Intact() const
+{
+    return m_fd >= 0 && SameFile(m_fd, m_lockFile);
+}
+
+std::string TCaseFileLock::UnwritableReason(const std::string &caseFile)
+{
+    const std::string lockFile = LockFileName(caseFile);
+    struct stat st;
+    if (lstat(lockFile.c_str(), &st) != 0 || access(lockFile.c_str(), W_OK) == 0)
+        return {};
+    if (st.st_uid == geteuid())
+        return "The lock file '" + lockFile + "' is not writable.";
+    std::string owner = std::to_string(st.st_uid);
+    if (const struct passwd *pw = getpwuid(st.st_uid))
+        owner = pw->pw_name;
+    return "The lock file '" + lockFile + "' belongs to user '" + owner +
+           "' and cannot be written by this user: ask that user or an administrator to remove it.";
 }
 
 void TCaseFileLock::Release()

@@ -20,12 +20,19 @@ struct TLockSlotInfo {
     bool Connected = false;
 };
 
+// How long a lock held by another user is tried again before giving up (the
+// command line's --wait); 0, the default, gives up at once.
+void SetLockWaitSeconds(int seconds);
+int LockWaitSeconds();
+
 class TCaseFileLock {
 public:
     // InUse: another user holds the file in a conflicting mode. ReadOnly: this
     // user cannot write the lock file or its folder, so cannot take part in the
-    // protocol. Failed: any other failure (no free slot, a system error).
-    enum class TResult { Ok, InUse, ReadOnly, Failed };
+    // protocol. SecondName: the case file has another name (a hard link), whose
+    // users would lock a lock file of their own. Failed: any other failure (no
+    // free slot, a system error).
+    enum class TResult { Ok, InUse, ReadOnly, SecondName, Failed };
 
     TCaseFileLock() = default;
     ~TCaseFileLock();
@@ -40,6 +47,12 @@ public:
     void Release();
     bool Held() const { return m_fd >= 0; }
     bool Exclusive() const { return m_exclusive; }
+    // False once the lock file this holder locked has been removed or replaced
+    // under it: others may then lock a new file unseen, so nothing may be written.
+    bool Intact() const;
+    // Why the lock file cannot be written by this user, naming its owner when
+    // that is someone else ("... belongs to user 'x'"); empty when it is writable.
+    static std::string UnwritableReason(const std::string &caseFile);
     // The system error behind the last ReadOnly or Failed.
     int LastErrno() const { return m_errno; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 
@@ -40,10 +41,8 @@ std::string GetTempFile(const std::string &prefix)
 
 std::string GetTempFileIn(const std::string &folder, const std::string &prefix)
 {
-    std::string dir = folder.empty() ? std::string(".") : folder;
-    if (dir.back() != '/')
-        dir += '/';
-    std::string tmpl = dir + prefix + "XXXXXX.tmp";
+    // The maker's process id in the name tells a killed run's leftovers (RemoveStaleTempFiles).
+    std::string tmpl = TempFileTemplate(folder, prefix);
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     int fd = mkstemps(buf.data(), 4);
@@ -151,12 +150,34 @@ bool IsFileInUse(const std::string &fileName)
     TCaseFileLock lock;
     // A lock file this user cannot take part in says nothing about the others: in use.
     auto r = lock.Acquire(fileName, true, false);
-    return r == TCaseFileLock::TResult::InUse || r == TCaseFileLock::TResult::ReadOnly;
+    return r == TCaseFileLock::TResult::InUse || r == TCaseFileLock::TResult::ReadOnly ||
+           r == TCaseFileLock::TResult::SecondName;
+}
+
+std::string LockFileUnwritableMessage(const std::string &caseFile)
+{
+    std::string reason = TCaseFileLock::UnwritableReason(caseFile);
+    if (!reason.empty())
+        return reason;
+    return "The lock file '" + TCaseFileLock::LockFileName(caseFile) +
+           "' or its folder cannot be written by this user.";
+}
+
+std::string SecondNameMessage(const std::string &caseFile)
+{
+    return "The case file '" + caseFile +
+           "' has more than one name (a hard link), so users of the other name could not see this one's locks. "
+           "Remove the other names and use the case by one name.";
 }
 
 TExclusiveFile::TExclusiveFile(std::unique_ptr<TCaseFileLock> lock) : m_lock(std::move(lock)) {}
 
 TExclusiveFile::~TExclusiveFile() = default;
+
+bool TExclusiveFile::Intact() const
+{
+    return m_lock && m_lock->Intact();
+}
 
 std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName, std::string *lockError)
 {
@@ -171,8 +192,9 @@ std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName, s
     const auto r = lock->Acquire(fileName, true, false);
     if (r != TCaseFileLock::TResult::Ok) {
         if (lockError && r == TCaseFileLock::TResult::ReadOnly)
-            *lockError = "The lock file '" + TCaseFileLock::LockFileName(fileName) +
-                         "' or its folder cannot be written by this user.";
+            *lockError = LockFileUnwritableMessage(fileName);
+        else if (lockError && r == TCaseFileLock::TResult::SecondName)
+            *lockError = SecondNameMessage(fileName);
         else if (lockError && r == TCaseFileLock::TResult::Failed)
             *lockError = "The lock file '" + TCaseFileLock::LockFileName(fileName) + "' could not be written (" +
                          std::strerror(lock->LastErrno()) + ").";

@@ -13,7 +13,8 @@ class TCaseFileLock;
 std::string GetTempFolder();
 // A new, empty, uniquely named file in the temporary folder ("lnt" by default).
 std::string GetTempFile(const std::string &prefix = "lnt");
-// A new unique empty file in the folder, named prefix + random + ".tmp"; empty on failure.
+// A new unique empty file (mode 0600) in the folder, named prefix + this
+// process's id + "-" + random + ".tmp"; empty on failure.
 std::string GetTempFileIn(const std::string &folder, const std::string &prefix);
 // The desktop folder, with a trailing slash.
 std::string GetDesktopFolder();
@@ -35,11 +36,20 @@ void WriteFileReplacing(const std::string &fileName, const std::string &bytes);
 // True when the file exists but cannot be had for reading and writing without sharing.
 bool IsFileInUse(const std::string &fileName);
 
+// Why this user cannot take part in a case's lock protocol (its lock file or
+// folder is not writable; the lock file's owner when that is someone else).
+std::string LockFileUnwritableMessage(const std::string &caseFile);
+// A case file with a second name (a hard link) is refused: each name would be
+// locked on its own.
+std::string SecondNameMessage(const std::string &caseFile);
+
 // Holds a file for this process alone; released when destroyed.
 class TExclusiveFile {
 public:
     explicit TExclusiveFile(std::unique_ptr<TCaseFileLock> lock);
     ~TExclusiveFile();
+    // False once the lock file was removed or replaced under this holder.
+    bool Intact() const;
     TExclusiveFile(const TExclusiveFile &) = delete;
     TExclusiveFile &operator=(const TExclusiveFile &) = delete;
 

@@ -1,9 +1,11 @@
 #include "store/UnitCode_Database.h"
 
 #include "platform/UnitCode_CaseFileLock.h"
+#include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -114,9 +116,12 @@ void TDatabase::Open(const std::string &fileName, TConnectMode mode)
         // others: the case is read-only for it.
         m_lock.reset();
         m_lastError = engine_error::ReadOnly2;
-        throw EDatabaseError("The lock file '" + TCaseFileLock::LockFileName(fileName) +
-                                 "' or its folder cannot be written by this user.",
-                             m_lastError);
+        throw EDatabaseError(LockFileUnwritableMessage(fileName), m_lastError);
+    }
+    if (r == TCaseFileLock::TResult::SecondName) {
+        m_lock.reset();
+        m_lastError = engine_error::Other;
+        throw EDatabaseError(SecondNameMessage(fileName), m_lastError);
     }
     if (r == TCaseFileLock::TResult::Failed) {
         int err = m_lock->LastErrno();
@@ -203,13 +208,36 @@ void TDatabase::Execute(const std::string &sql)
     m_lastError = 0;
 }
 
+void TDatabase::CheckLockIntact()
+{
+    if (!m_lock || m_lock->Intact())
+        return;
+    m_lastError = engine_error::ReadOnly2;
+    throw EDatabaseError("The lock file '" + TCaseFileLock::LockFileName(m_fileName) +
+                             "' was removed or replaced while the case was open, so other users can no longer see "
+                             "this change. Nothing more is written: close the case and open it again.",
+                         m_lastError);
+}
+
+bool TDatabase::LockIntact() const
+{
+    return !m_lock || m_lock->Intact();
+}
+
 void TDatabase::BeginTrans()
 {
+    CheckLockIntact();
     Execute("BEGIN IMMEDIATE");
 }
 
 void TDatabase::CommitTrans()
 {
+    try {
+        CheckLockIntact();
+    } catch (...) {
+        RollbackTrans();
+        throw;
+    }
     Execute("COMMIT");
 }
 
@@ -539,6 +567,48 @@ void TTransaction::Commit()
 }
 
 // ---------------------------------------------------------------------------
+
+void VacuumInto(const std::string &source, const std::string &dest)
+{
+    sqlite3 *db = nullptr;
+    // Read-write when it may be: a journal a crashed writer left must be rolled back first.
+    const int flags =
+        (access(source.c_str(), W_OK) == 0 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(source.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, dest.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK) {
+        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const int ext = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        throw EDatabaseError(FriendlyMessage(ext, msg), MapEngineError(ext, msg));
+    }
+    sqlite3_close(db);
+}
+
+long long FileChangeCounter(const std::string &fileName)
+{
+    unsigned char header[28];
+    FILE *f = std::fopen(fileName.c_str(), "rb");
+    if (!f)
+        return -1;
+    const size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (n != sizeof header)
+        return -1;
+    return (static_cast<long long>(header[24]) << 24) | (header[25] << 16) | (header[26] << 8) | header[27];
+}
 
 bool IsCompactCorrupt(const std::string &fileName)
 {

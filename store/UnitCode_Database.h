@@ -86,6 +86,8 @@ public:
     // Records and throws the current SQLite error.
     [[noreturn]] void RaiseError(int code, const std::string &context = {});
 
+    // Every write transaction first checks that the case's lock file is still
+    // the one this connection locked; a removed or replaced one refuses it.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -96,6 +98,11 @@ public:
 
     // One row per user of the file; an empty list on failure.
     std::vector<TUserRosterData> UserRoster() const;
+
+    // False once the lock file was removed or replaced under this connection.
+    bool LockIntact() const;
+    // Throws EDatabaseError (read-only) when the lock file is no longer intact.
+    void CheckLockIntact();
 
     // Milliseconds that a write waits for another connection before failing as locked.
     void SetBusyTimeout(int ms);
@@ -243,6 +250,12 @@ private:
 // Compacts a file into a new file and checks the result; throws EDatabaseError,
 // whose message is "MSysCompactError" when the new file is corrupt.
 void CompactDatabase(const std::string &source, const std::string &dest);
+// VACUUM INTO dest (missing or empty) straight through the engine, without the
+// lock protocol: for a caller that holds source alone or owns it.
+void VacuumInto(const std::string &source, const std::string &dest);
+// The engine's file change counter (header bytes 24-27), which every committed
+// write moves; -1 when the file cannot be read.
+long long FileChangeCounter(const std::string &fileName);
 // True when the compacted file is corrupt.
 bool IsCompactCorrupt(const std::string &fileName);
 

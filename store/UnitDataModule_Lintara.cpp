@@ -4,6 +4,7 @@
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
@@ -264,6 +265,7 @@ void TDataModule_Lintara::CloseConnection()
 {
     // Prepared statements belong to the connection: they go first.
     m_queryWordHitCount.reset();
+    m_indexCovered.reset();
     m_conn.Close();
 }
 
@@ -348,12 +350,47 @@ bool TDataModule_Lintara::IsWordIndexIncomplete()
     return (SelectInteger("PRAGMA user_version") & kIndexPassFlag) != 0;
 }
 
+static std::set<int> AllTranscriptIDs(TDatabase &db)
+{
+    std::set<int> ids;
+    TStatement st(db, "SELECT TranscriptID FROM Transcript");
+    while (st.Step())
+        ids.insert(static_cast<int>(st.Int(0)));
+    return ids;
+}
+
 void TDataModule_Lintara::SetWordIndexIncomplete(bool incomplete)
 {
     const int version = SelectInteger("PRAGMA user_version");
+    const bool marked = (version & kIndexPassFlag) != 0;
+    if (incomplete) {
+        if (!marked)
+            m_indexCovered = AllTranscriptIDs(m_conn);
+        else if (!m_indexCovered)
+            m_indexCovered.emplace(); // left incomplete by someone else: only our passes count
+    } else if (marked) {
+        const std::set<int> all = AllTranscriptIDs(m_conn);
+        const bool whole =
+            m_indexCovered && std::includes(m_indexCovered->begin(), m_indexCovered->end(), all.begin(), all.end());
+        if (!whole)
+            return;
+    }
+    if (!incomplete)
+        m_indexCovered.reset();
     const int wanted = incomplete ? (version | kIndexPassFlag) : (version & ~kIndexPassFlag);
     if (wanted != version)
         m_conn.Execute("PRAGMA user_version = " + std::to_string(wanted));
+}
+
+void TDataModule_Lintara::NoteTranscriptsIndexed(const std::vector<int> &transcriptIDs)
+{
+    if (!m_indexCovered)
+        m_indexCovered.emplace();
+    if (transcriptIDs.empty()) {
+        m_indexCovered->merge(AllTranscriptIDs(m_conn));
+        return;
+    }
+    m_indexCovered->insert(transcriptIDs.begin(), transcriptIDs.end());
 }
 
 bool TDataModule_Lintara::CreateCase(const std::string &fileName)
@@ -369,6 +406,7 @@ bool TDataModule_Lintara::CreateCase(const std::string &fileName)
     // The case is built under a temporary name in its folder and renamed into
     // place whole: a create that is killed or fails leaves no half-made case
     // under the name, and an existing file is never touched.
+    RemoveStaleCreatingFiles(fileName);
     const std::string temp = FormatStr("%s.%d-%08x.creating", fileName.c_str(), static_cast<int>(getpid()),
                                        static_cast<unsigned>(::lintara::NewRandomID()));
     if (FileExists(fileName) || !CopyFileNew(tmpl, temp)) {
@@ -625,6 +663,7 @@ void TDataModule_Lintara::CloseCase()
 bool TDataModule_Lintara::InsertCaseLock(TCaseLockKind kind)
 {
     try {
+        m_conn.CheckLockIntact();
         TStatement st(m_conn, "Insert Into CaseLock\n"
                               "(CaseLockID, AppInstanceID, ComputerName, LockDescription, CreationTimeStamp)\n"
                               "Values\n"
@@ -673,6 +712,19 @@ void TDataModule_Lintara::DeleteCaseLock()
 
 bool TDataModule_Lintara::AcquireCaseLock(TCaseLockKind kind)
 {
+    // With a wait (the command line's --wait), a live holder is waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LockWaitSeconds());
+    for (;;) {
+        if (TryAcquireCaseLock(kind))
+            return true;
+        if (m_lockErrorNumber != engine_error::DuplicateKey || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+bool TDataModule_Lintara::TryAcquireCaseLock(TCaseLockKind kind)
+{
     if (InsertCaseLock(kind))
         return true;
     if (m_lockErrorNumber == engine_error::ReadOnly || m_lockErrorNumber == engine_error::ReadOnly2)
@@ -698,6 +750,12 @@ bool TDataModule_Lintara::LockCase(TCaseLockKind kind)
     if (AcquireCaseLock(kind))
         return true;
     if (m_lockErrorNumber == engine_error::ReadOnly || m_lockErrorNumber == engine_error::ReadOnly2) {
+        try {
+            m_conn.CheckLockIntact();
+        } catch (const EDatabaseError &e) {
+            WarningBox(e.what());
+            return false;
+        }
         WarningBox(FormatStr(kReadOnlyMessage, m_lockErrorNumber));
         return false;
     }

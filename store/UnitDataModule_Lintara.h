@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,8 +127,14 @@ public:
     // An index pass records in the case that it is under way, and clears the
     // record in the transaction of its last write: a pass that was killed
     // leaves the index known to be incomplete.
+    // The record is cleared only when every transcript in the case is indexed:
+    // those there when the index was last known whole, and those that this
+    // program's passes indexed since. A transcript another writer slipped in
+    // meanwhile keeps the index incomplete.
     bool IsWordIndexIncomplete();
     void SetWordIndexIncomplete(bool incomplete);
+    // An index pass names the transcripts it indexes; none means all of them.
+    void NoteTranscriptsIndexed(const std::vector<int> &transcriptIDs);
 
     // Transcript records.
     bool LoadTranscript(TTranscriptData &data);
@@ -221,6 +228,7 @@ protected:
     void OfferIncompleteIndexRebuild();
     // Takes the case lock, taking over a stale one, without a message.
     bool AcquireCaseLock(TCaseLockKind kind);
+    bool TryAcquireCaseLock(TCaseLockKind kind);
     bool IsVersion1Case(int &caseID);
     void InitCaseData();
     void ReadCaseData();
@@ -251,6 +259,9 @@ protected:
     std::vector<TFactHighlight> m_highlightList;
     std::set<int> m_highlightedLines;
     int m_lockErrorNumber = 0;
+    // The transcripts known to be indexed while this program's pass has the
+    // index marked incomplete; none while it has not marked it.
+    std::optional<std::set<int>> m_indexCovered;
 };
 
 // The program's one data module.
