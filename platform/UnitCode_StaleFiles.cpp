@@ -67,7 +67,11 @@ bool IsRandomSuffix(std::string_view s)
 // "PREFIX<pid>-XXXXXX.tmp": the maker's pid, or -1 when the name is not ours.
 long TempFileMaker(std::string_view name)
 {
-    // A temporary copy's own lock file and journal go with it.
+    // A partial copy onto a temporary file (".NAME.XXXXXX"), its own lock file
+    // and its journal go with it.
+    if (name.size() > 8 && name.front() == '.' && name[name.size() - 7] == '.' &&
+        IsRandomSuffix(name.substr(name.size() - 6)))
+        name = name.substr(1, name.size() - 8);
     for (std::string_view suffix : {".lck", "-journal", "-wal", "-shm"})
         if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
             name.remove_suffix(suffix.size());
