@@ -349,6 +349,12 @@ bool TDataModule_Lintara::CheckCaseFile(const std::string &fileName)
         ErrorBox(kCaseFileNotFoundMessage);
         return false;
     }
+    // The engine fails to read it at the open, which says so with this warning.
+    if (access(fileName.c_str(), R_OK) != 0) {
+        UI().CloseSplash(0);
+        WarningBox(FormatStr(kReadOnlyMessage, engine_error::ReadOnly));
+        return false;
+    }
     const std::string why = WhyNotACase(fileName);
     if (why.empty())
         return true;

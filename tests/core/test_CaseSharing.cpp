@@ -467,6 +467,36 @@ TEST_F(CaseSharing, CaseThatCannotBeWrittenGivesTheReadOnlyMessage)
     }
 }
 
+TEST_F(CaseSharing, ACaseThisUserCannotReadIsRefusedBeforeTheOpenWithTheOpensMessage)
+{
+    std::optional<TTeam> team;
+    if (geteuid() == 0) {
+        team = MakeTeam();
+        if (!team) {
+            GTEST_SKIP() << "running as root without useradd/setpriv: no user the permissions apply to";
+        }
+    }
+    std::string file = NewCase("private.ln2");
+    chmod(file.c_str(), team ? 0600 : 0200); // not for the team member, or write-only for this user
+    const char *kReadOnly3051 = "Lintara cannot open the selected case.  Make sure the file is not read-only and you "
+                                "have read-write access to it.  Error #3051.";
+    if (team) {
+        TInstance check(file, -2, team->As(1));
+        EXPECT_EQ(check.Status(), "REFUSED");
+        EXPECT_EQ(check.Messages(), kReadOnly3051);
+        TInstance opener(file, -1, team->As(1));
+        EXPECT_EQ(opener.Status(), "FAILED");
+        EXPECT_EQ(opener.Messages(), kReadOnly3051) << "the open says the same";
+    } else {
+        EXPECT_FALSE(TDataModule_Lintara::CheckCaseFile(file));
+        EXPECT_EQ(ui.LastMessage(), kReadOnly3051);
+        ui.ClearMessages();
+        TDataModule_Lintara dm;
+        EXPECT_FALSE(dm.OpenCase(file));
+        EXPECT_EQ(ui.LastMessage(), kReadOnly3051) << "the open says the same";
+    }
+}
+
 namespace {
 struct TTakeOverStep : TDataModule_Lintara {
     using TDataModule_Lintara::DeleteStaleCaseLock;
