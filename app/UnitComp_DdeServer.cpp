@@ -2,6 +2,7 @@
 
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_LocalRequest.h"
+#include "platform/UnitCode_PrivateFolder.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <QLocalServer>
@@ -50,6 +51,9 @@ bool TDdeServer::Listen()
 {
     if (m_server->isListening())
         return true;
+    // No folder of this user's own: no channel rather than one others can reach.
+    if (m_socketPath.isEmpty())
+        return false;
     if (LocalServerAnswers(m_socketPath.toStdString()))
         return false;
     // A socket file left by a crashed server answers nobody; take its place.

@@ -24,7 +24,8 @@ public:
     explicit TDdeServer(IDdeServiceHost &host, const QString &socketPath = {}, QObject *parent = nullptr);
     ~TDdeServer() override;
 
-    // False when the socket is held by another live server.
+    // False when the socket is held by another live server, or when this user
+    // has no private folder for it.
     bool Listen();
 
 private:

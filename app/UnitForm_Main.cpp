@@ -624,6 +624,10 @@ void TForm_Main::SetStatusCaret(const std::string &text)
 bool TForm_Main::DoOpenCase(const std::string &fileName)
 {
     TWaitCursor wait;
+    // A file that is no case must not cost the user the case that is open (a
+    // request-channel macro can name any file).
+    if (!TDataModule_Lintara::CheckCaseFile(fileName))
+        return false;
     DoCloseCase();
     UI().ProcessMessages();
     NotifyTaskPanes(UM_CASEOPENING);

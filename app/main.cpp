@@ -111,6 +111,9 @@ int main(int argc, char **argv)
         return 0;
     ComputerName();
     AppInstanceID();
+    // Then neither the other instances nor Corvane's scripts can reach this one.
+    if (std::string problem; TInstanceChannel::SocketFolder(&problem).empty())
+        std::cerr << "lintara: " << problem << "\n";
     TInstanceChannel::Start();
 
     QApplication app(argc, argv);

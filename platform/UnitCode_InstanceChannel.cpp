@@ -1,6 +1,7 @@
 #include "platform/UnitCode_InstanceChannel.h"
 
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_PrivateFolder.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,6 +28,7 @@ namespace {
 std::mutex g_mutex;
 std::map<const void *, std::pair<int, std::string>> g_openCases;
 int g_listenFd = -1;
+std::string g_socketPath;
 int g_wakePipe[2] = {-1, -1};
 std::thread g_thread;
 std::atomic<bool> g_running{false};
@@ -59,20 +62,11 @@ void WriteAll(int fd, const std::string &s)
     }
 }
 
-// Only a peer of the same user may ask.
-bool SameUserPeer(int fd)
-{
-    struct ucred cred;
-    socklen_t len = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == getuid();
-}
-
 void Serve(int client)
 {
     std::string line;
-    if (SameUserPeer(client) && ReadLine(client, line, 2000)) {
+    // Only a peer of the same user may ask.
+    if (PeerIsSameUser(client) && ReadLine(client, line, 2000)) {
         // "CHECK <CaseID> <path>"
         int answer = 0;
         if (StartsWith(line, "CHECK ")) {
@@ -110,30 +104,50 @@ void Loop()
     }
 }
 
-std::string OwnSocketPath()
+std::string HomeFolder()
 {
-    return TInstanceChannel::SocketFolder() + AppInstanceID();
+    if (const char *home = std::getenv("HOME"); home && *home == '/')
+        return home;
+    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return pw->pw_dir;
+    return {};
 }
 
 } // namespace
 
-std::string TInstanceChannel::SocketFolder()
+std::string TInstanceChannel::SocketFolder(std::string *problem)
 {
-    std::string base;
-    if (const char *rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt)
-        base = rt;
-    else
-        base = "/tmp";
-    std::string dir = base + "/lintara-" + std::to_string(getuid()) + "/";
-    mkdir(dir.c_str(), 0700);
-    return dir;
+    const char *rt = std::getenv("XDG_RUNTIME_DIR");
+    const std::string first = std::string(rt && *rt ? rt : "/tmp") + "/lintara-" + std::to_string(getuid());
+    std::string why;
+    if (UsePrivateFolder(first, why))
+        return first + "/";
+    // Any user can make that name in /tmp before us. Every instance of this user
+    // meets the same refusal and so agrees on the same second folder.
+    std::string reasons = why;
+    if (const std::string home = HomeFolder(); !home.empty()) {
+        mkdir((home + "/.cache").c_str(), 0700);
+        mkdir((home + "/.cache/lintara").c_str(), 0700);
+        const std::string second = home + "/.cache/lintara/run";
+        if (UsePrivateFolder(second, why))
+            return second + "/";
+        reasons += " " + why;
+    }
+    if (problem)
+        *problem = "The request channel has no folder that only this user can use. " + reasons;
+    return {};
 }
 
 void TInstanceChannel::Start()
 {
     if (g_running)
         return;
-    std::string path = OwnSocketPath();
+    // Without a private folder this instance cannot be asked: it then answers
+    // nobody rather than anyone.
+    const std::string folder = SocketFolder();
+    if (folder.empty())
+        return;
+    const std::string path = folder + AppInstanceID();
     sockaddr_un addr;
     if (!MakeSocketAddress(path, addr))
         return;
@@ -152,6 +166,7 @@ void TInstanceChannel::Start()
         return;
     }
     g_listenFd = fd;
+    g_socketPath = path;
     g_running = true;
     g_thread = std::thread(Loop);
     static bool registered = false;
@@ -174,7 +189,8 @@ void TInstanceChannel::Stop()
     close(g_wakePipe[0]);
     close(g_wakePipe[1]);
     g_listenFd = g_wakePipe[0] = g_wakePipe[1] = -1;
-    unlink(OwnSocketPath().c_str());
+    unlink(g_socketPath.c_str());
+    g_socketPath.clear();
 }
 
 bool TInstanceChannel::Listening()
@@ -202,7 +218,9 @@ int TInstanceChannel::Answer(int caseID, const std::string &canonicalPath)
 
 bool TInstanceChannel::AskOthers(int caseID, const std::string &canonicalPath)
 {
-    std::string folder = SocketFolder();
+    const std::string folder = SocketFolder();
+    if (folder.empty())
+        return false;
     DIR *d = opendir(folder.c_str());
     if (!d)
         return false;
@@ -227,6 +245,11 @@ bool TInstanceChannel::AskOthers(int caseID, const std::string &canonicalPath)
             // Nobody listens there any more: the instance is gone.
             if (errno == ECONNREFUSED)
                 unlink(path.c_str());
+            close(fd);
+            continue;
+        }
+        // The case's path goes to this user's instances only, and only theirs is an answer.
+        if (!PeerIsSameUser(fd)) {
             close(fd);
             continue;
         }

@@ -4,7 +4,8 @@
 // path, and the answer 999 means "I have it open". The listener runs on its
 // own thread and answers from the cases the instance's data modules published.
 // Whether a lock holder is alive is told by the case-file lock, not by this
-// question: sockets are per user and per runtime folder.
+// question: sockets are per user and per runtime folder. Questions and answers
+// pass only between processes of this user, in a folder only it can use.
 #pragma once
 
 #include <sys/un.h>
@@ -28,8 +29,10 @@ public:
     static void PublishOpenCase(const void *owner, int caseID, const std::string &canonicalPath);
     // True when another live instance answers 999 for this case.
     static bool AskOthers(int caseID, const std::string &canonicalPath);
-    // The per-user folder of the sockets.
-    static std::string SocketFolder();
+    // The per-user folder of the sockets, with a trailing slash: lintara-<uid>
+    // in XDG_RUNTIME_DIR (or /tmp), or $HOME/.cache/lintara/run when that one
+    // is not this user's alone. Empty when neither is; problem then says why.
+    static std::string SocketFolder(std::string *problem = nullptr);
     // The answer this instance gives to a question.
     static int Answer(int caseID, const std::string &canonicalPath);
 };

@@ -1,6 +1,7 @@
 #include "platform/UnitCode_LocalRequest.h"
 
 #include "platform/UnitCode_InstanceChannel.h"
+#include "platform/UnitCode_PrivateFolder.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <cerrno>
@@ -38,16 +39,24 @@ bool ParseLength(const std::string &text, std::size_t &value)
     return true;
 }
 
-// A connected socket, or -1 when nobody listens.
-int ConnectTo(const std::string &socketPath)
+// A socket connected to a server of this user, or -1 when nobody listens or
+// the one who does runs as another user (then foreign is set): its answers
+// would be forged and our request would tell it the user's cases.
+int ConnectTo(const std::string &socketPath, bool *foreign = nullptr)
 {
     sockaddr_un addr;
-    if (!MakeSocketAddress(socketPath, addr))
+    if (socketPath.empty() || !MakeSocketAddress(socketPath, addr))
         return -1;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    if (!PeerIsSameUser(fd)) {
+        if (foreign)
+            *foreign = true;
         close(fd);
         return -1;
     }
@@ -181,16 +190,8 @@ TLocalRequestParser::TState TLocalRequestParser::Feed(const char *data, std::siz
 
 std::string ServiceSocketPath(const std::string &service)
 {
-    return TInstanceChannel::SocketFolder() + "service-" + LowerCaseAscii(service);
-}
-
-bool PeerIsSameUser(int socketFD)
-{
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    if (getsockopt(socketFD, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == geteuid();
+    const std::string folder = TInstanceChannel::SocketFolder();
+    return folder.empty() ? std::string() : folder + "service-" + LowerCaseAscii(service);
 }
 
 bool LocalServerAnswers(const std::string &socketPath)
@@ -205,9 +206,11 @@ bool LocalServerAnswers(const std::string &socketPath)
 TLocalRequestResult SendLocalRequest(const std::string &socketPath, const TLocalRequest &request, int timeoutMs)
 {
     TLocalRequestResult result;
-    int fd = ConnectTo(socketPath);
+    bool foreign = false;
+    int fd = ConnectTo(socketPath, &foreign);
     if (fd < 0) {
-        result.Payload = "No server answers on " + socketPath + ".";
+        result.Payload = foreign ? "Refused: the server on " + socketPath + " runs as another user."
+                                 : "No server answers on " + socketPath + ".";
         return result;
     }
     result.Connected = true;
@@ -242,6 +245,12 @@ TLocalRequestResult SendLocalRequest(const std::string &socketPath, const TLocal
 TLocalRequestResult SendServiceRequest(const std::string &service, const TLocalRequest &request,
                                        const std::string &program, int startTimeoutMs)
 {
+    std::string problem;
+    if (TInstanceChannel::SocketFolder(&problem).empty()) {
+        TLocalRequestResult r;
+        r.Payload = problem;
+        return r;
+    }
     const std::string path = ServiceSocketPath(service);
     if (!LocalServerAnswers(path)) {
         if (!StartDetached(program, "/quick")) {

@@ -48,14 +48,12 @@ private:
 };
 
 // The socket of a service for this user: the service name is matched in any
-// letter case, so the name is folded to lower case.
+// letter case, so the name is folded to lower case. Empty when this user has
+// no private folder for it (TInstanceChannel::SocketFolder).
 std::string ServiceSocketPath(const std::string &service);
 
-// Whether the process at the other end of a connected Unix socket runs as this user.
-bool PeerIsSameUser(int socketFD);
-
 struct TLocalRequestResult {
-    bool Connected = false; // false: nobody listens on the socket
+    bool Connected = false; // false: nobody of this user listens on the socket
     bool Ok = false;        // the server answered OK
     std::string Payload;    // the reply, or the error text
 };
@@ -64,7 +62,7 @@ struct TLocalRequestResult {
 TLocalRequestResult SendLocalRequest(const std::string &socketPath, const TLocalRequest &request,
                                      int timeoutMs = 30000);
 
-// Whether a server accepts connections on the socket.
+// Whether a server of this user accepts connections on the socket.
 bool LocalServerAnswers(const std::string &socketPath);
 
 // The client of `lintara --dde`: sends the request to the service; when nobody

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +44,9 @@ TDataModule_Lintara::TIndexServices g_indexServices;
 TDataModule_Lintara::TSearchServices g_searchServices;
 TDataModule_Lintara::TVersion1Converter g_version1Converter;
 
+const char *kCaseFileNotFoundMessage = "Lintara cannot find the selected case file.";
+// A case file, or a version-1 one that the open converts, has one of these tables.
+const char *kCaseTablesQuery = "SELECT Count(*) FROM sqlite_master WHERE type='table' AND name IN ('CaseData','Case')";
 const char *kOpenedExclusivelyMessage =
     "You are attempting to open a case that is currently opened exclusively.\n\nPlease try again when the case is "
     "available.  Error #%d.";
@@ -279,7 +283,7 @@ void TDataModule_Lintara::PrepareQueries()
 bool TDataModule_Lintara::OpenCase(const std::string &fileName)
 {
     if (!FileExists(fileName)) {
-        ErrorBox("Lintara cannot find the selected case file.");
+        ErrorBox(kCaseFileNotFoundMessage);
         return false;
     }
     if (!ConnectCase(fileName, false))
@@ -294,6 +298,72 @@ bool TDataModule_Lintara::OpenCase(const std::string &fileName)
         ErrorBox(e.what());
     }
     return true;
+}
+
+namespace {
+
+// Why the regular file is no case, as opening it would say; empty when it is
+// one, or when that cannot be told now.
+std::string WhyNotACase(const std::string &fileName)
+{
+    // Read through a descriptor of what is checked: the name may change under us.
+    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return FormatStr("The file cannot be read (%s).", std::strerror(errno));
+    struct stat st;
+    static const char kHeader[16] = "SQLite format 3"; // with its NUL, as the engine writes it
+    char header[sizeof kHeader] = {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t n = regular ? pread(fd, header, sizeof header, 0) : -1;
+    close(fd);
+    if (!regular)
+        return "The file is not a Lintara case file.";
+    // An empty file is an empty database to the engine: its tables decide, as at the open.
+    if (n != 0 && (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kHeader, sizeof header) != 0))
+        return FormatStr("The file is not a Lintara case file, or it is damaged (%s).", sqlite3_errstr(SQLITE_NOTADB));
+
+    // The tables that AfterConnect asks for, read without the case-file lock
+    // and without waiting: a busy file is left to the open.
+    sqlite3 *db = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(db, kCaseTablesQuery, -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 0)
+            why = "The file is not a Lintara case file.";
+        else if ((rc & 0xFF) == SQLITE_NOTADB)
+            why = FormatStr("The file is not a Lintara case file, or it is damaged (%s).", sqlite3_errmsg(db));
+        else if ((rc & 0xFF) == SQLITE_CORRUPT)
+            why = FormatStr("The case file is damaged (%s).", sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return why;
+}
+
+} // namespace
+
+bool TDataModule_Lintara::CheckCaseFile(const std::string &fileName)
+{
+    if (!FileExists(fileName)) {
+        ErrorBox(kCaseFileNotFoundMessage);
+        return false;
+    }
+    // The engine fails to read it at the open, which says so with this warning.
+    if (access(fileName.c_str(), R_OK) != 0) {
+        UI().CloseSplash(0);
+        WarningBox(FormatStr(kReadOnlyMessage, engine_error::ReadOnly));
+        return false;
+    }
+    const std::string why = WhyNotACase(fileName);
+    if (why.empty())
+        return true;
+    UI().CloseSplash(0);
+    const EDatabaseError error(why, engine_error::Other);
+    ErrorBoxFmt(kOpenCaseErrorMessage, fileName.c_str(), engine_error::Other, ExceptionClassName(error), error.what());
+    return false;
 }
 
 void TDataModule_Lintara::RemoveIncompleteTranscripts()
@@ -448,7 +518,7 @@ void TDataModule_Lintara::AfterCaseCreated()
 void TDataModule_Lintara::AfterConnect()
 {
     // Only case files go on; a version-1 case is recognised by the open-error handling.
-    TStatement check(m_conn, "SELECT Count(*) FROM sqlite_master WHERE type='table' AND name IN ('CaseData','Case')");
+    TStatement check(m_conn, kCaseTablesQuery);
     const bool isCase = check.Step() && check.Int(0) > 0;
     check.Reset(); // its read lock must not outlive it: the write below would wait on us
     if (!isCase) {

@@ -83,6 +83,12 @@ public:
 
     // Lifecycle.
     bool OpenCase(const std::string &fileName);
+    // Whether the file is a case that OpenCase can take, found without a
+    // connection, so that a window can keep its open case when the answer is
+    // no: a missing file, or one that is not a case database, is reported as
+    // OpenCase reports it and gives false. A case that cannot be read at this
+    // moment (another user is writing it) passes: OpenCase waits for it.
+    static bool CheckCaseFile(const std::string &fileName);
     bool CreateCase(const std::string &fileName);
     void CloseCase();
     bool ConnectCase(const std::string &fileName, bool isNew);

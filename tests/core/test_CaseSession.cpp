@@ -5,6 +5,7 @@
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "tests/support/MaintenanceSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include "platform/UnitCode_StringUtils.h"
@@ -171,6 +172,73 @@ TEST_F(CaseSession, OpenErrorsShowTheirMessagesAndWriteNothing)
         EXPECT_EQ(ReadFile(file), b.content);
         EXPECT_FALSE(fs::exists(file + ".lck"));
     }
+}
+
+TEST_F(CaseSession, CheckingAFileTellsWhatTheOpenWouldSayAndTouchesNothing)
+{
+    const std::string notes = dir.File("notes.db");
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(notes.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "Create Table Notes (Text)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    fs::create_directory(dir.File("folder.ln2"));
+    WriteFile(dir.File("empty.ln2"), "");
+    WriteFile(dir.File("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+    const char *kNotADatabase = "The file is not a Lintara case file, or it is damaged (file is not a database).";
+    const struct {
+        std::string file;
+        const char *message; // after "Message:  "; null: the missing-file error
+    } bad[] = {{dir.File("missing.ln2"), nullptr},
+               {dir.File("folder.ln2"), nullptr},
+               {dir.File("passwd"), kNotADatabase},
+               {dir.File("empty.ln2"), "The file is not a Lintara case file."},
+               {notes, "The file is not a Lintara case file."}};
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b.file);
+        const std::string before = fs::is_regular_file(b.file) ? ReadFile(b.file) : std::string();
+        ui.ClearMessages();
+        EXPECT_FALSE(TDataModule_Lintara::CheckCaseFile(b.file));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].Icon, TMsgIcon::Error);
+        const std::string said = ui.LastMessage();
+        EXPECT_EQ(said, b.message ? FormatStr("Lintara has encountered an error while trying to open this case.\n\n"
+                                              "If you continue to have this problem, please contact our Technical "
+                                              "Support team and reference error code OC-2.\n\nFile Name:  %s\n\n"
+                                              "Error (-1):  EDatabaseError\nMessage:  %s",
+                                              b.file.c_str(), b.message)
+                                  : "Lintara cannot find the selected case file.");
+        TDataModule_Lintara dm;
+        ui.ClearMessages();
+        EXPECT_FALSE(dm.OpenCase(b.file));
+        EXPECT_EQ(ui.LastMessage(), said) << "the open says the same";
+        if (!before.empty()) {
+            EXPECT_EQ(ReadFile(b.file), before);
+        }
+        EXPECT_FALSE(fs::exists(b.file + ".lck"));
+    }
+
+    // Cases pass: this version's, a version-1 case (the open converts it), and one
+    // that another user is writing right now (the open waits for it).
+    std::string file = dir.File("good.ln2");
+    {
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.CreateCase(file));
+    }
+    const std::string old = dir.File("old.lnt");
+    MakeVersion1Case(old);
+    fs::copy_file(file, dir.File("busy.ln2"));
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("busy.ln2").c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "Begin Exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    ui.ClearMessages();
+    for (const std::string &f : {file, old, dir.File("busy.ln2")})
+        EXPECT_TRUE(TDataModule_Lintara::CheckCaseFile(f)) << f;
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+    EXPECT_FALSE(fs::exists(file + ".lck"));
+    sqlite3_exec(writer, "Rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
 }
 
 TEST_F(CaseSession, ReadOnlyFileGivesTheReadOnlyWarning)

@@ -1,8 +1,11 @@
 // Several users on one case, with real processes as users run them: other OS
-// users, other host names, other environments, crashed holders.
+// users, other host names, other environments, crashed holders, and another
+// user's process on the request channel.
 #include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
+#include "platform/UnitCode_LocalRequest.h"
+#include "platform/UnitCode_PrivateFolder.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -17,7 +20,9 @@
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,16 +50,16 @@ struct TLaunch {
     std::vector<std::pair<std::string, std::optional<std::string>>> Env;
 };
 
-// A program instance in its own process (tests/support/LockHolder.cpp). Its first
-// line says what became of it; a refused or failed one goes on with the messages
-// it was shown and exits.
-class TInstance {
+// A program of the tests in its own process, started as the launch says, its
+// standard output read line by line.
+class TChild {
 public:
-    TInstance(const std::string &caseFile, int kind, const TLaunch &launch = {})
+    TChild(std::vector<std::string> args, const TLaunch &launch = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
             return;
+        args.insert(args.begin(), launch.Prefix.begin(), launch.Prefix.end());
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], 1);
@@ -65,10 +70,6 @@ public:
                 else
                     unsetenv(name.c_str());
             }
-            std::vector<std::string> args = launch.Prefix;
-            args.push_back(LockHolderPath());
-            args.push_back(caseFile);
-            args.push_back(std::to_string(kind));
             std::vector<char *> argv;
             argv.reserve(args.size() + 1);
             for (auto &a : args)
@@ -79,23 +80,16 @@ public:
         }
         close(fds[1]);
         m_out = fds[0];
-        m_status = ReadLine();
-        if (m_status != "LOCKED" && m_status != "OPEN")
-            ReadRest();
     }
-    ~TInstance()
+    ~TChild()
     {
         Kill();
         if (m_out >= 0)
             close(m_out);
     }
-    TInstance(const TInstance &) = delete;
-    TInstance &operator=(const TInstance &) = delete;
+    TChild(const TChild &) = delete;
+    TChild &operator=(const TChild &) = delete;
 
-    // "LOCKED", "OPEN", "REFUSED", "FAILED", or empty when it said nothing.
-    const std::string &Status() const { return m_status; }
-    // The messages of a refused or failed instance, one per line.
-    const std::string &Messages() const { return m_rest; }
     void Kill()
     {
         if (m_pid > 0) {
@@ -103,14 +97,6 @@ public:
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
         }
-    }
-
-private:
-    // Bounded: a hung instance fails the test instead of hanging it.
-    bool ReadByte(char &c)
-    {
-        pollfd p{m_out, POLLIN, 0};
-        return poll(&p, 1, 30000) > 0 && read(m_out, &c, 1) == 1;
     }
     std::string ReadLine()
     {
@@ -120,21 +106,55 @@ private:
             line += c;
         return line;
     }
-    void ReadRest()
+    // Everything it prints until it ends, without the last line end.
+    std::string ReadRest()
     {
+        std::string rest;
         char c;
         while (ReadByte(c))
-            m_rest += c;
-        if (!m_rest.empty() && m_rest.back() == '\n')
-            m_rest.pop_back();
+            rest += c;
+        if (!rest.empty() && rest.back() == '\n')
+            rest.pop_back();
         if (m_pid > 0) {
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
         }
+        return rest;
+    }
+
+private:
+    // Bounded: a hung program fails the test instead of hanging it.
+    bool ReadByte(char &c)
+    {
+        pollfd p{m_out, POLLIN, 0};
+        return m_out >= 0 && poll(&p, 1, 30000) > 0 && read(m_out, &c, 1) == 1;
     }
 
     pid_t m_pid = -1;
     int m_out = -1;
+};
+
+// A program instance in its own process (tests/support/LockHolder.cpp). Its first
+// line says what became of it; a refused or failed one goes on with the messages
+// it was shown and exits.
+class TInstance {
+public:
+    TInstance(const std::string &caseFile, int kind, const TLaunch &launch = {})
+        : m_child({LockHolderPath(), caseFile, std::to_string(kind)}, launch)
+    {
+        m_status = m_child.ReadLine();
+        if (m_status != "LOCKED" && m_status != "OPEN")
+            m_rest = m_child.ReadRest();
+    }
+
+    // "LOCKED", "OPEN", "REFUSED", "FAILED", or empty when it said nothing.
+    const std::string &Status() const { return m_status; }
+    // The messages of a refused or failed instance, one per line.
+    const std::string &Messages() const { return m_rest; }
+    void Kill() { m_child.Kill(); }
+
+private:
+    TChild m_child;
     std::string m_status;
     std::string m_rest;
 };
@@ -447,6 +467,36 @@ TEST_F(CaseSharing, CaseThatCannotBeWrittenGivesTheReadOnlyMessage)
     }
 }
 
+TEST_F(CaseSharing, ACaseThisUserCannotReadIsRefusedBeforeTheOpenWithTheOpensMessage)
+{
+    std::optional<TTeam> team;
+    if (geteuid() == 0) {
+        team = MakeTeam();
+        if (!team) {
+            GTEST_SKIP() << "running as root without useradd/setpriv: no user the permissions apply to";
+        }
+    }
+    std::string file = NewCase("private.ln2");
+    chmod(file.c_str(), team ? 0600 : 0200); // not for the team member, or write-only for this user
+    const char *kReadOnly3051 = "Lintara cannot open the selected case.  Make sure the file is not read-only and you "
+                                "have read-write access to it.  Error #3051.";
+    if (team) {
+        TInstance check(file, -2, team->As(1));
+        EXPECT_EQ(check.Status(), "REFUSED");
+        EXPECT_EQ(check.Messages(), kReadOnly3051);
+        TInstance opener(file, -1, team->As(1));
+        EXPECT_EQ(opener.Status(), "FAILED");
+        EXPECT_EQ(opener.Messages(), kReadOnly3051) << "the open says the same";
+    } else {
+        EXPECT_FALSE(TDataModule_Lintara::CheckCaseFile(file));
+        EXPECT_EQ(ui.LastMessage(), kReadOnly3051);
+        ui.ClearMessages();
+        TDataModule_Lintara dm;
+        EXPECT_FALSE(dm.OpenCase(file));
+        EXPECT_EQ(ui.LastMessage(), kReadOnly3051) << "the open says the same";
+    }
+}
+
 namespace {
 struct TTakeOverStep : TDataModule_Lintara {
     using TDataModule_Lintara::DeleteStaleCaseLock;
@@ -467,4 +517,111 @@ TEST_F(CaseSharing, TakingOverAStaleLockNeverRemovesAFreshOne)
     slow.DeleteStaleCaseLock(seen);
     EXPECT_EQ(slow.ReadCaseLock().LockDescription, "synchronizing with another case") << "the fresh lock stays";
     fast.UnlockCase(TCaseLockKind::lkSynchronize);
+}
+
+namespace {
+
+// Sends the text on the socket and reads the first line of the answer.
+std::string AskSocket(const std::string &path, const std::string &text)
+{
+    sockaddr_un addr;
+    if (!MakeSocketAddress(path, addr))
+        return "<path too long>";
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return "<no connection>";
+    }
+    (void)!send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    std::string line;
+    char c;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 5000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    close(fd);
+    return line;
+}
+
+} // namespace
+
+TEST_F(CaseSharing, AnotherUsersProcessOnTheRequestChannelIsNeitherToldNorBelieved)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another user";
+    const std::string nobody = "65534";
+    // A /tmp of its own: anyone may make a folder in it, nobody may move another's.
+    const fs::path tmp = dir.Path() / "tmp";
+    fs::create_directory(tmp);
+    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+    const fs::path home = dir.Path() / "home";
+    fs::create_directory(home);
+    const std::string first = (tmp / ("lintara-" + std::to_string(getuid()))).string();
+    const std::string second = (home / ".cache/lintara/run").string();
+    const std::string squatterSocket = "/{0BAD0BAD-0000-4000-8000-000000000000}";
+    const TLaunch sameUser{{}, {{"XDG_RUNTIME_DIR", tmp.string()}, {"HOME", home.string()}}};
+
+    struct {
+        const char *name;
+        bool squatFolder; // the other user made the folder; otherwise it put its sockets into ours
+    } cases[] = {{"the folder made first by another user", true}, {"another user's sockets in our folder", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(first);
+        fs::remove_all(second);
+        std::string problem;
+        if (!c.squatFolder) {
+            ASSERT_TRUE(UsePrivateFolder(first, problem)) << problem;
+        }
+        TChild squatter({SquatterPath(), nobody, first});
+        ASSERT_EQ(squatter.ReadLine(), "READY");
+        // What it would tell whoever asks it.
+        ASSERT_EQ(AskSocket(first + squatterSocket, "CHECK 1 /any.ln2\n"), "999");
+
+        // This process becomes an instance of the user in that environment.
+        const std::string ours = (c.squatFolder ? second : first) + "/";
+        {
+            TEnvScope env;
+            env.Set("XDG_RUNTIME_DIR", tmp.c_str());
+            env.Set("HOME", home.c_str());
+            TInstanceChannel::Stop();
+            TInstanceChannel::Start();
+            EXPECT_EQ(TInstanceChannel::SocketFolder(), ours);
+            EXPECT_TRUE(fs::is_socket(ours + AppInstanceID()));
+            EXPECT_EQ(ServiceSocketPath("Lintara"), ours + "service-lintara");
+
+            std::string file = NewCase(c.squatFolder ? "squatted.ln2" : "sockets.ln2");
+            TDataModule_Lintara dm;
+            ASSERT_TRUE(dm.OpenCase(file));
+            // A crashed holder that the lock file no longer names: only an answer on
+            // the channel can keep it alive.
+            dm.ExecSQL("Insert Into CaseLock Values (1, '{DEAD}', '" + ComputerName() +
+                       "', 'importing transcripts', '2026-01-01 00:00:00')");
+            // This user's other instance still finds this one, which has the case open.
+            TInstance other(file, static_cast<int>(TCaseLockKind::lkImportTranscripts), sameUser);
+            EXPECT_EQ(other.Status(), "REFUSED");
+            EXPECT_EQ(other.Messages(), LockedMessage("importing transcripts", ComputerName()));
+            // No other instance of this user has it open: the squatter's 999 is not believed.
+            ui.ClearMessages();
+            EXPECT_TRUE(dm.LockCase(TCaseLockKind::lkImportTranscripts)) << ui.LastMessage();
+            dm.UnlockCase(TCaseLockKind::lkImportTranscripts);
+
+            // Nor is its item list.
+            TLocalRequestResult r =
+                SendLocalRequest(first + "/service-lintara", {TRequestKind::Request, "Service", "ItemList"}, 5000);
+            EXPECT_FALSE(r.Ok);
+            EXPECT_EQ(r.Payload, "Refused: the server on " + first + "/service-lintara runs as another user.");
+            dm.CloseCase();
+            TInstanceChannel::Stop();
+        }
+        squatter.Kill();
+        EXPECT_EQ(squatter.ReadRest(), "GOT CHECK 1 /any.ln2") << "told nothing but our own question";
+        if (c.squatFolder) {
+            std::vector<std::string> names;
+            for (const auto &e : fs::directory_iterator(first))
+                names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"service-lintara", squatterSocket.substr(1)}));
+        }
+    }
+    TInstanceChannel::Start();
 }

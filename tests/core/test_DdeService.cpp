@@ -1,4 +1,5 @@
 #include "app/UnitCode_DdeService.h"
+#include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_LocalRequest.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lintara;
@@ -195,4 +199,85 @@ TEST(LocalRequest, TheServiceSocketIsPerUserAndIgnoresTheServiceNamesCase)
     TLocalRequestResult r = SendLocalRequest(dir.File("nobody"), {TRequestKind::Request, "Service", "ItemList"});
     EXPECT_FALSE(r.Connected);
     EXPECT_FALSE(r.Ok);
+}
+
+TEST(LocalRequest, TheSocketFolderIsOneThatOnlyThisUserCanUseOrNone)
+{
+    namespace fs = std::filesystem;
+    TTempDir dir;
+    TEnvScope env;
+    const fs::path home = dir.Path() / "home";
+    env.Set("HOME", home.c_str());
+    fs::create_directory(home);
+    const std::string second = (home / ".cache/lintara/run").string() + "/";
+    const auto mkdirMode = [](const fs::path &f, mode_t mode) {
+        fs::create_directory(f);
+        chmod(f.c_str(), mode);
+    };
+    struct {
+        const char *name;
+        std::function<void(const fs::path &folder)> make; // lintara-<uid> in a new folder of 0755
+        bool taken;
+    } cases[] = {
+        {"missing: made with mode 0700", [](const fs::path &) {}, true},
+        {"this user's, mode 0700", [&](const fs::path &f) { mkdirMode(f, 0700); }, true},
+        {"this user's, open to its group", [&](const fs::path &f) { mkdirMode(f, 0750); }, false},
+        {"this user's, open to all", [&](const fs::path &f) { mkdirMode(f, 0777); }, false},
+        {"a symbolic link to a folder of 0700",
+         [&](const fs::path &f) {
+             mkdirMode(f.parent_path() / "real", 0700);
+             fs::create_directory_symlink("real", f);
+         },
+         false},
+        {"a file", [](const fs::path &f) { WriteFile(f.string(), ""); }, false},
+        {"another user's, mode 0700",
+         [&](const fs::path &f) {
+             mkdirMode(f, 0700);
+             ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
+         },
+         false},
+        {"in a folder that all may write, without the sticky bit",
+         [&](const fs::path &f) {
+             mkdirMode(f, 0700);
+             chmod(f.parent_path().c_str(), 0777);
+         },
+         false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path base = dir.Path() / ("base" + std::to_string(n++));
+        mkdirMode(base, 0755);
+        const fs::path folder = base / ("lintara-" + std::to_string(getuid()));
+        c.make(folder);
+        env.Set("XDG_RUNTIME_DIR", base.c_str());
+        fs::remove_all(home / ".cache");
+        std::string problem;
+        const std::string taken = TInstanceChannel::SocketFolder(&problem);
+        EXPECT_EQ(taken, c.taken ? folder.string() + "/" : second) << problem;
+        struct stat st;
+        ASSERT_EQ(lstat(taken.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+
+    // Neither folder is private: no channel, and the reason names both.
+    fs::create_directory(dir.Path() / "elsewhere");
+    chmod((dir.Path() / "elsewhere").c_str(), 0700);
+    fs::remove_all(home / ".cache/lintara/run");
+    fs::create_directory_symlink(dir.Path() / "elsewhere", home / ".cache/lintara/run");
+    std::string problem;
+    EXPECT_EQ(TInstanceChannel::SocketFolder(&problem), "");
+    EXPECT_NE(problem.find("The folder " + dir.File("base7") + " lets other users replace the folders in it."),
+              std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find("The folder " + (home / ".cache/lintara/run").string() + " is a symbolic link."),
+              std::string::npos)
+        << problem;
+    EXPECT_EQ(ServiceSocketPath("Lintara"), "");
+    const TLocalRequestResult r =
+        SendServiceRequest("Lintara", {TRequestKind::Request, "Service", "ItemList"}, dir.File("never-started"));
+    EXPECT_FALSE(r.Connected);
+    EXPECT_EQ(r.Payload, problem);
 }

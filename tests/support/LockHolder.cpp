@@ -4,7 +4,9 @@
 // opens the case and, when KIND is a lock kind (0-4), takes the case lock of that
 // kind; KIND -1 only opens the case. It then prints "LOCKED" or "OPEN" and waits
 // to be killed. A refused lock prints "REFUSED" and a failed open "FAILED",
-// each followed by the messages the user was shown, and exits non-zero.
+// each followed by the messages the user was shown, and exits non-zero. KIND -2
+// only checks the file as a window does before it closes its case: "CHECKED",
+// or "REFUSED" and the messages.
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -40,6 +42,8 @@ int main(int argc, char **argv)
     ui.SetQuiet(true);
     SetUserInterface(&ui);
     TInstanceChannel::Start();
+    if (std::atoi(argv[2]) == -2)
+        return TDataModule_Lintara::CheckCaseFile(argv[1]) ? Report(ui, "CHECKED", 0) : Report(ui, "REFUSED", 3);
     TDataModule_Lintara dm;
     if (!dm.OpenCase(argv[1]))
         return Report(ui, "FAILED", 1);

@@ -82,6 +82,11 @@ std::string LockHolderPath()
     return BuildDir() + "/tests/bin/lintara-lockholder";
 }
 
+std::string SquatterPath()
+{
+    return BuildDir() + "/tests/bin/lintara-squatter";
+}
+
 std::string AppPath()
 {
     return BuildDir() + "/bin/lintara";

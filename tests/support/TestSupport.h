@@ -48,6 +48,8 @@ std::string TemplatePath();
 std::string CliPath();
 // The second program instance of the multi-process tests.
 std::string LockHolderPath();
+// Another OS user's process on this user's request channel (support/ChannelSquatter.cpp).
+std::string SquatterPath();
 // The application (bin/lintara).
 std::string AppPath();
 // The command line that runs the real application offscreen on the case,

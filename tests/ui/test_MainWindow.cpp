@@ -1,7 +1,9 @@
 #include "tests/ui/UiTestMain.h"
 
+#include "app/UnitCode_DdeService.h"
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitCode_Settings.h"
+#include "app/UnitComp_DdeMainHost.h"
 #include "app/UnitForm_Main.h"
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_TaskPaneNotify.h"
@@ -171,6 +173,64 @@ TEST_F(MainWindowTest, CancelledOrFailedOpenLeavesNoCase)
     EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Error);
     EXPECT_FALSE(main.Panel_Main->isVisibleTo(&main));
     EXPECT_EQ(WaitCount(), 0) << "the wait cursor ends on every exit";
+}
+
+TEST_F(MainWindowTest, AMacroNamingAFileThatIsNoCaseLeavesTheOpenCaseOpen)
+{
+    const std::string file = MakeCase("Brown.ln2");
+    const std::string next = MakeCase("Green.ln2");
+    const std::string passwd = dir.File("passwd");
+    test::WriteFile(passwd, "root:x:0:0:root:/root:/bin/bash\n");
+    TForm_Main main;
+    main.SetEmptyReminder(false);
+    ASSERT_TRUE(main.DoOpenCase(file));
+    const int caseID = DataModule_Lintara->CaseID();
+    TDdeMainHost host(main);
+    TDdeService service(host);
+
+    // As Corvane's script sends it: the open, then the lines. The second line
+    // still runs, on the case that stayed open (this one has no transcript 5).
+    const std::string openError =
+        "Lintara has encountered an error while trying to open this case.\n\nIf you continue to have this problem, "
+        "please contact our Technical Support team and reference error code OC-2.\n\nFile Name:  " +
+        passwd +
+        "\n\nError (-1):  EDatabaseError\nMessage:  The file is not a Lintara case file, or it is damaged (file is "
+        "not a database).";
+    const struct {
+        std::string macro;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"OpenCaseFile id=" + std::to_string(caseID + 1) + " fn=\"" + passwd + "\"{sep}SelectPageLines ID=5 PG=1 LN=2",
+         {openError, "Cannot find Transcript ID = 5."}},
+        {"OpenCaseFile id=" + std::to_string(caseID + 1) + " fn=\"" + dir.File("gone.ln2"),
+         {"Lintara cannot find the selected case file."}},
+        {"OpenCaseFile fn=\"" + dir.Path().string(), {"Lintara cannot find the selected case file."}},
+        {"OpenCaseFile id=" + std::to_string(caseID + 1), {"Lintara cannot find the selected case file."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.macro);
+        pane.Received.clear();
+        ui.Messages.clear();
+        service.Execute(c.macro);
+        std::vector<std::string> said;
+        for (const auto &m : ui.Messages)
+            said.push_back(m.Text);
+        EXPECT_EQ(said, c.messages);
+        EXPECT_TRUE(pane.Received.empty()) << "the open case was never closed";
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(DataModule_Lintara->CaseFileName(), file);
+        EXPECT_EQ(DataModule_Lintara->CaseID(), caseID);
+        EXPECT_EQ(main.windowTitle(), "Lintara 2 - Brown");
+        EXPECT_TRUE(main.Panel_Main->isVisibleTo(&main));
+    }
+    EXPECT_EQ(test::ReadFile(passwd), "root:x:0:0:root:/root:/bin/bash\n");
+
+    // A case still takes the open one's place.
+    ui.Messages.clear();
+    service.Execute("OpenCaseFile id=" + std::to_string(caseID + 1) + " fn=\"" + next + "\"");
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(DataModule_Lintara->CaseFileName(), next);
+    EXPECT_EQ(main.windowTitle(), "Lintara 2 - Green");
 }
 
 TEST_F(MainWindowTest, StartParameterIsOpenedAtFirstShowAndClosingTheWindowClosesIt)
