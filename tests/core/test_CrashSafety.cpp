@@ -770,7 +770,7 @@ TEST_F(CrashSafety, KilledOrFinishedOptimizeAndIndexRebuildLoseNoImportBesideThe
         return std::chrono::milliseconds(std::uniform_int_distribution<long>(0, span.count() * 11 / 10)(rng));
     };
 
-    int stored = 0, failed = 0;
+    int stored = 0, failed = 0, damaged = 0;
     const auto start = TClock::now();
     for (int round = 0; round < rounds && TClock::now() - start < budget; ++round) {
         TCommand &cmd = commands[static_cast<size_t>(round) % commands.size()];
@@ -809,8 +809,15 @@ TEST_F(CrashSafety, KilledOrFinishedOptimizeAndIndexRebuildLoseNoImportBesideThe
                 t.join();
         }
         ++cmd.Rounds;
-        CheckCase(c, corpus, context);
-        const TCaseSummary s = ReadSummary(c);
+        TCaseSummary s;
+        try {
+            CheckCase(c, corpus, context);
+            s = ReadSummary(c);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << context << ": the case cannot be read: " << e.what();
+            ++damaged;
+            continue;
+        }
         for (const auto &[id, signature] : baseSummary.Transcripts)
             EXPECT_EQ(s.Transcripts.count(id), 1u) << context << ": transcript " << id << " lost";
         for (int i = 0; i < kImportsBeside; ++i) {
@@ -836,8 +843,8 @@ TEST_F(CrashSafety, KilledOrFinishedOptimizeAndIndexRebuildLoseNoImportBesideThe
     for (const auto &cmd : commands)
         std::printf("import beside: %-13s %3d rounds, %3d kills, %3d finished with exit 0 (runs %lld ms)\n",
                     cmd.Name.c_str(), cmd.Rounds, cmd.Kills, cmd.Done, static_cast<long long>(cmd.Time.count()));
-    std::printf("import beside: %d imports stored, %d failed, seed %u, %.1f s\n", stored, failed, seed,
-                std::chrono::duration<double>(TClock::now() - start).count());
+    std::printf("import beside: %d imports stored, %d failed, %d cases left unreadable, seed %u, %.1f s\n", stored,
+                failed, damaged, seed, std::chrono::duration<double>(TClock::now() - start).count());
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -186,6 +187,7 @@ public:
     // The maintenance runs that overlapped the span (or ended shortly before it: a swap lands after the check).
     std::string Overlapping(double start, double end) const
     {
+        std::lock_guard<std::mutex> guard(m_mutex);
         std::string text;
         for (const auto &s : m_spans)
             if (s.Start <= end && s.End + 0.5 >= start)
@@ -197,6 +199,12 @@ public:
     {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f-%.2f s", start, end);
+        return buf;
+    }
+    static std::string FormatTime(double t)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f s", t);
         return buf;
     }
 
@@ -262,6 +270,17 @@ protected:
         }
         if (SaysWhyRefused(command, r.Err + r.Out))
             return true;
+        // Everything after that fails the same way: the run ends there.
+        const std::string said = r.Err + r.Out;
+        if (said.find("is damaged") != std::string::npos || said.find("malformed") != std::string::npos) {
+            if (!damaged.exchange(true)) {
+                const double now = ledger.Now();
+                ledger.Fault("damaged", command + " " + what + " found the case damaged at " +
+                                            TLedger::FormatTime(now) + "; maintenance before it:" +
+                                            ledger.Overlapping(now - 3, now) + "; it said: " + OneLine(said));
+            }
+            return false;
+        }
         ledger.Fault("unclear failures", command + " " + what + " exited " + std::to_string(r.ExitCode) +
                                              " without a clear refusal: " + OneLine(r.Err + r.Out));
         return false;
@@ -591,15 +610,15 @@ protected:
         ASSERT_EQ(ledger.StoredNames(), seeds) << "the first imports, alone on the case";
 
         const auto end = TClock::now() + std::chrono::seconds(o.Seconds);
-        auto running = [&] { return TClock::now() < end; };
+        auto running = [&] { return TClock::now() < end && !damaged; };
         // Pacing between a worker's runs, not synchronisation: the runs meet at random. One pause in
-        // four is long, so that the case falls quiet now and then, a maintenance command gets it,
-        // and the others come back while it runs.
-        auto pause = [&](std::mt19937 &rng) {
-            const int longest = rng() % 4 == 0 ? 5 * o.PauseMs : o.PauseMs;
+        // four of the importers and searchers is long, so that the case falls quiet now and then, the
+        // maintenance command, which keeps trying, gets it, and the others come back while it runs.
+        auto pauseUpTo = [&](std::mt19937 &rng, int longest) {
             const auto ms = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, longest)(rng));
             std::this_thread::sleep_until(std::min<TClock::time_point>(TClock::now() + ms, end));
         };
+        auto pause = [&](std::mt19937 &rng) { pauseUpTo(rng, rng() % 4 == 0 ? 5 * o.PauseMs : o.PauseMs); };
         std::vector<std::thread> workers;
         // A worker that meets what the harness cannot read stops, saying so, instead of ending the program.
         auto start = [&](std::function<void()> body) {
@@ -642,8 +661,8 @@ protected:
             for (int n = 0; running(); ++n) {
                 for (int attempt = 0; attempt < 5 && turns[static_cast<size_t>(n) % turns.size()](n) && running();
                      ++attempt)
-                    pause(rng);
-                pause(rng);
+                    pauseUpTo(rng, o.PauseMs / 3);
+                pauseUpTo(rng, o.PauseMs / 3);
             }
         });
         int removals = 0;
@@ -659,6 +678,7 @@ protected:
             });
         for (auto &w : workers)
             w.join();
+        const double ran = ledger.Now();
         CheckCaseAfterwards();
 
         const auto &faultLists = ledger.Faults();
@@ -687,6 +707,7 @@ protected:
         }
         const std::string summary =
             "maintenance soak: " + std::to_string(o.Seconds) + " s" +
+            (damaged ? " (stopped at " + TLedger::FormatTime(ran) + ", the case damaged)" : std::string()) +
             (o.RemoveLock ? ", lock file removed " + std::to_string(removals) + " times" : std::string()) + figures +
             "; " + std::to_string(faults) + " faults" + (kinds.empty() ? "" : " (" + kinds + ")") + ", seed " +
             std::to_string(seed);
@@ -699,6 +720,7 @@ protected:
     std::string c;
     std::set<std::string> seeds;
     std::map<std::string, bool> ignored; // by the maintenance worker only: word -> in the list
+    std::atomic<bool> damaged{false};
 };
 
 TEST_F(MaintenanceSoak, MaintenanceBesideImportsAndSearchesLosesNothing)
