@@ -791,17 +791,20 @@ TEST_F(CrashSafety, KilledOrFinishedOptimizeAndIndexRebuildLoseNoImportBesideThe
             std::vector<std::thread> imports;
             const auto began = TClock::now();
             TChild maintenance({CliPath(), cmd.Name, c});
+            auto untilMoment = [&](std::chrono::milliseconds m) {
+                return std::max(m - std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - began),
+                                std::chrono::milliseconds(0));
+            };
             // Each import starts at its moment of the run, or at once when the run has ended.
             for (int i = 0; i < kImportsBeside; ++i) {
-                const auto left =
-                    moments[i] - std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - began);
-                maintenance.WaitFor(std::max(left, std::chrono::milliseconds(0)));
+                maintenance.WaitFor(untilMoment(moments[i]));
                 imports.emplace_back([&, i] {
                     results[i] = RunProgramWithin(CliPath(), {"import", c, corpus[files.size() + i].Path, "--json"},
                                                   std::chrono::minutes(5));
                 });
             }
-            const bool killed = maintenance.KillAfter(killIt ? moment(cmd.Time) : std::chrono::minutes(10));
+            const bool killed =
+                maintenance.KillAfter(killIt ? untilMoment(moment(cmd.Time)) : std::chrono::minutes(10));
             EXPECT_TRUE(killIt || !killed) << context << ": it did not end";
             cmd.Kills += killed;
             cmd.Done += !killed && maintenance.ExitCode() == 0;
