@@ -252,7 +252,7 @@ TListing ParseListing(const std::string &json)
 class MaintenanceSoak : public TMaintenanceTest {
 protected:
     struct TOptions {
-        int Seconds = 8;
+        int Seconds = 10;
         int Importers = 3;
         int Searchers = 2;
         int PauseMs = 300;       // the longest pause between a worker's runs
@@ -647,14 +647,17 @@ protected:
                     pause(rng);
                 }
             });
-        // Every maintenance command in turn; a refused one is tried again soon, as a user would, a few times.
+        // Every maintenance command in turn, the two that swap the file twice as often; a refused one is
+        // tried again soon, as a user would, a few times.
         const std::vector<std::function<bool(int)>> turns = {
             [&](int) { return Maintain("optimize"); },
             [&](int) { return Maintain("rebuild-index"); },
-            [&](int n) { return Ignore("add", OwnWord("qzignore", n / 6)); },
+            [&](int n) { return Ignore("add", OwnWord("qzignore", n / 8)); },
             [&](int) { return Maintain("reindex"); },
+            [&](int) { return Maintain("optimize"); },
+            [&](int) { return Maintain("rebuild-index"); },
             [&](int n) { return ReplicaAndSynchronize(n); },
-            [&](int n) { return Ignore("remove", OwnWord("qzignore", n / 6)); },
+            [&](int n) { return Ignore("remove", OwnWord("qzignore", n / 8)); },
         };
         start([&] {
             std::mt19937 rng(seed + 200);

@@ -172,7 +172,9 @@ TRunResult RunChild(const std::string &program, const std::vector<std::string> &
                     long fileSizeLimit, long long limitMs = -1)
 {
     int inPipe[2], outPipe[2], errPipe[2];
-    if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe))
+    // Close-on-exec: a program started by another thread at the same time must not hold these
+    // pipes open, or this one's end would wait for that program too.
+    if (pipe2(inPipe, O_CLOEXEC) || pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC))
         throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
