@@ -51,21 +51,25 @@ demo: deps
 
 # The long versions: the crash tests (real import, reindex, create, export,
 # the maintenance commands, the ignore list, the fact store and the windows'
-# writes, killed at many random moments, on large generated cases), four
-# programs on one case for SOAK_CONCURRENCY_SECONDS, then every fuzz target for
-# SOAK_FUZZ_SECONDS each.
+# writes, killed at many random moments, on large generated cases, and imports
+# beside a killed or finishing optimize or index rebuild), four programs on one
+# case for SOAK_CONCURRENCY_SECONDS, importers, searchers and every maintenance
+# command on one case for SOAK_MAINTENANCE_SECONDS (also with its lock file
+# removed under them), then every fuzz target for SOAK_FUZZ_SECONDS each.
 SOAK_ROUNDS ?= 80
 SOAK_PAGES  ?= 2000
 SOAK_MATRIX_ROUNDS ?= 600
 SOAK_CONCURRENCY_SECONDS ?= 600
+SOAK_MAINTENANCE_SECONDS ?= 600
 SOAK_FUZZ_SECONDS ?= 600
 soak: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
-	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety test_ConcurrencySoak lintara-cli lintara
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CrashSafety test_ConcurrencySoak test_MaintenanceSoak lintara-cli lintara
 	LINTARA_SOAK=1 LINTARA_SOAK_ROUNDS=$(SOAK_ROUNDS) LINTARA_SOAK_PAGES=$(SOAK_PAGES) \
 		LINTARA_SOAK_MATRIX_ROUNDS=$(SOAK_MATRIX_ROUNDS) \
 		$(TEST_DIR)/tests/bin/test_CrashSafety --gtest_filter='CrashSafety.Killed*'
 	LINTARA_SOAK_CONCURRENCY_SECONDS=$(SOAK_CONCURRENCY_SECONDS) $(TEST_DIR)/tests/bin/test_ConcurrencySoak
+	LINTARA_SOAK_MAINTENANCE_SECONDS=$(SOAK_MAINTENANCE_SECONDS) $(TEST_DIR)/tests/bin/test_MaintenanceSoak
 	$(MAKE) fuzz FUZZ_SECONDS=$(SOAK_FUZZ_SECONDS)
 
 bench: all

@@ -34,6 +34,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace lintara;
@@ -720,6 +721,133 @@ TEST_F(CrashSafety, KilledMaintenanceIgnoreFactAndWindowCommandsLeaveNothingHalf
                 "%.1f s\n",
                 total, orphanHighlights, settledHighlights, seed,
                 std::chrono::duration<double>(TClock::now() - start).count());
+}
+
+// Imports started at random moments of an optimize or an index rebuild on the
+// copy, which is then killed at a random moment or left to finish: an import
+// that exited 0 is in the case once, one that failed stored nothing and said
+// why, and the case keeps everything it held.
+TEST_F(CrashSafety, KilledOrFinishedOptimizeAndIndexRebuildLoseNoImportBesideThem)
+{
+    const bool soak = EnvInt("LINTARA_SOAK", 0) != 0;
+    // Large enough that an import can start and store while the command runs.
+    const int pages = EnvInt("LINTARA_SOAK_BESIDE_PAGES", soak ? 1000 : 300);
+    const int rounds = EnvInt("LINTARA_SOAK_BESIDE_ROUNDS", soak ? 200 : 12);
+    constexpr int kImportsBeside = 3;
+    const auto budget = std::chrono::seconds(EnvInt("LINTARA_SOAK_SECONDS", soak ? 1800 : 40));
+    const unsigned seed = static_cast<unsigned>(EnvInt("LINTARA_SOAK_SEED", static_cast<int>(std::random_device{}())));
+    std::mt19937 rng(seed);
+    RecordProperty("seed", static_cast<int>(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    // What a killed command leaves in the temporary folder stays in the test's own.
+    TEnvScope env;
+    fs::create_directories(dir.File("tmp"));
+    env.Set("TMPDIR", dir.File("tmp").c_str());
+
+    std::vector<TCorpusFile> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(WriteCorpusFile(dir.File("deposition" + std::to_string(i) + ".txt"), pages,
+                                        "zephyr" + std::string(1, static_cast<char>('a' + i)), seed + i));
+    const std::string base = NewCase("base.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"import", base, files[0].Path, files[1].Path, files[2].Path}).ExitCode, 0);
+    const TCaseSummary baseSummary = ReadSummary(base);
+
+    struct TCommand {
+        std::string Name;
+        std::chrono::milliseconds Time{0};
+        int Rounds = 0, Kills = 0, Done = 0;
+    };
+    std::vector<TCommand> commands = {{"optimize"}, {"rebuild-index"}};
+    int copies = 0;
+    auto copyOfBase = [&] {
+        const std::string c = dir.File("round" + std::to_string(++copies) + ".ln2");
+        fs::copy_file(base, c);
+        return c;
+    };
+    for (auto &cmd : commands)
+        cmd.Time = TimeOf({CliPath(), cmd.Name, copyOfBase()});
+    auto moment = [&](std::chrono::milliseconds span) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<long>(0, span.count() * 11 / 10)(rng));
+    };
+
+    int stored = 0, failed = 0, damaged = 0;
+    const auto start = TClock::now();
+    for (int round = 0; round < rounds && TClock::now() - start < budget; ++round) {
+        TCommand &cmd = commands[static_cast<size_t>(round) % commands.size()];
+        const bool killIt = round / 2 % 2 == 0;
+        const std::string context = "round " + std::to_string(round) + ", " + cmd.Name + (killIt ? " killed" : "");
+        const std::string c = copyOfBase();
+        std::vector<TCorpusFile> corpus = files;
+        std::vector<std::chrono::milliseconds> moments;
+        for (int i = 0; i < kImportsBeside; ++i) {
+            corpus.push_back(
+                WriteCorpusFile(dir.File("beside" + std::to_string(round) + "-" + std::to_string(i) + ".txt"), 1,
+                                "besideword", seed + 1000 + static_cast<unsigned>(round * 10 + i)));
+            moments.push_back(moment(cmd.Time));
+        }
+        std::sort(moments.begin(), moments.end());
+        std::vector<TRunResult> results(kImportsBeside);
+        {
+            std::vector<std::thread> imports;
+            const auto began = TClock::now();
+            TChild maintenance({CliPath(), cmd.Name, c});
+            auto untilMoment = [&](std::chrono::milliseconds m) {
+                return std::max(m - std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - began),
+                                std::chrono::milliseconds(0));
+            };
+            // Each import starts at its moment of the run, or at once when the run has ended.
+            for (int i = 0; i < kImportsBeside; ++i) {
+                maintenance.WaitFor(untilMoment(moments[i]));
+                imports.emplace_back([&, i] {
+                    results[i] = RunProgramWithin(CliPath(), {"import", c, corpus[files.size() + i].Path, "--json"},
+                                                  std::chrono::minutes(5));
+                });
+            }
+            const bool killed =
+                maintenance.KillAfter(killIt ? untilMoment(moment(cmd.Time)) : std::chrono::minutes(10));
+            EXPECT_TRUE(killIt || !killed) << context << ": it did not end";
+            cmd.Kills += killed;
+            cmd.Done += !killed && maintenance.ExitCode() == 0;
+            for (auto &t : imports)
+                t.join();
+        }
+        ++cmd.Rounds;
+        TCaseSummary s;
+        try {
+            CheckCase(c, corpus, context);
+            s = ReadSummary(c);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << context << ": the case cannot be read: " << e.what();
+            ++damaged;
+            continue;
+        }
+        for (const auto &[id, signature] : baseSummary.Transcripts)
+            EXPECT_EQ(s.Transcripts.count(id), 1u) << context << ": transcript " << id << " lost";
+        for (int i = 0; i < kImportsBeside; ++i) {
+            const TRunResult &r = results[i];
+            const std::string what = context + ", the import at " + std::to_string(moments[i].count()) + " ms";
+            const auto held = std::count_if(s.Transcripts.begin(), s.Transcripts.end(), [&](const auto &t) {
+                return t.second == corpus[files.size() + i].Signature;
+            });
+            EXPECT_FALSE(r.TimedOut) << what << " did not end";
+            if (r.ExitCode == 0) {
+                ++stored;
+                EXPECT_EQ(held, 1) << what << " exited 0 and is not in the case once";
+            } else {
+                ++failed;
+                EXPECT_EQ(held, 0) << what << " failed and is in the case";
+                EXPECT_TRUE(IsClearRefusal(r.Err)) << what << " failed without saying why: " << r.Err;
+            }
+        }
+        fs::remove(c);
+        if (HasFatalFailure())
+            break;
+    }
+    for (const auto &cmd : commands)
+        std::printf("import beside: %-13s %3d rounds, %3d kills, %3d finished with exit 0 (runs %lld ms)\n",
+                    cmd.Name.c_str(), cmd.Rounds, cmd.Kills, cmd.Done, static_cast<long long>(cmd.Time.count()));
+    std::printf("import beside: %d imports stored, %d failed, %d cases left unreadable, seed %u, %.1f s\n", stored,
+                failed, damaged, seed, std::chrono::duration<double>(TClock::now() - start).count());
 }
 
 // ---------------------------------------------------------------------------

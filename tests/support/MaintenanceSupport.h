@@ -153,6 +153,21 @@ private:
     bool m_ready = false;
 };
 
+// A command refused because another program holds the case says so in one of
+// these ways; any other failure leaves the user guessing.
+inline bool IsClearRefusal(const std::string &text)
+{
+    for (const char *refusal : {
+             "Another Lintara user is currently",                  // the case lock
+             "currently opened exclusively",                       // an exclusive user has the case
+             "This case is currently in use by one or more users", // optimize
+             "Lintara requires exclusive access to a case file",   // rebuild-index, replica
+         })
+        if (text.find(refusal) != std::string::npos)
+            return true;
+    return false;
+}
+
 // Writes the version-1 fixture into a new file by running its script.
 inline void MakeVersion1Case(const std::string &file)
 {

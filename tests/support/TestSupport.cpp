@@ -3,6 +3,8 @@
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_Database.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -170,11 +172,14 @@ void WriteFile(const std::string &path, const std::string &content)
 
 namespace {
 
+// limitMs < 0: no limit.
 TRunResult RunChild(const std::string &program, const std::vector<std::string> &args, const std::string &input,
-                    long fileSizeLimit)
+                    long fileSizeLimit, long long limitMs = -1)
 {
     int inPipe[2], outPipe[2], errPipe[2];
-    if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe))
+    // Close-on-exec: a program started by another thread at the same time must not hold these
+    // pipes open, or this one's end would wait for that program too.
+    if (pipe2(inPipe, O_CLOEXEC) || pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC))
         throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
@@ -210,9 +215,23 @@ TRunResult RunChild(const std::string &program, const std::vector<std::string> &
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
     char buf[65536];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0)
+        int wait = -1;
+        if (limitMs >= 0 && !r.TimedOut) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            wait = static_cast<int>(std::max<long long>(0, left.count()));
+        }
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0)
             break;
+        if (ready == 0) {
+            // Its pipes close when it dies; what it wrote so far is kept.
+            kill(pid, SIGKILL);
+            r.TimedOut = true;
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
                 continue;
@@ -237,6 +256,12 @@ TRunResult RunChild(const std::string &program, const std::vector<std::string> &
 TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input)
 {
     return RunChild(program, args, input, -1);
+}
+
+TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args,
+                            std::chrono::milliseconds limit)
+{
+    return RunChild(program, args, {}, -1, limit.count());
 }
 
 TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit)

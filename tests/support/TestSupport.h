@@ -2,6 +2,7 @@
 // template, paths of the build tree.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -79,9 +80,13 @@ struct TRunResult {
     int ExitCode = -1;
     std::string Out;
     std::string Err;
+    bool TimedOut = false; // killed when its time was up
 };
 // Runs a program with arguments (no shell), capturing its output.
 TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {});
+// The same, killed when it has not ended within limit (a hang is then a result, not a stuck test).
+TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args,
+                            std::chrono::milliseconds limit);
 // Runs it where no file can grow past fileSizeLimit bytes: every write beyond
 // fails as on a full disk.
 TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit);
