@@ -309,6 +309,12 @@ protected:
             return;
         }
         bool refused = false;
+        if (stored && !r.TimedOut && SaysWhyRefused("import", r.Err)) {
+            // Stored whole, then its indexing was refused: the index stays marked incomplete.
+            ledger.Stored(word, "import", start);
+            ledger.Count("import", true, false);
+            return;
+        }
         if (stored) {
             // Neither stored nor failed: the user cannot tell, so the case is not checked for it.
             ledger.Fault("stored, then failed",
@@ -537,6 +543,9 @@ protected:
                 ledger.Fault(lack.Kind, lack.What + ", lacked" + Names(held, ", which the case holds"));
         }
 
+        // An index left marked incomplete (its pass refused) is rebuilt, as the open offers.
+        if (Cli({"search", c, "--any", kCommonWord, "--count"}).Err.find("is incomplete") != std::string::npos)
+            EXPECT_EQ(Cli({"reindex", c}).ExitCode, 0);
         // The index finds every transcript by its own word and by the common word, each with all its hits.
         const nlohmann::json words = JsonOf({"words", c, "--json"});
         if (words.is_null())

@@ -162,6 +162,9 @@ inline bool IsClearRefusal(const std::string &text)
              "currently opened exclusively",                       // an exclusive user has the case
              "This case is currently in use by one or more users", // optimize
              "Lintara requires exclusive access to a case file",   // rebuild-index, replica
+             "was removed or replaced while the case was open",    // its lock file went under a holder
+             "was changed while it was being compacted",           // optimize, the lock file gone
+             "was changed while the index was rebuilt",            // rebuild-index, the lock file gone
          })
         if (text.find(refusal) != std::string::npos)
             return true;
