@@ -184,6 +184,10 @@ mode_t NewFileMode()
 
 bool IsDatabaseFile(const std::string &fileName)
 {
+    // Only an ordinary file is read: opening a FIFO would wait for a writer.
+    struct stat st;
+    if (stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     static const char kHeader[] = "SQLite format 3";
     char buf[sizeof kHeader] = {};
     FILE *f = std::fopen(fileName.c_str(), "rb");

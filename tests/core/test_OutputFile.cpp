@@ -105,6 +105,8 @@ TEST_F(OutputFile, RefusesCasesAndTheirWorkingFilesAndWritesOtherFilesWhereTheyL
         {"a FIFO", Out("fifo.txt"), "it is not an ordinary file", "", 0},
         {"a device", "/dev/null", "it is not an ordinary file", "", 0},
         {"a new file", Out("new.txt"), "", Out("new.txt"), static_cast<mode_t>(0666 & ~umaskNow)},
+        {"a journal's name beside a FIFO", Out("fifo.txt-journal"), "", Out("fifo.txt-journal"),
+         static_cast<mode_t>(0666 & ~umaskNow)},
         {"a file replaced, its mode kept", Out("kept-mode.txt"), "", Out("kept-mode.txt"), 0640},
         {"a link to a file", Out("link.txt"), "", Out("linked.txt"), 0604},
         {"a link to no file yet", Out("dangling.txt"), "", Out("made-by-link.txt"),
