@@ -126,6 +126,7 @@ int RunReport(const TReportOptions &o)
                                                 [module](TTranscriptData &t) { return module->LoadTranscript(t); });
     }
     report->ShowStatusWindow = false;
+    report->CaseFile = dm->CaseFileName();
     report->PrintPages(TPrintDestination::PdfFile, QString::fromStdString(o.Pages), QString::fromStdString(o.Pdf));
     const TGeneratedReport &result = report->LastReport();
     if (report->Aborted() || result.Pages.empty())

@@ -5,6 +5,7 @@
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -36,12 +37,12 @@ std::vector<std::string> LoadWordListFile(const std::string &fileName)
     return {words.begin(), words.end()};
 }
 
-void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words)
+void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words, const std::string &caseFile)
 {
     std::string text;
     for (const auto &w : words)
         text += w + "\r\n";
-    WriteFileReplacing(fileName, text);
+    WriteFileReplacing(fileName, text, {.Cases = {caseFile}});
 }
 
 std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm)

@@ -14,8 +14,10 @@ class TDataModule_Lintara;
 std::string NormalizeIgnoreWord(const std::string &text);
 // The file's words, normalised, sorted, without empty ones or duplicates. Throws when the file cannot be read.
 std::vector<std::string> LoadWordListFile(const std::string &fileName);
-// Writes words one per line.
-void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words);
+// Writes words one per line, whole or not at all; never over the open case
+// (caseFile) or any case's working files.
+void SaveWordListFile(const std::string &fileName, const std::vector<std::string> &words,
+                      const std::string &caseFile = {});
 
 std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm);
 // A word that cannot be added (already there) is skipped.

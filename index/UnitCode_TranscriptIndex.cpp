@@ -643,7 +643,7 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
     status.SetStatusText("Sorting word index");
     list.Sort();
     if (g_exportGesture && g_exportGesture())
-        OfferWordListExport(list);
+        OfferWordListExport(list, dm.CaseFileName());
 
     status.SetStatusText("Loading existing word index");
     TWordList &wordList = dm.WordList();
@@ -767,17 +767,17 @@ void RegisterWordListExportGesture(std::function<bool()> isHeld)
     g_exportGesture = std::move(isHeld);
 }
 
-void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list)
+void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list, const std::string &caseFile)
 {
     std::vector<std::string> words;
     words.reserve(static_cast<size_t>(list.WordCount()));
     for (int i = 0; i < list.Count(); ++i)
         if (words.empty() || words.back() != list.WordText(i))
             words.push_back(list.WordText(i));
-    SaveWordListFile(fileName, words);
+    SaveWordListFile(fileName, words, caseFile);
 }
 
-void OfferWordListExport(const TWordDataList &list)
+void OfferWordListExport(const TWordDataList &list, const std::string &caseFile)
 {
     if (!ConfirmYesNo("Would you like to save the word index to a text file?"))
         return;
@@ -790,8 +790,15 @@ void OfferWordListExport(const TWordDataList &list)
     options.Save = true;
     options.OverwritePrompt = true;
     std::vector<std::string> names = UI().PromptForFileName(options);
-    if (!names.empty())
-        SaveWordListExportFile(names.front(), list);
+    if (names.empty())
+        return;
+    try {
+        SaveWordListExportFile(names.front(), list, caseFile);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        ErrorBox(e.what());
+    }
 }
 
 void RegisterIndexServices()

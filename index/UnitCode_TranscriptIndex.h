@@ -184,9 +184,10 @@ void RegisterCaseOptimizerCommand(std::function<void()> command);
 // The application registers a test of the Shift+Ctrl+D keys; while they are
 // held when the index is sorted, the user is offered the word list as a file.
 void RegisterWordListExportGesture(std::function<bool()> isHeld);
-// Each distinct word of the sorted list, one per line.
-void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list);
-// Asks whether to save the word list, then where; writes it on Yes.
-void OfferWordListExport(const TWordDataList &list);
+// Each distinct word of the sorted list, one per line; never over the case (caseFile).
+void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list, const std::string &caseFile = {});
+// Asks whether to save the word list, then where; writes it on Yes. A file
+// that cannot be written is reported and the index pass goes on.
+void OfferWordListExport(const TWordDataList &list, const std::string &caseFile = {});
 
 } // namespace lintara

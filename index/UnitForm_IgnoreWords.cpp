@@ -154,7 +154,9 @@ void TForm_IgnoreWords::Button_ExportClick()
     if (names.empty())
         return;
     try {
-        SaveWordListFile(names.front(), Words());
+        SaveWordListFile(names.front(), Words(),
+                         DataModule_Lintara && DataModule_Lintara->IsCaseOpen() ? DataModule_Lintara->CaseFileName()
+                                                                                : std::string());
     } catch (const std::exception &e) {
         ErrorBox(e.what());
     }

@@ -2,6 +2,7 @@
 
 #include "maintenance/UnitCode_MaintenanceSteps.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_Database.h"
@@ -43,25 +44,21 @@ bool TZipFile::ZipFile(const std::string &source, const std::string &archive, bo
     m_lastError.clear();
     try {
         CheckFailStep("replica.zipcomponent");
-        int err = 0;
-        zip_t *za =
-            ShouldFailStep("replica.zip") ? nullptr : zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-        if (!za) {
-            zip_error_t ze;
-            zip_error_init_with_code(&ze, err ? err : ZIP_ER_OPEN);
-            m_lastError = zip_error_strerror(&ze);
-            zip_error_fini(&ze);
-        } else {
-            zip_source_t *src = zip_source_file(za, source.c_str(), 0, -1);
-            if (!src ||
-                zip_file_add(za, ExtractFileName(storedName).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-                if (src)
-                    zip_source_free(src);
-                m_lastError = zip_strerror(za);
-                zip_discard(za);
-            } else if (zip_close(za) < 0) {
-                m_lastError = zip_strerror(za);
-                zip_discard(za);
+        // Zipped beside the archive, then renamed over it: an archive already
+        // there stays whole until the new one is.
+        std::unique_ptr<TOutputFile> out;
+        try {
+            out = std::make_unique<TOutputFile>(archive);
+        } catch (const EOSError &e) {
+            m_lastError = e.what();
+        }
+        if (out)
+            ZipInto(source, out->TempFileName(), storedName);
+        if (out && m_lastError.empty()) {
+            try {
+                out->Commit();
+            } catch (const EOSError &e) {
+                m_lastError = e.what();
             }
         }
     } catch (const std::exception &e) {
@@ -71,7 +68,6 @@ bool TZipFile::ZipFile(const std::string &source, const std::string &archive, bo
         return false;
     }
     if (!m_lastError.empty()) {
-        DeleteFileQuietly(archive);
         if (showError)
             ErrorBox(FormatStr("The file zip operation failed because of the following error:\n\nError:  %s",
                                m_lastError.c_str()));
@@ -80,6 +76,29 @@ bool TZipFile::ZipFile(const std::string &source, const std::string &archive, bo
     if (deleteSource)
         DeleteFileQuietly(source);
     return true;
+}
+
+void TZipFile::ZipInto(const std::string &source, const std::string &archive, const std::string &storedName)
+{
+    int err = 0;
+    zip_t *za = ShouldFailStep("replica.zip") ? nullptr : zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err ? err : ZIP_ER_OPEN);
+        m_lastError = zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return;
+    }
+    zip_source_t *src = zip_source_file(za, source.c_str(), 0, -1);
+    if (!src || zip_file_add(za, ExtractFileName(storedName).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (src)
+            zip_source_free(src);
+        m_lastError = zip_strerror(za);
+        zip_discard(za);
+    } else if (zip_close(za) < 0) {
+        m_lastError = zip_strerror(za);
+        zip_discard(za);
+    }
 }
 
 bool SendFileByXdgEmail(const std::string &file, const std::string &attachmentName, const std::string &subject,
@@ -264,7 +283,7 @@ bool TCaseReplica::Deliver(TReplicaOutput output, bool deleteWordIndex, const st
     switch (output) {
     case TReplicaOutput::SaveFile:
     case TReplicaOutput::SaveZipped:
-        if (!CopyFileOver("replica.deliver", result, destination))
+        if (!SaveResult(result, destination))
             throw EReplicaError(FormatStr("Lintara could not save the new replica file to the following "
                                           "location:\n\n%s\n\nPlease choose a different location to save the file.",
                                           destination.c_str()));
@@ -283,6 +302,22 @@ bool TCaseReplica::Deliver(TReplicaOutput output, bool deleteWordIndex, const st
     return false;
 }
 
+bool TCaseReplica::SaveResult(const std::string &result, const std::string &destination) const
+{
+    if (ShouldFailStep("replica.deliver"))
+        return false;
+    try {
+        TOutputFile out(destination, {.Cases = {m_caseFile}});
+        out.WriteFrom(result);
+        out.Commit();
+        return true;
+    } catch (const EOutputRefused &) {
+        throw;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool TCaseReplica::Finish(TReplicaOutput output, bool deleteWordIndex)
 {
     const std::string destination = AskDestination(output);
@@ -298,6 +333,9 @@ bool TCaseReplica::Make(TReplicaOutput output, bool deleteWordIndex, const std::
     TWaitCursor wait;
     bool done = false;
     try {
+        // Neither the case nor one of its working files is ever the destination: refused before any work.
+        if (output == TReplicaOutput::SaveFile || output == TReplicaOutput::SaveZipped)
+            CheckOutputFile(destination, {.Cases = {m_caseFile}});
         std::string stored = storedName;
         if (stored.empty())
             stored = output == TReplicaOutput::SaveZipped ? FileTitle(destination) : destination;

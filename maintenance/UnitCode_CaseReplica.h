@@ -12,6 +12,8 @@ namespace lintara {
 class TExclusiveFile;
 
 // One file into a new zip archive, stored under a name without folder path.
+// The archive is made beside its place and renamed there when whole; an
+// archive name that is a case or a case's working file is refused.
 class TZipFile {
 public:
     bool ZipFile(const std::string &source, const std::string &archive, bool showError, bool deleteSource,
@@ -19,6 +21,8 @@ public:
     const std::string &LastError() const { return m_lastError; }
 
 private:
+    void ZipInto(const std::string &source, const std::string &archive, const std::string &storedName);
+
     std::string m_lastError;
 };
 
@@ -67,6 +71,9 @@ private:
     std::string AskDestination(TReplicaOutput output);
     std::string AskAttachmentName();
     bool Deliver(TReplicaOutput output, bool deleteWordIndex, const std::string &destination);
+    // The result over the destination, whole or not at all; false when it
+    // could not be written, EOutputRefused for a destination never written.
+    bool SaveResult(const std::string &result, const std::string &destination) const;
     void MakeReplica(TReplicaOutput output, bool deleteWordIndex, const std::string &storedName);
     void DeleteTempFiles();
 

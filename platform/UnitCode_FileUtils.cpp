@@ -317,44 +317,4 @@ bool OpenDocument(const std::string &target)
     return RunProcess("xdg-open", {target}) == 0;
 }
 
-void WriteFileReplacing(const std::string &fileName, const std::string &bytes)
-{
-    std::filesystem::path target(fileName);
-    std::string folder = target.parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    std::string temp = folder + "/." + target.filename().string() + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        throw EOSError(FormatStr("Cannot create file \"%s\". %s", fileName.c_str(), std::strerror(errno)));
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    size_t off = 0;
-    while (ok && off < bytes.size()) {
-        const ssize_t w = write(fd, bytes.data() + off, bytes.size() - off);
-        if (w <= 0)
-            ok = false;
-        else
-            off += static_cast<size_t>(w);
-    }
-    int err = ok ? 0 : errno;
-    if (ok && fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        throw EOSError(FormatStr("Cannot write file \"%s\". %s", fileName.c_str(), std::strerror(err)));
-    }
-}
-
 } // namespace lintara

@@ -28,10 +28,6 @@ std::string ExtractFileDir(const std::string &path);
 std::string ExtractFileExt(const std::string &path); // with the dot
 std::string ChangeFileExt(const std::string &path, const std::string &ext);
 bool FileExists(const std::string &path);
-// Writes the bytes to a new file beside fileName, flushes it to the disk and
-// renames it over fileName, so that a kill or a full disk leaves the old file
-// whole. Throws EOSError ("Cannot create file ..." / "Cannot write file ...").
-void WriteFileReplacing(const std::string &fileName, const std::string &bytes);
 
 // True when the file exists but cannot be had for reading and writing without sharing.
 bool IsFileInUse(const std::string &fileName);

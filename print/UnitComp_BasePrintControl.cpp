@@ -1,20 +1,25 @@
 #include "print/UnitComp_BasePrintControl.h"
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "print/UnitComp_RenderPDF.h"
 #include "print/UnitForm_PrintDlg.h"
 #include "print/UnitForm_PrintPreview.h"
 #include "print/UnitForm_PrintStatus.h"
+#include "store/UnitDataModule_Lintara.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace lintara {
 
@@ -42,6 +47,16 @@ bool PlayAll(QPainter &painter, QPagedPaintDevice &device, const TGeneratedRepor
     return true;
 }
 
+// The last bytes of a whole PDF file hold its end-of-file marker.
+bool EndsWithPdfTrailer(const std::string &fileName)
+{
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 32));
+    return file.readAll().contains("%%EOF");
+}
+
 } // namespace
 
 TPrinterSettings &PrinterSettings()
@@ -52,18 +67,27 @@ TPrinterSettings &PrinterSettings()
 
 void RenderPagesToPdf(const TGeneratedReport &report, const QString &fileName)
 {
-    QPdfWriter pdf(fileName);
-    pdf.setResolution(static_cast<int>(kPdfDpi));
-    pdf.setPageSize(QPageSize(QPageSize::Letter));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(report.Title);
-    pdf.setCreator(QStringLiteral("Lintara 2 by Brennix"));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        throw Exception("The file " + fileName.toStdString() + " could not be written.");
-    PlayAll(painter, pdf, report, kPdfDpi);
-    if (!painter.end())
-        throw Exception("The file " + fileName.toStdString() + " could not be written.");
+    const std::string name = fileName.toStdString();
+    TOutputFile out(name, {.Cases = {report.CaseFile}});
+    {
+        QPdfWriter pdf(QString::fromStdString(out.TempFileName()));
+        pdf.setResolution(static_cast<int>(kPdfDpi));
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(report.Title);
+        pdf.setCreator(QStringLiteral("Lintara 2 by Brennix"));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            throw Exception("The file " + name + " could not be written.");
+        PlayAll(painter, pdf, report, kPdfDpi);
+        if (!painter.end())
+            throw Exception("The file " + name + " could not be written.");
+    }
+    // The writer does not report a short write (a full disk): a document
+    // without its trailer is never put in place of the old one.
+    if (!EndsWithPdfTrailer(out.TempFileName()))
+        throw Exception("The file " + name + " could not be written.");
+    out.Commit();
 }
 
 void PrintPagesToPrinter(const TGeneratedReport &report, const TPrinterSettings &settings)
@@ -91,7 +115,11 @@ void PrintPagesToPrinter(const TGeneratedReport &report, const TPrinterSettings 
     painter.end();
 }
 
-TBasePrintControl::TBasePrintControl() = default;
+TBasePrintControl::TBasePrintControl()
+{
+    if (DataModule_Lintara && DataModule_Lintara->IsCaseOpen())
+        CaseFile = DataModule_Lintara->CaseFileName();
+}
 TBasePrintControl::~TBasePrintControl() = default;
 
 void TBasePrintControl::SetPageRange(const QString &text)
@@ -186,6 +214,7 @@ bool TBasePrintControl::Generate()
     FillDateTimeTexts();
     m_report = TGeneratedReport();
     m_report.Title = ReportTitle;
+    m_report.CaseFile = CaseFile;
     m_pageBegun = false;
     m_aborted = false;
     m_writer = std::make_unique<TPageWriter>();
@@ -246,6 +275,8 @@ void TBasePrintControl::RunReport(TPrintDestination destination, const QString &
             renderer = std::make_unique<TRenderPDFToFile>();
         else if (destination == TPrintDestination::PdfEmail)
             renderer = std::make_unique<TRenderPDFToEmail>();
+        if (renderer)
+            renderer->SetCaseFile(CaseFile);
         if (renderer && !renderer->Prepare(ReportTitle, presetFileName))
             return;
         if (!Generate())

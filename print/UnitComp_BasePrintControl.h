@@ -47,9 +47,11 @@ struct TGeneratedReport {
     std::vector<TRecordedPage> Pages; // selected pages only, in order
     std::vector<int> PageNumbers;     // each page's number in the whole report
     int TotalPages = 0;               // every page generated
+    std::string CaseFile;             // the case they come from: never a PDF's target
 };
 
-// Plays the pages into a PDF file; throws on failure.
+// Plays the pages into a PDF file, whole or not at all, never over a case or
+// its working files; throws on failure (EOutputRefused for such a target).
 void RenderPagesToPdf(const TGeneratedReport &report, const QString &fileName);
 // Sends the pages to the printer of the settings, in as many copies as set.
 void PrintPagesToPrinter(const TGeneratedReport &report, const TPrinterSettings &settings);
@@ -69,6 +71,8 @@ public:
     IPrintPreviewHost *PreviewHost = nullptr;
     // Headless runs (the command line) generate without the status window.
     bool ShowStatusWindow = true;
+    // The case the report reads, which no PDF may replace; the open case unless set.
+    std::string CaseFile;
 
     // The single entry point.
     void Print(TPrintDestination destination, const QString &presetFileName);

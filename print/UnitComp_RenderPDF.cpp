@@ -1,6 +1,7 @@
 #include "print/UnitComp_RenderPDF.h"
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 
@@ -61,9 +62,11 @@ void TRenderPDFBase::Render(const TGeneratedReport &report)
 
 bool TRenderPDFToFile::Prepare(const QString &title, const QString &presetFileName)
 {
+    // A target that will be refused is said before the pages are generated.
     if (!presetFileName.isEmpty()) {
         m_fileName = presetFileName;
         m_silent = true;
+        CheckOutputFile(m_fileName.toStdString(), {.Cases = {m_caseFile}});
         return true;
     }
     TFileDialogOptions o;
@@ -73,11 +76,20 @@ bool TRenderPDFToFile::Prepare(const QString &title, const QString &presetFileNa
     o.FileName = DefaultPdfFileName(title).toStdString();
     o.Save = true;
     o.OverwritePrompt = true;
-    const auto names = UI().PromptForFileName(o);
-    if (names.empty())
-        return false;
-    m_fileName = QString::fromStdString(names.front());
-    return true;
+    for (;;) {
+        const auto names = UI().PromptForFileName(o);
+        if (names.empty())
+            return false;
+        try {
+            CheckOutputFile(names.front(), {.Cases = {m_caseFile}});
+        } catch (const EOutputRefused &e) {
+            ErrorBox(e.what());
+            o.FileName = names.front();
+            continue;
+        }
+        m_fileName = QString::fromStdString(names.front());
+        return true;
+    }
 }
 
 void TRenderPDFToFile::Finish()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace lintara {
 
 class TRenderPDFBase {
@@ -22,6 +24,8 @@ public:
     virtual bool Prepare(const QString &title, const QString &presetFileName) = 0;
     void SetOutline(const QStringList &) {}
     bool IsSilent() const { return m_silent; }
+    // The case the report comes from: the output may not replace it.
+    void SetCaseFile(const std::string &caseFile) { m_caseFile = caseFile; }
 
     // Plays the pages into the output file. A failure shows the rendering
     // error and aborts (silent: raises it to the caller).
@@ -29,6 +33,7 @@ public:
 
 protected:
     QString m_fileName;
+    std::string m_caseFile;
     bool m_silent = false;
 };
 

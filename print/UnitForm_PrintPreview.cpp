@@ -284,6 +284,7 @@ void TForm_PrintPreview::RenderToPdf(bool email)
             renderer = std::make_unique<TRenderPDFToEmail>();
         else
             renderer = std::make_unique<TRenderPDFToFile>();
+        renderer->SetCaseFile(m_report.CaseFile);
         if (!renderer->Prepare(m_report.Title, QString()))
             return;
         renderer->Render(m_report);

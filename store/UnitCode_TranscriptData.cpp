@@ -1,9 +1,9 @@
 #include "store/UnitCode_TranscriptData.h"
 
-#include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Md5Guid.h"
+#include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 
@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lintara {
@@ -328,54 +326,9 @@ std::string TTranscriptData::ExportToText(int format) const
     return out;
 }
 
-namespace {
-
-bool SameFile(const std::string &a, const std::string &b)
-{
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code ec1, ec2;
-    const auto ca = std::filesystem::weakly_canonical(a, ec1);
-    const auto cb = std::filesystem::weakly_canonical(b, ec2);
-    return !ec1 && !ec2 && ca == cb;
-}
-
-// A case database (or any database of the engine) starts with its header text.
-bool IsDatabaseFile(const std::string &fileName)
-{
-    static const char kHeader[] = "SQLite format 3";
-    char buf[sizeof kHeader] = {};
-    FILE *f = std::fopen(fileName.c_str(), "rb");
-    if (!f)
-        return false;
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
-    return n == sizeof buf && std::memcmp(buf, kHeader, sizeof kHeader) == 0;
-}
-
-// The case file and the files the engine and the lock protocol keep beside it.
-bool IsCaseOrWorkingFile(const std::string &target, const std::string &caseFile)
-{
-    if (IsDatabaseFile(target))
-        return true;
-    if (caseFile.empty())
-        return false;
-    for (const std::string &f :
-         {caseFile, TCaseFileLock::LockFileName(caseFile), caseFile + "-journal", caseFile + "-wal", caseFile + "-shm"})
-        if (SameFile(target, f))
-            return true;
-    return false;
-}
-
-} // namespace
-
 void TTranscriptData::ExportToFile(const std::string &fileName, int format, const std::string &caseFile) const
 {
-    if (IsCaseOrWorkingFile(fileName, caseFile))
-        throw EOSError(FormatStr("Cannot export to \"%s\": it is a case file or one of a case's working files.",
-                                 fileName.c_str()));
-    WriteFileReplacing(fileName, ExportToText(format));
+    WriteFileReplacing(fileName, ExportToText(format), {.Cases = {caseFile}, .Verb = "export to"});
 }
 
 // ---------------------------------------------------------------------------

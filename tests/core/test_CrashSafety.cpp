@@ -31,6 +31,7 @@
 #include <poll.h>
 #include <random>
 #include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -141,12 +142,66 @@ public:
         return !exited;
     }
     int ExitCode() const { return m_exitCode; }
+    // Readable once the child has ended.
+    int PidFd() const { return m_pidfd; }
 
 private:
     pid_t m_pid = -1;
     int m_pidfd = -1;
     int m_exitCode = -1;
 };
+
+// The moment a child starts writing an output file: the temporary beside it
+// (named with the prefix) appears in the folder.
+class TTempFileWatch {
+public:
+    TTempFileWatch(const std::string &folder, std::string prefix)
+        : m_fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), m_prefix(std::move(prefix))
+    {
+        EXPECT_GE(inotify_add_watch(m_fd, folder.c_str(), IN_CREATE), 0);
+    }
+    ~TTempFileWatch() { close(m_fd); }
+    TTempFileWatch(const TTempFileWatch &) = delete;
+    TTempFileWatch &operator=(const TTempFileWatch &) = delete;
+
+    // True when the temporary appeared; false when the child ended first or the time was up.
+    bool WaitFor(const TChild &child, std::chrono::milliseconds limit)
+    {
+        const auto deadline = TClock::now() + limit;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p[2] = {{m_fd, POLLIN, 0}, {child.PidFd(), POLLIN, 0}};
+            if (poll(p, 2, static_cast<int>(left.count())) <= 0)
+                continue;
+            if (p[0].revents & POLLIN) {
+                alignas(inotify_event) char buf[4096];
+                const ssize_t n = read(m_fd, buf, sizeof buf);
+                for (ssize_t at = 0; at < n;) {
+                    const auto *e = reinterpret_cast<const inotify_event *>(buf + at);
+                    if (e->len > 0 && std::string(e->name).rfind(m_prefix, 0) == 0)
+                        return true;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+            } else if (p[1].revents & POLLIN) {
+                return false;
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_prefix;
+};
+
+// The page count pdfinfo reads from the file; -1 when it cannot read it.
+int PdfPagesOf(const std::string &file)
+{
+    const TRunResult r = RunProgram("/usr/bin/pdfinfo", {file});
+    const auto at = r.Out.find("Pages:");
+    return r.ExitCode == 0 && at != std::string::npos ? std::atoi(r.Out.c_str() + at + 6) : -1;
+}
 
 std::chrono::milliseconds TimeOf(const std::vector<std::string> &args)
 {
@@ -1055,6 +1110,84 @@ TEST_F(CrashSafety, ExportRefusesTheCaseAndItsWorkingFiles)
     EXPECT_EQ(ok.ExitCode, 0) << ok.Err;
     for (const auto &e : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(e.path().filename().string().find(".a-out.txt."), std::string::npos) << "a temporary file stayed";
+}
+
+// A report killed at random moments, half of them while it writes the PDF, over
+// the PDF of an earlier run: the old file or the whole new one, never a part;
+// the next run to the end leaves nothing else beside it.
+TEST_F(CrashSafety, KilledReportLeavesTheOldPdfOrAWholeNewOne)
+{
+    const bool soak = EnvInt("LINTARA_SOAK", 0) != 0;
+    const int rounds = EnvInt("LINTARA_SOAK_ROUNDS", soak ? 60 : 20);
+    const auto budget = std::chrono::seconds(EnvInt("LINTARA_SOAK_SECONDS", soak ? 1800 : 60));
+    const unsigned seed = static_cast<unsigned>(EnvInt("LINTARA_SOAK_SEED", static_cast<int>(std::random_device{}())));
+    std::mt19937 rng(seed);
+    RecordProperty("seed", static_cast<int>(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    const std::string c = NewCase("case.ln2");
+    TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), soak ? 400 : 60, "zephyra", seed);
+    ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
+    fs::create_directories(dir.Path() / "reports");
+    const std::string folder = dir.File("reports");
+    const std::string pdf = dir.File("reports/report.pdf");
+    const std::string prefix = ".report.pdf.lnt-";
+    const std::vector<std::string> args = {CliPath(), "report", c, "transcript", "--transcript", "a", "--pdf", pdf};
+
+    // One run to the end: how long it takes, and how long it writes.
+    std::chrono::milliseconds runTime, writeTime;
+    {
+        TTempFileWatch watch(folder, prefix);
+        const auto start = TClock::now();
+        TChild child(args);
+        ASSERT_TRUE(watch.WaitFor(child, std::chrono::minutes(10))) << "no temporary beside the PDF";
+        const auto writing = TClock::now();
+        ASSERT_FALSE(child.KillAfter(std::chrono::minutes(10)));
+        ASSERT_EQ(child.ExitCode(), 0);
+        runTime = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+        writeTime = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - writing);
+    }
+    const int pages = PdfPagesOf(pdf);
+    ASSERT_GT(pages, 0);
+
+    auto moment = [&](std::chrono::milliseconds span) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<long>(0, span.count() * 11 / 10)(rng));
+    };
+    const auto start = TClock::now();
+    int killed = 0, killedWriting = 0, replaced = 0;
+    for (int round = 0; round < rounds && TClock::now() - start < budget; ++round) {
+        const std::string context = "round " + std::to_string(round);
+        const std::string old = ReadFile(pdf);
+        TTempFileWatch watch(folder, prefix);
+        TChild child(args);
+        bool wasKilled = false;
+        if (round % 2 == 1 && watch.WaitFor(child, std::chrono::minutes(10))) {
+            wasKilled = child.KillAfter(moment(writeTime));
+            killedWriting += wasKilled;
+        } else {
+            wasKilled = child.KillAfter(round % 2 == 1 ? std::chrono::minutes(10) : moment(runTime));
+        }
+        killed += wasKilled;
+        if (!wasKilled) {
+            EXPECT_EQ(child.ExitCode(), 0) << context;
+        }
+        const std::string now = ReadFile(pdf);
+        if (now != old) {
+            ++replaced;
+            EXPECT_EQ(PdfPagesOf(pdf), pages) << context << ": a damaged PDF";
+            EXPECT_NE(now.find("%%EOF", now.size() > 32 ? now.size() - 32 : 0), std::string::npos) << context;
+        }
+        if (HasFailure())
+            break;
+    }
+    // A run to the end clears what the killed runs left beside the file.
+    TimeOf(args);
+    EXPECT_EQ(FilesIn(dir.Path() / "reports"), std::vector<std::string>{"report.pdf"});
+    EXPECT_EQ(PdfPagesOf(pdf), pages);
+    std::printf("report kills: %d (%d while writing), %d runs replaced the PDF, run %lld ms, writing %lld ms, seed "
+                "%u\n",
+                killed, killedWriting, replaced, static_cast<long long>(runTime.count()),
+                static_cast<long long>(writeTime.count()), seed);
 }
 
 TEST_F(CrashSafety, CreateBuildsTheCaseUnderATemporaryName)

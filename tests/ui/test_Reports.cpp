@@ -539,6 +539,28 @@ TEST(RenderPDF, DefaultNameBlanksForbiddenCharactersAndCancelEndsTheCommand)
     EXPECT_EQ(ui.LastMessage(), "The report has been saved as an Adobe PDF file.\nDo you want to open it now?");
 }
 
+TEST(RenderPDF, ACaseChosenInTheSaveDialogIsRefusedAndTheDialogAsksAgain)
+{
+    TScriptedUserInterface ui;
+    TTempDir dir;
+    const std::string caseFile = dir.File("case.ln2");
+    test::CopyTemplate(caseFile);
+    const std::string bytes = test::ReadFile(caseFile);
+    TTranscriptData data = MakeTranscript(2, 25, "Hearing");
+    TTranscriptPrint report(data);
+    report.CaseFile = caseFile;
+    ui.QueueFileNames({caseFile});
+    ui.QueueFileNames({dir.File("out.pdf")});
+    ui.QueueAnswer(TMsgResult::No);
+    report.Print(TPrintDestination::PdfFile, QString());
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[0].Text,
+              "Cannot write \"" + caseFile + "\": it is a case file or one of a case's working files.");
+    EXPECT_EQ(ui.LastFileDialog().FileName, caseFile) << "the dialog asks again from the refused name";
+    EXPECT_EQ(PdfPages(dir.File("out.pdf")), 2);
+    EXPECT_TRUE(test::ReadFile(caseFile) == bytes);
+}
+
 TEST(RenderPDF, EmailInvokesTheMailClientWithSubjectBodyAndAttachment)
 {
     TScriptedUserInterface ui;
