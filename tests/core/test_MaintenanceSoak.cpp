@@ -544,8 +544,9 @@ protected:
         }
 
         // An index left marked incomplete (its pass refused) is rebuilt, as the open offers.
-        if (Cli({"search", c, "--any", kCommonWord, "--count"}).Err.find("is incomplete") != std::string::npos)
+        if (Cli({"search", c, "--any", kCommonWord, "--count"}).Err.find("is incomplete") != std::string::npos) {
             EXPECT_EQ(Cli({"reindex", c}).ExitCode, 0);
+        }
         // The index finds every transcript by its own word and by the common word, each with all its hits.
         const nlohmann::json words = JsonOf({"words", c, "--json"});
         if (words.is_null())
