@@ -3,6 +3,8 @@
 #include "platform/UnitCode_Globals.h"
 #include "store/UnitCode_Database.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -166,7 +168,7 @@ void WriteFile(const std::string &path, const std::string &content)
 namespace {
 
 TRunResult RunChild(const std::string &program, const std::vector<std::string> &args, const std::string &input,
-                    long fileSizeLimit)
+                    long fileSizeLimit, int seconds = -1)
 {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe))
@@ -205,9 +207,23 @@ TRunResult RunChild(const std::string &program, const std::vector<std::string> &
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
     char buf[65536];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0)
+        int wait = -1;
+        if (seconds >= 0 && !r.TimedOut) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            wait = static_cast<int>(std::max<long long>(0, left.count()));
+        }
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0)
             break;
+        if (ready == 0) {
+            // Its pipes close when it dies.
+            kill(pid, SIGKILL);
+            r.TimedOut = true;
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
                 continue;
@@ -232,6 +248,11 @@ TRunResult RunChild(const std::string &program, const std::vector<std::string> &
 TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input)
 {
     return RunChild(program, args, input, -1);
+}
+
+TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args, int seconds)
+{
+    return RunChild(program, args, {}, -1, seconds);
 }
 
 TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit)

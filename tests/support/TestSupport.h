@@ -77,9 +77,13 @@ struct TRunResult {
     int ExitCode = -1;
     std::string Out;
     std::string Err;
+    bool TimedOut = false; // killed after the bound of RunProgramWithin
 };
 // Runs a program with arguments (no shell), capturing its output.
 TRunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {});
+// RunProgram for a program that might hang: killed when it has not ended
+// after the bound.
+TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args, int seconds);
 // Runs it where no file can grow past fileSizeLimit bytes: every write beyond
 // fails as on a full disk.
 TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit);
