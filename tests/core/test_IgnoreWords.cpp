@@ -2,6 +2,7 @@
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 
@@ -55,7 +56,7 @@ TEST(IgnoreWords, AWordListFileIsARegularFileOfAtMost16MiB)
             LoadWordListFile(file);
             ADD_FAILURE() << "not refused";
         } catch (const EOSError &e) {
-            EXPECT_EQ(std::string(e.what()), "The file \"" + file + "\" " + message);
+            EXPECT_EQ(std::string(e.what()), FormatStr("The file \"%s\" %s", file.c_str(), message.c_str()));
         }
     }
     EXPECT_TRUE(LoadWordListFile(dir.File("full.txt")).empty()) << "at the limit: read";
