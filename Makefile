@@ -102,11 +102,12 @@ sanitize: deps
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # libFuzzer from the committed seeds (tests/fuzz/corpus/<target>), each target
-# for FUZZ_SECONDS: the importers, the request channel and its macro parsers,
-# the settings store decoder, damaged case files. FUZZ_SECONDS=600 for a long run.
+# for FUZZ_SECONDS: the importers, the brief readers, the request channel and
+# its macro parsers, the settings store decoder, damaged case files.
+# FUZZ_SECONDS=600 for a long run.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS ?= import channel settings casefile
+FUZZ_TARGETS ?= import brief channel settings casefile
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(call GEN,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_FUZZ=ON > /dev/null
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))

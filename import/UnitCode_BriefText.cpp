@@ -1,6 +1,7 @@
 #include "import/UnitCode_BriefText.h"
 
 #include "import/UnitCode_TranscriptImportBase.h"
+#include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_PdfText.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
@@ -8,9 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <pugixml.hpp>
-#include <sstream>
 #include <zip.h>
 
 namespace lintara {
@@ -30,12 +29,29 @@ std::string LowerExtension(const std::string &fileName)
     return ext;
 }
 
-std::string ReadZipEntry(const std::string &fileName, const char *entry)
+// The uncompressed size of the document part that is read at most: a
+// thousand-page document has a few MB of it. Parsed, each XML element costs 64
+// bytes, so a part of tiny elements takes about 16 times its size in memory.
+constexpr zip_uint64_t kMaxDocxPart = zip_uint64_t{32} << 20;
+
+std::string ReadZipEntry(std::string_view docx, const std::string &fileName, const char *entry)
 {
-    int error = 0;
-    zip_t *archive = zip_open(fileName.c_str(), ZIP_RDONLY, &error);
-    if (!archive)
-        throw EImportError("\"" + fileName + "\" is not a Word document (.docx) that can be read.");
+    auto notDocx = [&] {
+        return EImportError("\"" + fileName + "\" is not a Word document (.docx) that can be read.");
+    };
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(docx.data(), docx.size(), 0, &error);
+    zip_error_fini(&error);
+    if (!source)
+        throw notDocx();
+    zip_error_init(&error);
+    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        throw notDocx();
+    }
     struct TClose {
         zip_t *Archive;
         ~TClose() { zip_discard(Archive); }
@@ -44,53 +60,95 @@ std::string ReadZipEntry(const std::string &fileName, const char *entry)
     zip_stat_init(&stat);
     if (zip_stat(archive, entry, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw EImportError("\"" + fileName + "\" has no document text: it is not a Word document (.docx).");
-    // A document part past this is not a brief but a damaged or hostile archive.
-    constexpr zip_uint64_t kMaxPart = 256u * 1024 * 1024;
-    if (stat.size > kMaxPart)
-        throw EImportError("The document text of \"" + fileName + "\" is too large to read.");
+    auto tooLarge = [&] {
+        return EImportError(FormatStr("The Word document \"%s\" is too large to read: its document text is larger "
+                                      "than %s, the most Lintara reads from one document.",
+                                      fileName.c_str(), ByteSizeText(kMaxDocxPart).c_str()));
+    };
+    // The size the archive states is refused before anything is inflated; a
+    // false one is caught while reading.
+    if (stat.size > kMaxDocxPart)
+        throw tooLarge();
     zip_file_t *file = zip_fopen(archive, entry, 0);
     if (!file)
         throw EImportError("The document text of \"" + fileName + "\" cannot be read.");
-    std::string bytes(static_cast<size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    zip_fclose(file);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        throw EImportError("The document text of \"" + fileName + "\" cannot be read.");
+    struct TFileClose {
+        zip_file_t *File;
+        ~TFileClose() { zip_fclose(File); }
+    } fileCloser{file};
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(stat.size));
+    char buf[1 << 16];
+    for (;;) {
+        const zip_int64_t read = zip_fread(file, buf, sizeof buf);
+        if (read < 0)
+            throw EImportError("The document text of \"" + fileName + "\" cannot be read.");
+        if (read == 0)
+            break;
+        if (bytes.size() + static_cast<zip_uint64_t>(read) > kMaxDocxPart)
+            throw tooLarge();
+        bytes.append(buf, static_cast<size_t>(read));
+    }
     return bytes;
 }
 
-// The text of a paragraph's runs in order: text, tabs and breaks; deleted
-// text of tracked changes is left out, inserted text kept.
-void AppendRuns(const pugi::xml_node &node, std::string &out)
+bool IsName(const pugi::xml_node &node, const char *name)
 {
-    for (pugi::xml_node child : node.children()) {
-        const char *name = child.name();
-        if (std::strcmp(name, "w:t") == 0)
-            out += child.text().get();
-        else if (std::strcmp(name, "w:tab") == 0)
-            out += '\t';
-        else if (std::strcmp(name, "w:br") == 0 || std::strcmp(name, "w:cr") == 0)
-            out += ' ';
-        else if (std::strcmp(name, "w:noBreakHyphen") == 0)
-            out += '-';
-        else if (std::strcmp(name, "w:del") == 0 || std::strcmp(name, "w:delText") == 0 ||
-                 std::strcmp(name, "w:instrText") == 0)
-            continue;
-        else
-            AppendRuns(child, out);
-    }
+    return std::strcmp(node.name(), name) == 0;
 }
 
-void AppendParagraphs(const pugi::xml_node &node, std::string &out)
+// The body's paragraphs, one to a line, found in tables and content controls
+// too. A paragraph's text is its runs in order: text, tabs and breaks; deleted
+// text of tracked changes is left out, inserted text kept, and a paragraph
+// inside it (a text box) joins its text. Walked without recursion, so that no
+// nesting depth can exhaust the stack.
+std::string BodyText(const pugi::xml_node &body)
 {
-    for (pugi::xml_node child : node.children()) {
-        if (std::strcmp(child.name(), "w:p") == 0) {
-            AppendRuns(child, out);
-            out += '\n';
-        } else {
-            AppendParagraphs(child, out); // tables, content controls
+    std::string out;
+    pugi::xml_node paragraph; // the outermost paragraph being read
+    pugi::xml_node node = body.first_child();
+    while (node) {
+        bool descend = true;
+        if (!paragraph) {
+            if (IsName(node, "w:p"))
+                paragraph = node;
+        } else if (IsName(node, "w:t")) {
+            out += node.text().get();
+            descend = false;
+        } else if (IsName(node, "w:tab")) {
+            out += '\t';
+            descend = false;
+        } else if (IsName(node, "w:br") || IsName(node, "w:cr")) {
+            out += ' ';
+            descend = false;
+        } else if (IsName(node, "w:noBreakHyphen")) {
+            out += '-';
+            descend = false;
+        } else if (IsName(node, "w:del") || IsName(node, "w:delText") || IsName(node, "w:instrText")) {
+            descend = false;
+        }
+        if (descend && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        // Up to the next node after this one's subtree, ending the paragraphs left.
+        for (;;) {
+            if (node == paragraph) {
+                out += '\n';
+                paragraph = pugi::xml_node();
+            }
+            if (node.next_sibling()) {
+                node = node.next_sibling();
+                break;
+            }
+            node = node.parent();
+            if (node == body) {
+                node = pugi::xml_node();
+                break;
+            }
         }
     }
+    return out;
 }
 
 bool IsPageNumberLine(const std::string &line)
@@ -162,50 +220,54 @@ std::string PdfBriefText(const std::vector<TPdfPageLines> &pages)
     return text;
 }
 
-std::string ReadDocxText(const std::string &fileName)
+std::string DocxText(std::string_view docx, const std::string &fileName)
 {
-    const std::string xml = ReadZipEntry(fileName, "word/document.xml");
+    std::string xml = ReadZipEntry(docx, fileName, "word/document.xml");
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(xml.data(), xml.size());
     if (!parsed)
         throw EImportError("The document text of \"" + fileName + "\" is not well-formed XML: " + parsed.description() +
                            ".");
     const pugi::xml_node body = doc.child("w:document").child("w:body");
     if (!body)
         throw EImportError("\"" + fileName + "\" has no document body: it is not a Word document (.docx).");
-    std::string text;
-    AppendParagraphs(body, text);
-    return text;
+    return BodyText(body);
 }
 
-std::string ReadBriefText(const std::string &fileName)
+std::string BriefTextOfBytes(std::string_view bytes, const std::string &fileName)
 {
-    const std::string ext = LowerExtension(fileName);
-    if (ext == "docx")
-        return ReadDocxText(fileName);
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EImportError("Cannot open the brief \"" + fileName + "\".");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string raw = bytes.str();
-    if (ext == "pdf" || IsPdfData(raw)) {
+    if (LowerExtension(fileName) == "docx")
+        return DocxText(bytes, fileName);
+    if (LowerExtension(fileName) == "pdf" || IsPdfData(bytes)) {
         std::string text;
         try {
-            text = PdfBriefText(ReadPdfTextPages(raw));
+            text = PdfBriefText(ReadPdfTextPages(bytes));
         } catch (const EPdfText &e) {
             if (e.Fault() == TPdfFault::Encrypted)
                 throw EImportError("The brief \"" + fileName +
                                    "\" is protected by a password. Check a copy of it without the protection.");
+            if (e.Fault() == TPdfFault::TooLarge)
+                throw EImportError("The brief \"" + fileName + "\" is too large to read: " + e.what());
             throw EImportError("The brief \"" + fileName + "\" is damaged or is not a PDF document.");
         }
         if (text.empty())
             throw EImportError("The brief \"" + fileName + "\" has no text to read; it may be a scanned image.");
         return text;
     }
-    if (raw.find('\0') != std::string::npos)
+    if (bytes.find('\0') != std::string_view::npos)
         throw EImportError("\"" + fileName + "\" is not a text file, nor a .docx document.");
-    return IsValidUtf8(raw) ? raw : Cp1252ToUtf8(raw);
+    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
+std::string ReadBriefText(const std::string &fileName)
+{
+    std::string bytes;
+    try {
+        bytes = ReadRegularFile(fileName, kMaxInputFileBytes);
+    } catch (const EOSError &e) {
+        throw EImportError(e.what());
+    }
+    return BriefTextOfBytes(bytes, fileName);
 }
 
 } // namespace lintara

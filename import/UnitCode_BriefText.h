@@ -8,15 +8,19 @@
 #include "platform/UnitCode_PdfText.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lintara {
 
-// EImportError with a clear message when the file cannot be read or is not a
-// brief of a kind this reads (.txt, .docx, .pdf).
+// EImportError with a clear message when the file cannot be read, is not a
+// regular file, is too large (kMaxInputFileBytes; a Word document's text part
+// or a PDF document past their own limits) or is not a brief of a kind this
+// reads (.txt, .docx, .pdf).
 std::string ReadBriefText(const std::string &fileName);
-// The text of a .docx file's main document part.
-std::string ReadDocxText(const std::string &fileName);
+// ReadBriefText for the bytes of a file already in memory: the name's
+// extension says .docx, the bytes themselves say PDF.
+std::string BriefTextOfBytes(std::string_view bytes, const std::string &fileName);
 // The paragraphs of a PDF document's pages, one to a line.
 std::string PdfBriefText(const std::vector<TPdfPageLines> &pages);
 

@@ -338,7 +338,7 @@ int ImportFromClipboard(TDataModule_Lintara &dm)
             ErrorBox("Please enter a name for this transcript.");
             continue;
         }
-        if (Trim(text).empty()) {
+        if (!HasTranscriptText(text)) {
             ErrorBox("The transcript does not have any text.");
             continue;
         }

@@ -62,6 +62,8 @@ std::string PdfTranscriptText(std::string_view bytes, const std::string &fileNam
             throw EImportError(FormatStr("The file \"%s\" is protected by a password and cannot be imported. Import "
                                          "a copy of the transcript without the protection.",
                                          fileName.c_str()));
+        if (e.Fault() == TPdfFault::TooLarge)
+            throw EImportError(FormatStr("The file \"%s\" is too large to import: %s", fileName.c_str(), e.what()));
         throw EImportError(
             FormatStr("The file \"%s\" is damaged or is not a PDF document; it cannot be imported.", fileName.c_str()));
     }

@@ -11,8 +11,9 @@
 namespace lintara {
 
 // The transcript text of the PDF held in bytes. Throws EImportError naming the
-// file for a PDF without text (a scan), a protected or damaged one, and for a
-// condensed transcript (several pages on a sheet).
+// file for a PDF without text (a scan), a protected or damaged one, one past
+// the limits of TPdfLimits, and for a condensed transcript (several pages on a
+// sheet).
 std::string PdfTranscriptText(std::string_view bytes, const std::string &fileName);
 
 // Whether the page holds more than one transcript page: line numbering that

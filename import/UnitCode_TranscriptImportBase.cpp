@@ -7,12 +7,7 @@
 #include "platform/UnitCode_UserInterface.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace lintara {
@@ -204,30 +199,27 @@ void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName)
 
 std::string ReadTranscriptFile(const std::string &fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EImportError(FormatStr("Cannot open the file \"%s\". %s.", fileName.c_str(), std::strerror(errno)));
     std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            bytes.append(buf, static_cast<size_t>(n));
-            continue;
-        }
-        if (n == 0 || errno == EPIPE)
-            break;
-        if (errno == EINTR)
-            continue;
-        const int err = errno;
-        ::close(fd);
-        throw EImportError(FormatStr("Cannot read the file \"%s\". %s.", fileName.c_str(), std::strerror(err)));
+    try {
+        bytes = ReadRegularFile(fileName, kMaxInputFileBytes);
+    } catch (const EOSError &e) {
+        // An import refuses the file and goes on with the next one.
+        throw EImportError(e.what());
     }
-    ::close(fd);
     return TranscriptTextOfBytes(bytes, fileName);
+}
+
+bool HasTranscriptText(std::string_view text)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = NextCodePoint(text, pos);
+        const bool blank = c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+                           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+        if (!blank)
+            return true;
+    }
+    return false;
 }
 
 std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName)
@@ -235,7 +227,13 @@ std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fil
     if (IsPdfData(bytes))
         return PdfTranscriptText(bytes, fileName);
     CheckTranscriptBytes(bytes, fileName);
-    return DecodeTranscriptBytes(bytes);
+    std::string text = DecodeTranscriptBytes(bytes);
+    // Stored, it would be a page of blank lines, and every other blank file its duplicate.
+    if (!HasTranscriptText(text))
+        throw EImportError(FormatStr("The file \"%s\" holds no text (it is empty or has only blank lines); there is "
+                                     "no transcript to import.",
+                                     fileName.c_str()));
+    return text;
 }
 
 // ---------------------------------------------------------------------------

@@ -32,11 +32,15 @@ public:
 
 // Reads a transcript file as UTF-8 text (Windows-1252 when it is not valid
 // UTF-8); a PDF gives the text of its pages, a form feed between them. Throws
-// EImportError naming the file when it cannot be read, holds binary data (a
-// word-processor document, NUL bytes, ...) or is a PDF without usable text.
+// EImportError naming the file when it cannot be read, is not a regular file
+// or is larger than kMaxInputFileBytes, holds binary data (a word-processor
+// document, NUL bytes, ...) or no text at all, or is a PDF without usable text.
 std::string ReadTranscriptFile(const std::string &fileName);
 // ReadTranscriptFile for bytes already in memory.
 std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName);
+// Whether the text holds anything but blanks, line ends, form feeds and other
+// control or space characters.
+bool HasTranscriptText(std::string_view text);
 // The refusal of binary data that is not a PDF.
 void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName);
 

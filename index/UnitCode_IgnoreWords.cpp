@@ -11,7 +11,7 @@
 #include "store/UnitDataModule_Lintara.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
 
 namespace lintara {
 
@@ -24,15 +24,19 @@ std::string NormalizeIgnoreWord(const std::string &text)
 
 std::vector<std::string> LoadWordListFile(const std::string &fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EOSError("Cannot open file \"" + fileName + "\".");
+    // A list of a million words is a few MB; a file past this is not a word list.
+    constexpr uint64_t kMaxWordListBytes = uint64_t{16} << 20;
+    const std::string bytes = ReadRegularFile(fileName, kMaxWordListBytes);
     std::set<std::string> words;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string w = NormalizeIgnoreWord(line);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string w = NormalizeIgnoreWord(bytes.substr(pos, end - pos));
         if (!w.empty())
-            words.insert(w);
+            words.insert(std::move(w));
+        pos = end + 1;
     }
     return {words.begin(), words.end()};
 }

@@ -12,7 +12,8 @@ class TDataModule_Lintara;
 
 // Lower case, trimmed, the first 30 characters, then no spaces and no apostrophes.
 std::string NormalizeIgnoreWord(const std::string &text);
-// The file's words, normalised, sorted, without empty ones or duplicates. Throws when the file cannot be read.
+// The file's words, normalised, sorted, without empty ones or duplicates. Throws
+// EOSError when the file cannot be read, is not a regular file or is past 16 MiB.
 std::vector<std::string> LoadWordListFile(const std::string &fileName);
 // Writes words one per line, whole or not at all; never over the open case
 // (caseFile) or any case's working files.

@@ -317,4 +317,77 @@ bool OpenDocument(const std::string &target)
     return RunProcess("xdg-open", {target}) == 0;
 }
 
+namespace {
+
+const char *FileKindName(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a file";
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string &path, uint64_t maxBytes)
+{
+    throw EOSError(FormatStr("The file \"%s\" is too large: Lintara reads files of up to %s.", path.c_str(),
+                             ByteSizeText(maxBytes).c_str()));
+}
+
+} // namespace
+
+std::string ReadRegularFile(const std::string &path, uint64_t maxBytes)
+{
+    // Not blocking: opening a named pipe would otherwise wait for a writer.
+    // What the descriptor is, not what the path was a moment ago, decides.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw EOSError(FormatStr("Cannot open the file \"%s\". %s.", path.c_str(), std::strerror(errno)));
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EOSError(FormatStr("Cannot read the file \"%s\". %s.", path.c_str(), std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        throw EOSError(
+            FormatStr("The file \"%s\" is not a regular file: it is %s.", path.c_str(), FileKindName(st.st_mode)));
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes)
+        ThrowTooLarge(path, maxBytes);
+    // A regular file is read as usual, waiting for a slow disk.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto readSome = [&](char *to, size_t room) -> size_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, to, room);
+            if (n >= 0)
+                return static_cast<size_t>(n);
+            if (errno != EINTR)
+                throw EOSError(FormatStr("Cannot read the file \"%s\". %s.", path.c_str(), std::strerror(errno)));
+        }
+    };
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t used = 0;
+    while (used < bytes.size()) {
+        const size_t n = readSome(bytes.data() + used, bytes.size() - used);
+        if (n == 0)
+            break;
+        used += n;
+    }
+    bytes.resize(used);
+    // The size may be stale (a file still being written, a file system that
+    // does not know it): read on in bounded steps and stop past the limit.
+    char buf[1 << 16];
+    while (const size_t n = readSome(buf, sizeof buf)) {
+        if (bytes.size() + n > maxBytes)
+            ThrowTooLarge(path, maxBytes);
+        bytes.append(buf, n);
+    }
+    return bytes;
+}
+
 } // namespace lintara

@@ -1,6 +1,7 @@
 // File and folder utilities.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,17 @@ std::string ExtractFileDir(const std::string &path);
 std::string ExtractFileExt(const std::string &path); // with the dot
 std::string ChangeFileExt(const std::string &path, const std::string &ext);
 bool FileExists(const std::string &path);
+
+// The most a transcript or brief file may hold. The longest real transcripts
+// are a few dozen MB of text; a PDF or Word document with pictures is larger,
+// still far below this.
+inline constexpr uint64_t kMaxInputFileBytes = uint64_t{512} << 20;
+// The whole of a file the user named, which must be a regular file of at most
+// maxBytes. A named pipe, a device (also through a symbolic link), a folder or
+// a larger file is refused without reading it, and the size is checked again
+// while reading. Throws EOSError naming the file and, for a size, the limit.
+std::string ReadRegularFile(const std::string &path, uint64_t maxBytes);
+
 
 // True when the file exists but cannot be had for reading and writing without sharing.
 bool IsFileInUse(const std::string &fileName);

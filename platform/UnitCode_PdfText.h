@@ -7,6 +7,7 @@
 
 #include "platform/UnitCode_Exceptions.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,20 @@ bool IsPdfData(std::string_view bytes);
 enum class TPdfFault {
     Damaged,   // not readable as a PDF document
     Encrypted, // needs a password to be opened
+    TooLarge,  // past one of the limits; the message says which
+};
+
+// What one document may hold. A PDF can describe far more work than its size
+// suggests (a few KB of compressed page contents can expand to gigabytes), so
+// the pages, the text read and what the streams the text comes from expand to
+// are bounded; a document past a limit is refused without reading its text.
+struct TPdfLimits {
+    int MaxPages = 10000;
+    uint64_t MaxTextBytes = uint64_t{64} << 20;
+    uint64_t MaxWords = 5000000;
+    // Each stream but images, inflated, and all of them together.
+    uint64_t MaxStreamBytes = uint64_t{64} << 20;
+    uint64_t MaxAllStreamsBytes = uint64_t{256} << 20;
 };
 
 class EPdfText : public Exception {
@@ -36,7 +51,8 @@ private:
 // text layer has no lines.
 using TPdfPageLines = std::vector<std::string>;
 
-// Every page of the document, in order. Throws EPdfText.
-std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes);
+// Every page of the document, in order. Throws EPdfText; for TooLarge its
+// message ends a sentence that names the file ("... is too large to read: ").
+std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes, const TPdfLimits &limits = {});
 
 } // namespace lintara

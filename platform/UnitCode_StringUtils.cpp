@@ -1,6 +1,7 @@
 #include "platform/UnitCode_StringUtils.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace lintara {
 
@@ -199,6 +200,22 @@ std::string FormatNumberGrouped(long long n)
             out.insert(out.begin(), ',');
     }
     return neg ? "-" + out : out;
+}
+
+std::string ByteSizeText(uint64_t bytes)
+{
+    static const char *const kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+    if (bytes < 1024)
+        return FormatStr("%llu bytes", static_cast<unsigned long long>(bytes));
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(kUnits)) {
+        value /= 1024;
+        ++unit;
+    }
+    if (value == static_cast<double>(static_cast<uint64_t>(value)))
+        return FormatStr("%llu %s", static_cast<unsigned long long>(value), kUnits[unit]);
+    return FormatStr("%.1f %s", value, kUnits[unit]);
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ int CompareTextLocale(std::string_view a, std::string_view b);
 
 // %.0n: a number with digit grouping (",") and no decimals.
 std::string FormatNumberGrouped(long long n);
+// A byte count as messages give it: "512 MiB", "1.5 KiB", "100 bytes".
+std::string ByteSizeText(uint64_t bytes);
 
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);

@@ -5,13 +5,18 @@
 #include "import/UnitCode_BriefText.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "import/UnitCode_TranscriptImportBase.h"
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_PdfText.h"
 #include "search/UnitCode_CiteCheck.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cstring>
 
 using namespace lintara;
 using namespace lintara::test;
@@ -217,4 +222,103 @@ TEST_F(CiteCheck, CliChecksABriefAndKeepsAliasesInTheCase)
     auto bad = RunProgram(CliPath(), {"cite-check", caseFile, dir.File("none.docx")});
     EXPECT_NE(bad.ExitCode, 0);
     EXPECT_FALSE(bad.Err.empty());
+}
+
+// Word documents nested past any stack: runs a million deep and tables two
+// hundred thousand deep. Their text is read in order and checked.
+TEST_F(CiteCheck, DeeplyNestedWordDocumentsAreReadInOrder)
+{
+    dm.CloseCase();
+    auto repeat = [](const char *s, size_t n) {
+        std::string out;
+        out.reserve(std::strlen(s) * n);
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const std::string start = "Smith admitted that he \xE2\x80\x9C"
+                              "did inspect";
+    const std::string end = " the loading dock on day 1.\xE2\x80\x9D Smith Dep. 1:2.";
+    const std::string runs = "<w:p><w:r><w:t>" + start + "</w:t>" + repeat("<w:r>", 1000000) +
+                             "<w:t xml:space=\"preserve\">" + end + "</w:t>" + repeat("</w:r>", 1000000) +
+                             "</w:r></w:p>";
+    const std::string tables = repeat("<w:tbl><w:tr><w:tc>", 200000) + "<w:p><w:r><w:t>" + start + end +
+                               "</w:t></w:r></w:p>" + repeat("</w:tc></w:tr></w:tbl>", 200000) +
+                               "<w:p><w:r><w:t>After the tables.</w:t></w:r></w:p>";
+    for (const auto &[name, body] : {std::pair{"runs.docx", runs}, std::pair{"tables.docx", tables}}) {
+        SCOPED_TRACE(name);
+        WriteDocx(dir.File(name), DocumentXml(body));
+        auto r = RunProgramWithin(CliPath(), {"cite-check", caseFile, dir.File(name), "--json"}, 120);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const auto j = nlohmann::json::parse(r.Out);
+        ASSERT_EQ(j.size(), 1u);
+        EXPECT_EQ(j[0]["cite"], "Smith Dep. 1:2");
+        EXPECT_EQ(j[0]["quote"], "did inspect the loading dock on day 1.");
+        EXPECT_EQ(j[0]["message"], "OK");
+    }
+}
+
+TEST(BriefText, EachPdfLimitRefusesNamingIt)
+{
+    const std::string pdf = ReadFile(FixturePath("cite/brief.pdf"));
+    struct TCase {
+        TPdfLimits Limits;
+        const char *Message;
+    };
+    auto with = [](auto set) {
+        TPdfLimits limits;
+        set(limits);
+        return limits;
+    };
+    const TCase cases[] = {
+        {with([](TPdfLimits &l) { l.MaxPages = 2; }),
+         "it has 3 pages, and Lintara reads PDF documents of up to 2 pages."},
+        {with([](TPdfLimits &l) { l.MaxTextBytes = 100; }),
+         "its text is larger than 100 bytes, the most Lintara reads from one PDF document."},
+        {with([](TPdfLimits &l) { l.MaxWords = 10; }),
+         "it has more than 10 words, the most Lintara reads from one PDF document."},
+        {with([](TPdfLimits &l) { l.MaxStreamBytes = 1000; }),
+         "a compressed part of it expands to more than 1000 bytes, the most Lintara reads from one part of a PDF "
+         "document."},
+        {with([](TPdfLimits &l) { l.MaxAllStreamsBytes = 2048; }),
+         "its compressed parts expand to more than 2 KiB, the most Lintara reads from one PDF document."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        try {
+            ReadPdfTextPages(pdf, c.Limits);
+            ADD_FAILURE() << "not refused";
+        } catch (const EPdfText &e) {
+            EXPECT_EQ(e.Fault(), TPdfFault::TooLarge);
+            EXPECT_EQ(std::string(e.what()), c.Message);
+        }
+    }
+    EXPECT_EQ(ReadPdfTextPages(pdf).size(), 3u) << "within the limits";
+}
+
+// Compression bombs: page contents compressed twice, and a Word document
+// whose archive states a small size for a document text of 40 MiB.
+TEST(BriefText, CompressionBombsAreRefusedBeforeTheyExpand)
+{
+    TTempDir dir;
+    const TPdfLimits limits;
+    WritePdf(dir.File("twice.pdf"),
+             {DeflateRepeated(PageContents({"Smith Dep. 1:2"}), "0 0 m ", limits.MaxStreamBytes / 6 + 1)}, 2);
+    const std::string xml = DocumentXml("");
+    const std::string bodyStart = xml.substr(0, xml.find("</w:body>"));
+    WriteDocxPart(dir.File("false-size.docx"),
+                  DeflateRepeated(bodyStart, "<w:p/>", (size_t{40} << 20) / 6, "</w:body></w:document>"), 1000, 0);
+    const std::pair<const char *, const char *> cases[] = {
+        {"twice.pdf", "twice.pdf\" is too large to read: a compressed part of it expands to more than 64 MiB"},
+        {"false-size.docx", "false-size.docx\" is too large to read: its document text is larger than 32 MiB"},
+    };
+    for (const auto &[name, message] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            ReadBriefText(dir.File(name));
+            ADD_FAILURE() << "not refused";
+        } catch (const EImportError &e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
 }

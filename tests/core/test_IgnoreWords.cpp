@@ -1,11 +1,14 @@
 #include "index/UnitCode_IgnoreWords.h"
+#include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace lintara;
 using namespace lintara::test;
@@ -28,6 +31,35 @@ TEST(IgnoreWords, NormalisingLowersTrimsCutsAndDropsSpacesAndApostrophes)
     };
     for (auto &t : table)
         EXPECT_EQ(NormalizeIgnoreWord(t.in), t.out) << t.in;
+}
+
+// A word list is read whole, so it must be a file of a word list's size: a
+// device would be read without end and a named pipe would wait for a writer.
+TEST(IgnoreWords, AWordListFileIsARegularFileOfAtMost16MiB)
+{
+    TTempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero.txt"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0600), 0);
+    WriteFile(dir.File("huge.txt"), "");
+    std::filesystem::resize_file(dir.File("huge.txt"), (16u << 20) + 1);
+    WriteFile(dir.File("full.txt"), "");
+    std::filesystem::resize_file(dir.File("full.txt"), 16u << 20);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.File("zero.txt"), "is not a regular file: it is a device."},
+        {dir.File("pipe.txt"), "is not a regular file: it is a named pipe."},
+        {dir.Path().string(), "is not a regular file: it is a folder."},
+        {dir.File("huge.txt"), "is too large: Lintara reads files of up to 16 MiB."},
+    };
+    for (const auto &[file, message] : cases) {
+        SCOPED_TRACE(file);
+        try {
+            LoadWordListFile(file);
+            ADD_FAILURE() << "not refused";
+        } catch (const EOSError &e) {
+            EXPECT_EQ(std::string(e.what()), FormatStr("The file \"%s\" %s", file.c_str(), message.c_str()));
+        }
+    }
+    EXPECT_TRUE(LoadWordListFile(dir.File("full.txt")).empty()) << "at the limit: read";
 }
 
 TEST(IgnoreWords, CaseListAddsOnceAndDefaultListFillsNewCases)

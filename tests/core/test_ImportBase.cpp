@@ -157,17 +157,32 @@ TEST(ImportLoading, BinaryAndUnreadableFilesAreRefused)
     ExpectRefused(dir.Path().string()); // a folder cannot be read as a file
 }
 
-TEST(ImportParse, EmptyFileGivesOnePageOfEmptyNumberedLines)
+// Stored, a file without text would be a page of blank lines, and every other
+// such file its duplicate.
+TEST(ImportLoading, FilesWithoutTextAreRefused)
 {
     test::TTempDir dir;
-    test::WriteFile(dir.File("empty.txt"), "");
-    auto imp = CreateImporter(dir.File("empty.txt"));
-    imp->Execute();
-    ASSERT_EQ(imp->PageCount(), 1);
-    ASSERT_EQ(imp->Data().LineCount(), 25);
-    EXPECT_EQ(imp->Data().LineNumText(24), "25");
-    EXPECT_EQ(imp->Data().LineText(0), "");
-    EXPECT_EQ(imp->Data().Name(), "empty");
+    const std::vector<std::string> shapes = {
+        "",
+        "\r\r\r",
+        "\f\f\f",
+        "\n\n",
+        " \t\r\n\f\v",
+        "\x1A",
+        "\xC2\xA0\r\n\xE3\x80\x80",
+        std::string("\xFF\xFE \0\r\0\n\0\f\0", 10), // UTF-16
+    };
+    int n = 0;
+    for (const std::string &bytes : shapes) {
+        SCOPED_TRACE(n);
+        const std::string path = dir.File("blank" + std::to_string(n++) + ".txt");
+        test::WriteFile(path, bytes);
+        EXPECT_NE(ExpectRefused(path).find("holds no text"), std::string::npos);
+        TTranscriptImportText probe;
+        EXPECT_THROW(probe.LoadFromBytes(bytes, "pasted.txt"), EImportError);
+    }
+    test::WriteFile(dir.File("one.txt"), "\f\r\n  .\r\n");
+    EXPECT_NO_THROW(CreateImporter(dir.File("one.txt"))) << "a single character is text";
 }
 
 TEST(ImportParse, InvalidNumberingIsReplacedByPositions)
@@ -300,9 +315,9 @@ TEST(ImportParse, HostileShapesParseQuickly)
     auto d = Parse(std::string("a") + std::string(10000, '\f') + "b\n" + Repeat("a\fb\f", 2000));
     EXPECT_GE(d->PageCount(), 1);
 
-    // Nothing but blank lines, and blank lines with page breaks.
-    EXPECT_EQ(Parse(std::string(100000, '\n'))->PageCount(), 1);
-    EXPECT_GE(Parse(Repeat("\n\n\n\n\n\n\f", 3000))->PageCount(), 1);
+    // A word, then nothing but blank lines, or blank lines with page breaks.
+    EXPECT_EQ(Parse("x" + std::string(100000, '\n'))->PageCount(), 1);
+    EXPECT_GE(Parse("x" + Repeat("\n\n\n\n\n\n\f", 3000))->PageCount(), 1);
 
     // One enormous numbered page.
     std::string big;

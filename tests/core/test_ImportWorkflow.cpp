@@ -239,13 +239,15 @@ TEST_F(ImportWorkflow, ClipboardDialogNeedsANameAndText)
 {
     std::string pasted = ReadFile(Fixture("page_image.txt"));
     dialogs.QueueClipboard(std::make_pair(std::string(kClipboardNamePrompt), pasted));
-    dialogs.QueueClipboard(std::make_pair(std::string("Pasted testimony"), std::string("  \r\n ")));
+    for (const char *blank : {"  \r\n ", "\r\r\f\f", "\xC2\xA0\n"})
+        dialogs.QueueClipboard(std::make_pair(std::string("Pasted testimony"), std::string(blank)));
     dialogs.QueueClipboard(std::make_pair(std::string("  Pasted testimony "), pasted));
     int id = ImportFromClipboard(dm);
     ASSERT_GT(id, 0);
-    ASSERT_EQ(ui.Messages().size(), 2u);
+    ASSERT_EQ(ui.Messages().size(), 4u);
     EXPECT_EQ(ui.Messages()[0].Text, "Please enter a name for this transcript.");
-    EXPECT_EQ(ui.Messages()[1].Text, "The transcript does not have any text.");
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(ui.Messages()[i].Text, "The transcript does not have any text.");
     EXPECT_EQ(dm.TranscriptList().TextOf(id), "Pasted testimony");
 
     dialogs.QueueClipboard(std::nullopt);

@@ -264,6 +264,11 @@ TRunResult RunProgramWithin(const std::string &program, const std::vector<std::s
     return RunChild(program, args, {}, -1, limit.count());
 }
 
+TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args, int seconds)
+{
+    return RunProgramWithin(program, args, std::chrono::milliseconds(std::chrono::seconds(seconds)));
+}
+
 TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit)
 {
     return RunChild(program, args, {}, fileSizeLimit);

@@ -87,6 +87,8 @@ TRunResult RunProgram(const std::string &program, const std::vector<std::string>
 // The same, killed when it has not ended within limit (a hang is then a result, not a stuck test).
 TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args,
                             std::chrono::milliseconds limit);
+// The same with the bound in whole seconds.
+TRunResult RunProgramWithin(const std::string &program, const std::vector<std::string> &args, int seconds);
 // Runs it where no file can grow past fileSizeLimit bytes: every write beyond
 // fails as on a full disk.
 TRunResult RunProgramOnFullDisk(const std::string &program, const std::vector<std::string> &args, long fileSizeLimit);
