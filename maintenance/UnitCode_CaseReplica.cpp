@@ -283,7 +283,7 @@ bool TCaseReplica::Deliver(TReplicaOutput output, bool deleteWordIndex, const st
     switch (output) {
     case TReplicaOutput::SaveFile:
     case TReplicaOutput::SaveZipped:
-        if (!SaveResult(result, destination))
+        if (!SaveResult(result, destination, output == TReplicaOutput::SaveFile))
             throw EReplicaError(FormatStr("Lintara could not save the new replica file to the following "
                                           "location:\n\n%s\n\nPlease choose a different location to save the file.",
                                           destination.c_str()));
@@ -302,12 +302,12 @@ bool TCaseReplica::Deliver(TReplicaOutput output, bool deleteWordIndex, const st
     return false;
 }
 
-bool TCaseReplica::SaveResult(const std::string &result, const std::string &destination) const
+bool TCaseReplica::SaveResult(const std::string &result, const std::string &destination, bool overCase) const
 {
     if (ShouldFailStep("replica.deliver"))
         return false;
     try {
-        TOutputFile out(destination, {.Cases = {m_caseFile}});
+        TOutputFile out(destination, {.Cases = {m_caseFile}, .IdleCaseMayBeReplaced = overCase});
         out.WriteFrom(result);
         out.Commit();
         return true;
@@ -335,7 +335,8 @@ bool TCaseReplica::Make(TReplicaOutput output, bool deleteWordIndex, const std::
     try {
         // Neither the case nor one of its working files is ever the destination: refused before any work.
         if (output == TReplicaOutput::SaveFile || output == TReplicaOutput::SaveZipped)
-            CheckOutputFile(destination, {.Cases = {m_caseFile}});
+            CheckOutputFile(destination,
+                            {.Cases = {m_caseFile}, .IdleCaseMayBeReplaced = output == TReplicaOutput::SaveFile});
         std::string stored = storedName;
         if (stored.empty())
             stored = output == TReplicaOutput::SaveZipped ? FileTitle(destination) : destination;

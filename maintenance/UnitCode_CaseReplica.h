@@ -73,7 +73,8 @@ private:
     bool Deliver(TReplicaOutput output, bool deleteWordIndex, const std::string &destination);
     // The result over the destination, whole or not at all; false when it
     // could not be written, EOutputRefused for a destination never written.
-    bool SaveResult(const std::string &result, const std::string &destination) const;
+    // A replica (not a zip) may replace an older replica that nobody has open.
+    bool SaveResult(const std::string &result, const std::string &destination, bool overCase) const;
     void MakeReplica(TReplicaOutput output, bool deleteWordIndex, const std::string &storedName);
     void DeleteTempFiles();
 

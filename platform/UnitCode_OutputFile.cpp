@@ -1,6 +1,7 @@
 #include "platform/UnitCode_OutputFile.h"
 
 #include "platform/UnitCode_CaseFileLock.h"
+#include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <cerrno>
@@ -121,7 +122,8 @@ std::string Shown(const std::string &fileName, const std::string &target)
     return "\"" + fileName + "\" (a link to \"" + target + "\")";
 }
 
-void CheckResolved(const std::string &fileName, const std::string &target, const TOutputRules &rules)
+void CheckResolved(const std::string &fileName, const std::string &target, const TOutputRules &rules,
+                   bool caseAllowed = false)
 {
     auto refuse = [&](const char *why) {
         throw EOutputRefused(FormatStr("Cannot %s %s: %s.", rules.Verb.c_str(), Shown(fileName, target).c_str(), why));
@@ -135,7 +137,7 @@ void CheckResolved(const std::string &fileName, const std::string &target, const
             refuse("it is a folder");
         if (!S_ISREG(st.st_mode))
             refuse("it is not an ordinary file");
-        if (IsDatabaseFile(target))
+        if (!caseAllowed && IsDatabaseFile(target))
             refuse("it is a case file or one of a case's working files");
     }
     if (IsWorkingFileOfADatabase(target))
@@ -221,13 +223,22 @@ std::string ResolveOutputFile(const std::string &fileName)
 
 void CheckOutputFile(const std::string &fileName, const TOutputRules &rules)
 {
-    CheckResolved(fileName, ResolveOutputFile(fileName), rules);
+    CheckResolved(fileName, ResolveOutputFile(fileName), rules, rules.IdleCaseMayBeReplaced);
 }
 
 TOutputFile::TOutputFile(const std::string &fileName, TOutputRules rules)
     : m_fileName(fileName), m_target(ResolveOutputFile(fileName)), m_rules(std::move(rules))
 {
-    CheckResolved(m_fileName, m_target, m_rules);
+    CheckResolved(m_fileName, m_target, m_rules, m_rules.IdleCaseMayBeReplaced);
+    if (m_rules.IdleCaseMayBeReplaced && IsDatabaseFile(m_target)) {
+        // Nobody may have it open while it is replaced, nor open it until the new one is in place.
+        std::string lockError;
+        m_heldCase = OpenFileExclusive(m_target, &lockError);
+        if (!m_heldCase)
+            throw EOutputRefused(
+                FormatStr("Cannot %s %s: %s.", m_rules.Verb.c_str(), Shown(m_fileName, m_target).c_str(),
+                          lockError.empty() ? "it is a case that another user has open" : lockError.c_str()));
+    }
     const std::string host = HostTag();
     RemoveStaleTemporaries(m_target, host);
     m_temp = FolderOf(m_target) + "/" + TempPrefix(m_target) + std::to_string(getpid()) + "-" + host + "-XXXXXX";
@@ -297,7 +308,7 @@ void TOutputFile::Commit()
     if (m_committed)
         return;
     // The target may have changed since the temporary was made.
-    CheckResolved(m_fileName, m_target, m_rules);
+    CheckResolved(m_fileName, m_target, m_rules, m_heldCase != nullptr);
     // By name: a writer that works by name may have put a new file there.
     const int fd = open(m_temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

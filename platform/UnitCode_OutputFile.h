@@ -9,11 +9,14 @@
 
 #include "platform/UnitCode_Exceptions.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lintara {
+
+class TExclusiveFile;
 
 // A target the guard does not write; the message names it.
 class EOutputRefused : public EOSError {
@@ -28,6 +31,9 @@ struct TOutputRules {
     std::vector<std::string> Cases;
     // The refusal reads "Cannot <Verb> \"file\": ...".
     std::string Verb = "write";
+    // Another case may be replaced whole (a new replica over an old one), while
+    // nobody has it open: the writer holds it alone until the new file is in place.
+    bool IdleCaseMayBeReplaced = false;
 };
 
 // True when the file starts with the engine's header: a case, or any other database.
@@ -70,6 +76,8 @@ private:
     std::string m_target;
     std::string m_temp;
     TOutputRules m_rules;
+    // A case replaced whole, held alone meanwhile.
+    std::unique_ptr<TExclusiveFile> m_heldCase;
     int m_fd = -1;
     bool m_committed = false;
 };

@@ -49,7 +49,6 @@ TEST_F(CliOutputFiles, ReportAndReplicaNeverWriteOverACase)
          file + "-journal"},
         {{"replica", file, file}, file},
         {{"replica", file, link}, link},
-        {{"replica", file, other}, other},
         {{"replica", file, TCaseFileLock::LockFileName(file)}, TCaseFileLock::LockFileName(file)},
         {{"replica", file, "Office copy", "--zip", file}, file},
         {{"replica", file, "Office copy", "--zip", other}, other},
@@ -71,6 +70,32 @@ TEST_F(CliOutputFiles, ReportAndReplicaNeverWriteOverACase)
     ASSERT_TRUE(dm.OpenCase(file));
     EXPECT_GT(CountRows(dm, "Select Count(*) From WordIndex"), 0);
     EXPECT_EQ(CountRows(dm, "Select Count(*) From Transcript"), 2);
+}
+
+// A new replica over an older one: replaced whole while nobody has it open,
+// refused while somebody does.
+TEST_F(CliOutputFiles, AReplicaReplacesAnOlderReplicaOnlyWhileNobodyHasItOpen)
+{
+    const std::string file = MakeCase();
+    const std::string older = dir.File("older replica.ln2");
+    ASSERT_EQ(RunProgram(CliPath(), {"create", older}).ExitCode, 0);
+    const std::string olderBytes = ReadFile(older);
+    {
+        TCaseHolder holder(older);
+        ASSERT_TRUE(holder.Ready());
+        const TRunResult r = RunProgram(CliPath(), {"replica", file, older});
+        EXPECT_NE(r.ExitCode, 0);
+        EXPECT_NE(r.Err.find("Cannot write \"" + older + "\": it is a case that another user has open."),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_TRUE(ReadFile(older) == olderBytes);
+    }
+    const TRunResult r = RunProgram(CliPath(), {"replica", file, older});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    TDataModule_Lintara dm;
+    ASSERT_TRUE(dm.OpenCase(older));
+    EXPECT_EQ(CountRows(dm, "Select Count(*) From Transcript"), 2);
+    EXPECT_TRUE(LeftInTemp().empty());
 }
 
 TEST_F(CliOutputFiles, AReportThroughALinkReplacesTheFileItLeadsToAndKeepsItsMode)
