@@ -40,7 +40,6 @@ inline constexpr uint64_t kMaxInputFileBytes = uint64_t{512} << 20;
 // while reading. Throws EOSError naming the file and, for a size, the limit.
 std::string ReadRegularFile(const std::string &path, uint64_t maxBytes);
 
-
 // True when the file exists but cannot be had for reading and writing without sharing.
 bool IsFileInUse(const std::string &fileName);
 
