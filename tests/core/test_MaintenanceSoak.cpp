@@ -441,9 +441,11 @@ protected:
                 ledger.Fault("lost", "synchronize found " + m[1].str() +
                                          " transcripts to copy from a replica that had one new one");
             ledger.Stored(word, "synchronize", synchStart);
-        } else if (!r.TimedOut) {
+        } else if (!r.TimedOut &&
+                   (r.Out + r.Err).find("was removed or replaced while the case was open") == std::string::npos) {
             ledger.NotStored(word);
         }
+        // Refused for a lock file removed under it, it may have copied the transcript before it noticed.
         ledger.Count("synchronize", synched, !synched && Refused("synchronize", r, word));
     }
 
