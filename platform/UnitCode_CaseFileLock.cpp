@@ -94,7 +94,8 @@ int OpenLockFile(const std::string &lockFile, const std::string &caseFile, int &
             err = errno;
             return -1;
         }
-        std::string tmpl = lockFile + ".XXXXXX";
+        // The maker's process id in the name: a killed maker's leftover can be told (RemoveStalePartialCopies).
+        std::string tmpl = lockFile + "." + std::to_string(getpid()) + "-XXXXXX";
         std::vector<char> name(tmpl.begin(), tmpl.end());
         name.push_back('\0');
         int tmp = mkostemp(name.data(), O_CLOEXEC);

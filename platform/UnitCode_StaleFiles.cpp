@@ -149,6 +149,16 @@ void RemoveStalePartialCopies(const std::string &file)
             unlink(entry.path().c_str());
             continue;
         }
+        // A lock file a killed user was making ("NAME.lck.<pid>-XXXXXX").
+        const std::string lockPrefix = fs::path(file).filename().string() + ".lck.";
+        if (name.rfind(lockPrefix, 0) == 0) {
+            size_t end = 0;
+            const long maker = DigitsUpTo(name, lockPrefix.size(), '-', &end);
+            if (maker > 0 && IsRandomSuffix(std::string_view(name).substr(end + 1)) && OwnedByUs(entry.path()) &&
+                ProcessGone(maker))
+                unlink(entry.path().c_str());
+            continue;
+        }
         // A back-up name reserved by a run killed before it was used. One that
         // holds data may be the only name left of a case: it stays.
         const long pid = TempFileMaker(name);

@@ -20,8 +20,9 @@ void RemoveStaleTempFiles();
 // mode byte (no maintenance run can be under way).
 bool RemoveStaleBackupLinks(const std::string &file);
 
-// Removes the partial copies (".NAME.XXXXXX") and the unused back-up names a
-// killed swap left beside file. Only while holding the case alone.
+// Removes the partial copies (".NAME.XXXXXX"), the unused back-up names and
+// the half-made lock files that killed runs left beside file. Only while
+// holding the case alone.
 void RemoveStalePartialCopies(const std::string &file);
 
 // Removes "FILE.<pid>-<n>.creating" files whose maker is gone.

@@ -168,6 +168,8 @@ TEST_F(MaintenanceSafety, TemporaryCopiesArePrivateAndAKilledRunsLeftoversGo)
     ASSERT_EQ(link(c.c_str(), backup.c_str()), 0);
     const std::string partial = (CaseFolder() / ".case.ln2.Pp3Oo4").string();
     WriteFile(partial, "half a copy");
+    const std::string halfLock = TCaseFileLock::LockFileName(c) + "." + dead + "-Rr5Tt6";
+    WriteFile(halfLock, "");
     const std::string creating = CaseFile("new.ln2") + "." + dead + "-0000beef.creating";
     WriteFile(creating, "half a case");
 
@@ -183,6 +185,7 @@ TEST_F(MaintenanceSafety, TemporaryCopiesArePrivateAndAKilledRunsLeftoversGo)
     // Optimize holds the case alone: the partial copy beside it goes.
     ASSERT_EQ(RunProgram(CliPath(), {"optimize", c}).ExitCode, 0);
     EXPECT_FALSE(fs::exists(partial));
+    EXPECT_FALSE(fs::exists(halfLock));
     // A new case of that name first removes the half-made one.
     ASSERT_EQ(RunProgram(CliPath(), {"create", CaseFile("new.ln2")}).ExitCode, 0);
     EXPECT_FALSE(fs::exists(creating));
