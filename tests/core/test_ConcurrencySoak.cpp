@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int EnvInt(const char *name, int fallback)
-{
-    const char *v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 // A page-image transcript of a few pages whose every line holds its own word.
 std::string TranscriptText(int n)
 {

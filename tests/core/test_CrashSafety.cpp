@@ -46,12 +46,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-int EnvInt(const char *name, int fallback)
-{
-    const char *v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 // A page-image transcript: a page-number line, a title, then numbered lines,
 // pages separated by form feeds. Every line holds the file's own word.
 std::string MakeTranscriptText(int pages, const std::string &word, unsigned seed)

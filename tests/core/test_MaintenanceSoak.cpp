@@ -36,12 +36,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-int EnvInt(const char *name, int fallback)
-{
-    const char *v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 // Every transcript holds the common word and its own word once on each line, so
 // a whole search counts exactly kLines hits in every transcript it finds.
 constexpr int kLines = 25;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -72,6 +73,13 @@ void MakeCaseFile(const std::string &dest, lintara::TDatabase &db, int caseID = 
 // rows kept: postings cascade from their TranscriptLine row through the key
 // WI_LINE, and no trigger deletes them with their transcript.
 void MakeLegacyWordIndex(lintara::TDatabase &db);
+
+// A whole number from the environment (the long runs' sizes), or the fallback.
+inline int EnvInt(const char *name, int fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
 
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);
