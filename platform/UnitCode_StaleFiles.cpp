@@ -72,6 +72,10 @@ long TempFileMaker(std::string_view name)
     if (name.size() > 8 && name.front() == '.' && name[name.size() - 7] == '.' &&
         IsRandomSuffix(name.substr(name.size() - 6)))
         name = name.substr(1, name.size() - 8);
+    // A half-made lock file of a temporary copy ("NAME.lck.<pid>-XXXXXX").
+    if (const size_t at = name.rfind(".lck.");
+        at != std::string_view::npos && name.size() - at > 12 && IsRandomSuffix(name.substr(name.size() - 6)))
+        name = name.substr(0, at);
     for (std::string_view suffix : {".lck", "-journal", "-wal", "-shm"})
         if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
             name.remove_suffix(suffix.size());

@@ -161,8 +161,9 @@ TEST_F(MaintenanceSafety, TemporaryCopiesArePrivateAndAKilledRunsLeftoversGo)
     const std::string dead = std::to_string(DeadPid());
     const std::string staleTemp = TempFolder() + "/LN" + dead + "-Ab12Cd.tmp";
     const std::string staleCache = TempFolder() + "/txc" + dead + "-Zz9yX8.tmp";
+    const std::string staleLock = staleTemp + ".lck." + dead + "-Ee5Ff6";
     const std::string foreign = TempFolder() + "/LNnotours.tmp";
-    for (const auto &f : {staleTemp, staleCache, foreign})
+    for (const auto &f : {staleTemp, staleCache, staleLock, foreign})
         WriteFile(f, "x");
     const std::string backup = (CaseFolder() / ("LN" + dead + "-Qq1Ww2.tmp")).string();
     ASSERT_EQ(link(c.c_str(), backup.c_str()), 0);
@@ -180,6 +181,7 @@ TEST_F(MaintenanceSafety, TemporaryCopiesArePrivateAndAKilledRunsLeftoversGo)
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_FALSE(fs::exists(staleTemp));
     EXPECT_FALSE(fs::exists(staleCache));
+    EXPECT_FALSE(fs::exists(staleLock));
     EXPECT_TRUE(fs::exists(foreign)) << "not a name of ours";
     EXPECT_TRUE(fs::exists(copy)) << "its maker, this test, is alive";
     // Optimize holds the case alone: the partial copy beside it goes.
