@@ -2,11 +2,11 @@
 
 #include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -165,7 +165,7 @@ void RemoveStaleTemporaries(const std::string &target, const std::string &hostTa
             pid = pid * 10 + (name[pos++] - '0');
         if (pid <= 0 || name.compare(pos, hostTag.size() + 2, "-" + hostTag + "-") != 0)
             continue;
-        if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        if (pid == getpid() || !ProcessGone(pid))
             continue;
         const std::string path = folder + "/" + name;
         struct stat st;

@@ -37,11 +37,6 @@ bool OwnedByUs(const fs::path &path)
     return lstat(path.c_str(), &st) == 0 && st.st_uid == geteuid();
 }
 
-bool ProcessGone(long pid)
-{
-    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
 // The digits at text[pos...] up to stop; -1 when there are none or another character.
 long DigitsUpTo(std::string_view text, size_t pos, char stop, size_t *end)
 {
@@ -100,6 +95,11 @@ bool IsBackupName(std::string_view name)
 }
 
 } // namespace
+
+bool ProcessGone(long pid)
+{
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 std::string TempFileTemplate(const std::string &folder, const std::string &prefix)
 {

@@ -8,6 +8,9 @@
 
 namespace lintara {
 
+// True when no process has the id (a temporary file's maker is gone).
+bool ProcessGone(long pid);
+
 // A temporary file name for this process: PREFIX<pid>-XXXXXX.tmp (for mkstemps).
 std::string TempFileTemplate(const std::string &folder, const std::string &prefix);
 
