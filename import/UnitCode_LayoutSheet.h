@@ -1,0 +1,42 @@
+// A page of a source file as rows of words with their positions: what layout
+// inference reads. Text files and PDFs both come to this form, so inference
+// never needs to know where a page came from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lintara {
+
+struct TSheetWord {
+    std::string Text; // UTF-8, as printed
+    // In columns from the sheet's left edge: a text file's character columns
+    // (0-based, Right one past the last); a PDF's points over the document's
+    // typical glyph width.
+    double Left = 0;
+    double Right = 0;
+};
+
+struct TSheetRow {
+    std::vector<TSheetWord> Words; // left to right, none empty
+    // In lines from the top of the sheet: a text file's row index; a PDF's
+    // row middle over the document's typical distance between rows.
+    double Y = 0;
+};
+
+struct TSheet {
+    std::vector<TSheetRow> Rows; // top to bottom; a row holds at least one word
+    int SourcePage = 0;          // 1-based, as a PDF viewer or the form feeds count
+    double Width = 0;            // the right edge of the widest row, in columns
+};
+
+// The words of a row laid out at their columns, from column `from` on: a word
+// starting left of `from` starts the text; at least one blank stays between
+// two words.
+std::string RowText(const TSheetRow &row, double from = 0);
+
+// Text lines as sheets: a line holding a single form feed ends a sheet, blank
+// lines only advance Y, and words are runs of non-blank characters.
+std::vector<TSheet> SheetsFromLines(const std::vector<std::string> &lines);
+
+} // namespace lintara
