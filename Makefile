@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package
+.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package fidelity
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -36,6 +36,12 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# How each real-world transcript imports against its key; FIDELITY_VERBOSE=1 lists the lines that miss.
+fidelity: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_ImportFidelity
+	$(if $(FIDELITY_VERBOSE),LINTARA_FIDELITY_VERBOSE=1) $(TEST_DIR)/tests/bin/test_ImportFidelity
 
 # One of the user journeys of the test suite played on a virtual display, with a
 # pause after each step (DEMO_DELAY milliseconds); it writes the same

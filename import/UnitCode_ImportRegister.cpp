@@ -3,6 +3,7 @@
 #include "import/UnitCode_TranscriptImportASCIICompressed.h"
 #include "import/UnitCode_TranscriptImportAmicus.h"
 #include "import/UnitCode_TranscriptImportCompressFormatted.h"
+#include "import/UnitCode_TranscriptImportInferred.h"
 #include "import/UnitCode_TranscriptImportOld.h"
 #include "import/UnitCode_TranscriptImportPageImage.h"
 #include "import/UnitCode_TranscriptImportPageImageNoPageBreaks.h"
@@ -13,6 +14,8 @@
 #include "platform/UnitCode_StringUtils.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace lintara {
 
@@ -62,6 +65,66 @@ std::vector<TImportLayout> ImportDetectionOrder()
     return order;
 }
 
+namespace {
+
+// Longer runs of line numbers are not pages a reporter printed.
+constexpr int kMostLinesPerPage = 66;
+
+std::string Collapsed(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// Whether a named layout's result holds every line the pages print under its
+// printed page:line, and none of the rows inference found repeated.
+bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &inferred)
+{
+    if (data.PageCount() != static_cast<int>(inferred.Pages.size()))
+        return false;
+    std::map<std::string, std::string> lines; // "page:line" to its text
+    std::set<std::string> edges;
+    for (const std::string &row : inferred.HeaderLines)
+        edges.insert(Collapsed(row));
+    for (const std::string &row : inferred.FooterLines)
+        edges.insert(Collapsed(row));
+    for (int i = 0; i < data.LineCount(); ++i) {
+        const std::string text = Collapsed(data.LineText(i));
+        if (!text.empty() && edges.count(text))
+            return false;
+        lines[std::to_string(data.PageNumOfLine(i)) + ':' + data.LineNumText(i)] = text;
+    }
+    for (const TInferredPage &page : inferred.Pages) {
+        if (!page.Numbered)
+            continue;
+        for (const TInferredLine &line : page.Lines) {
+            if (line.Number == 0)
+                continue;
+            // A named layout may join a continuation to its line or wrap a long one.
+            auto it = lines.find(std::to_string(page.PageNumber) + ':' + std::to_string(line.Number));
+            if (it == lines.end())
+                return false;
+            const std::string text = Collapsed(line.Text);
+            const std::string &theirs = it->second;
+            if (theirs.compare(0, text.size(), text) != 0 && text.compare(0, theirs.size(), theirs) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<TTranscriptImportText> CreateImporterFor(TTranscriptImportText &probe)
 {
     const std::vector<TImportLayout> order = ImportDetectionOrder();
@@ -75,8 +138,20 @@ std::unique_ptr<TTranscriptImportText> CreateImporterFor(TTranscriptImportText &
     }
     if (!chosen)
         chosen = order.back().Create();
+    auto inferred = std::make_unique<TTranscriptImportInferred>();
+    inferred->CopyProbe(probe);
     chosen->TakeProbe(probe);
-    return chosen;
+    // The named layout stands unless the pages show that it misreads them:
+    // inference must explain most rows, and the two must disagree.
+    inferred->Execute();
+    const TInferredLayout &layout = inferred->Layout();
+    if (layout.Rows == 0 || layout.NumberedRows * 2 < layout.Rows || layout.ExplainedRows * 10 < layout.Rows * 8 ||
+        layout.LinesPerPage > kMostLinesPerPage)
+        return chosen;
+    chosen->Execute();
+    if (AgreesWithInferred(chosen->Data(), layout))
+        return chosen;
+    return inferred;
 }
 
 std::unique_ptr<TTranscriptImportText> CreateImporter(const std::string &fileName)

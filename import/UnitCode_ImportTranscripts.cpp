@@ -202,7 +202,7 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
             bool ok = previewState == TPreviewState::NoMorePreviews || ShowImportPreview(*importer, previewState);
             // Stored as it is, every page would be renumbered to fit: refuse it instead.
             if (ok && importer->IsPageNumberOverflow()) {
-                const std::string message = PageNumberOverflowMessage(importer->PageCount());
+                const std::string message = PageNumberOverflowMessage(importer->PageNumberSpan());
                 if (results)
                     (*results)[i].Error = message;
                 WarningBox(message);
@@ -290,7 +290,7 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     if (!ShowImportPreview(*importer, previewState))
         return false;
     if (importer->IsPageNumberOverflow()) {
-        WarningBox(PageNumberOverflowMessage(importer->PageCount()));
+        WarningBox(PageNumberOverflowMessage(importer->PageNumberSpan()));
         return false;
     }
     TTranscriptData &data = importer->Data();

@@ -1,6 +1,6 @@
 #include "import/UnitCode_LayoutSheet.h"
 
-#include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +53,8 @@ std::vector<TSheet> SheetsFromLines(const std::vector<std::string> &lines)
                 ++column;
             }
             i = std::min(i, line.size());
-            row.Words.push_back({line.substr(start, i - start), static_cast<double>(startColumn),
-                                 static_cast<double>(column)});
+            row.Words.push_back(
+                {line.substr(start, i - start), static_cast<double>(startColumn), static_cast<double>(column)});
         }
         if (row.Words.empty())
             continue;

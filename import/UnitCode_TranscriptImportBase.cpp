@@ -544,6 +544,19 @@ void TTranscriptImportText::LoadFromString(std::string_view text)
         MaxLineLength -= MinIndent;
 }
 
+void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
+{
+    RawLines = probe.RawLines;
+    PageBreaks = probe.PageBreaks;
+    m_fileName = probe.m_fileName;
+    BlankAfterTextCount = probe.BlankAfterTextCount;
+    EmptyLineCount = probe.EmptyLineCount;
+    MinIndent = probe.MinIndent;
+    TextColumn = probe.TextColumn;
+    MaxLineLength = probe.MaxLineLength;
+    m_data->SetName(probe.Data().Name());
+}
+
 void TTranscriptImportText::TakeProbe(TTranscriptImportText &probe)
 {
     RawLines = std::move(probe.RawLines);
@@ -1065,6 +1078,8 @@ const char *AnomalyKindName(TImportAnomaly::TKind kind)
         return "unplacedRow";
     case TImportAnomaly::akLineNumberJump:
         return "lineNumberJump";
+    case TImportAnomaly::akLeftOut:
+        return "leftOut";
     }
     return "unknown";
 }
@@ -1107,14 +1122,22 @@ void TTranscriptImportText::SetFirstPageNumber(int n)
     FirstPageNumber = n;
     for (size_t i = 0; i < Pages.size(); ++i)
         Pages[i]->PageNumber = n + static_cast<int>(i);
+    // Printed numbers keep their gaps: every page moves by the same amount.
+    const int first = m_data->PageCount() > 0 ? m_data->PageNumOfPage(0) : n;
     for (int p = 0; p < m_data->PageCount(); ++p)
-        m_data->Pages.PutObject(p, n + p);
+        m_data->Pages.PutObject(p, n + (m_data->PageNumOfPage(p) - first));
     m_data->ClearSignature();
+}
+
+int TTranscriptImportText::PageNumberSpan() const
+{
+    const int count = m_data->PageCount();
+    return count > 0 ? m_data->PageNumOfPage(count - 1) - m_data->PageNumOfPage(0) + 1 : 0;
 }
 
 bool TTranscriptImportText::IsPageNumberOverflow() const
 {
-    return static_cast<long long>(FirstPageNumber) + m_data->PageCount() - 1 > TTranscriptData::MaxPageNum;
+    return static_cast<long long>(FirstPageNumber) + PageNumberSpan() - 1 > TTranscriptData::MaxPageNum;
 }
 
 } // namespace lintara

@@ -91,6 +91,7 @@ struct TImportAnomaly {
         akPageNumber,     // a reporter's page number out of sequence
         akUnplacedRow,    // a row that could not be put on a numbered line
         akLineNumberJump, // a line number that skips numbers
+        akLeftOut,        // a sheet of the file that is not a transcript page
     };
     TKind Kind = akPageLength;
     int Page = 0; // the page number it was stored under
@@ -162,11 +163,16 @@ public:
 
     // Takes over a loaded probe's lines and statistics.
     void TakeProbe(TTranscriptImportText &probe);
+    // The same, leaving the probe as it is.
+    void CopyProbe(const TTranscriptImportText &probe);
 
     int FirstPageNumber = 1;
     // Does nothing for n below 1 or equal to the current first page number.
     void SetFirstPageNumber(int n);
     bool IsPageNumberOverflow() const;
+    // From the first page number to the last, both counted; the page count
+    // unless printed numbers leave gaps.
+    int PageNumberSpan() const;
 
     // What the parse was unsure of: the anomalies it recorded, then every page
     // (but a short last one) whose line count differs from the lines per page.

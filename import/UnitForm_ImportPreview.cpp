@@ -191,7 +191,7 @@ void TForm_ImportPreview::ApplyState()
 void TForm_ImportPreview::Button_OKClick()
 {
     if (m_importer.IsPageNumberOverflow()) {
-        WarningBox(OverflowMessage(m_importer.PageCount()));
+        WarningBox(OverflowMessage(m_importer.PageNumberSpan()));
         return;
     }
     std::string name = Trim(Edit_TranscriptName->text().toStdString());

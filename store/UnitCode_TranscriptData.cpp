@@ -218,7 +218,7 @@ std::unique_ptr<TStringNumberList> TTranscriptData::PageLines(int pageIndex, boo
 
 void TTranscriptData::CheckPageNumbers()
 {
-    if (PageCount() > 0 && static_cast<int64_t>(FirstPageNum()) + PageCount() - 1 > MaxPageNum)
+    if (PageCount() > 0 && LastPageNum() > MaxPageNum)
         RenumberPages();
 }
 

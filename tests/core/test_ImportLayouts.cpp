@@ -100,7 +100,8 @@ TEST(ImportLayouts, EachFixtureIsDetectedAndParsed)
         {"fallback_numbered.txt", "Unrecognized Format", 25, 3, 1, 75},
         // Detection answers no for these, and they fall through to the fallback.
         {"amicus_jump_4_to_6.txt", "Unrecognized Format", 25, 2, 1, 50},
-        {"amicus_two_blank_fields.txt", "Unrecognized Format", 25, 2, 1, 52},
+        // Its printed line numbers hold, with unnumbered rows between them.
+        {"amicus_two_blank_fields.txt", "Inferred from the pages", 25, 2, 1, 52},
         {"amicus_long_pages.txt", "Unrecognized Format", 25, 4, 1, 100},
     };
     for (const auto &c : cases) {
