@@ -137,6 +137,7 @@ std::vector<double> NumberColumns(const TSheet &sheet)
         while (end < all.size() && all[end].Left - all[end - 1].Left <= 2)
             ++end;
         std::vector<TCandidate> group(all.begin() + static_cast<long>(start), all.begin() + static_cast<long>(end));
+        const double left = group.front().Left; // the column's leftmost number
         std::sort(group.begin(), group.end(), [](const TCandidate &a, const TCandidate &b) { return a.Row < b.Row; });
         int expected = 1;
         for (const TCandidate &c : group) {
@@ -148,7 +149,7 @@ std::vector<double> NumberColumns(const TSheet &sheet)
                 break;
         }
         if (expected > 5)
-            columns.push_back(group.front().Left);
+            columns.push_back(left);
         start = end;
     }
     return columns;
@@ -164,7 +165,7 @@ struct TPart {
     enum TRole { rText, rNumbered, rMerged, rContinuation, rPageNumber, rRepeated, rStamp };
     std::vector<int> Numbers;
     std::vector<TRole> Roles;
-    std::vector<int> MergedInto; // for rMerged: the row it joins
+    std::vector<int> MergedInto;               // for rMerged: the row it joins
     int FirstNumbered = -1, LastNumbered = -1; // rows
     int LastNumber = 0;
     bool HasRun = false;
@@ -198,7 +199,8 @@ void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, double width, 
                 continue;
             if (n == 1) {
                 // Line 1 after a long run starts a page, however short that page is.
-                const bool restart = length >= 5;
+                const bool restart = length >= 5 && Aligned(reads[ends.back()].NumLeft, reads[ends.back()].NumRight,
+                                                            reads[r].NumLeft, reads[r].NumRight);
                 runStart = r;
                 expected = 2;
                 length = 1;
@@ -377,7 +379,7 @@ void PlaceRows(TPart &part, int linesPerPage, bool measured)
     for (size_t r = 0; r < part.Rows.size(); ++r) {
         if (part.Roles[r] != TPart::rText)
             continue;
-        const bool above = static_cast<int>(r) < first, below = static_cast<int>(r) > last;
+        const bool above = static_cast<int>(r)<first, below = static_cast<int>(r)> last;
         size_t ref = static_cast<size_t>(first);
         for (int k = static_cast<int>(r) - 1; k >= first; --k)
             if (part.Roles[static_cast<size_t>(k)] == TPart::rNumbered) {
@@ -443,10 +445,9 @@ bool IsStampRow(const TSheetRow &row)
 bool IsIdLabel(const std::string &word)
 {
     const std::string s = Lower(word);
-    return s == "pageid" || s == "pageid#" || s == "pageid#:" || s == "#:" || s == "id" || s == "id#:" ||
-           s == "id:" || s == "#" || s == "doc" || s == "doc." || s == "document" || s == "dkt" || s == "dkt." ||
-           s == "no." || s == "no" || s == "filed" || s == "of" || s == "exhibit" || s == "ex." || s == "vol." ||
-           s == "volume";
+    return s == "pageid" || s == "pageid#" || s == "pageid#:" || s == "#:" || s == "id" || s == "id#:" || s == "id:" ||
+           s == "#" || s == "doc" || s == "doc." || s == "document" || s == "dkt" || s == "dkt." || s == "no." ||
+           s == "no" || s == "filed" || s == "of" || s == "exhibit" || s == "ex." || s == "vol." || s == "volume";
 }
 
 bool IsPageIdLabel(const std::string &word)
@@ -647,8 +648,8 @@ void FindPageNumbers(std::vector<TPart> &parts)
     for (size_t p = 0; p < parts.size(); ++p) {
         if (!chosen[p])
             continue;
-        auto it = std::lower_bound(tails.begin(), tails.end(), values[p],
-                                   [&](size_t q, int v) { return values[q] < v; });
+        auto it =
+            std::lower_bound(tails.begin(), tails.end(), values[p], [&](size_t q, int v) { return values[q] < v; });
         if (it != tails.begin())
             before[p] = *(it - 1);
         if (it == tails.end())
@@ -722,9 +723,8 @@ void RemoveRepeatedRows(std::vector<TPart> &parts, TInferredLayout &out)
             const TSheetRow &row = part.Rows[r];
             const std::string shape = Shape(row, 0, row.Words.size());
             const bool edge = IsEdgeRow(part, r);
-            const bool stamp = IsStampRow(row) ||
-                               (r > 0 && part.Roles[r - 1] == TPart::rStamp && row.Words.size() == 1 &&
-                                IsDigits(Undecorated(row.Words[0].Text)));
+            const bool stamp = IsStampRow(row) || (r > 0 && part.Roles[r - 1] == TPart::rStamp &&
+                                                   row.Words.size() == 1 && IsDigits(Undecorated(row.Words[0].Text)));
             const bool repeated = parts.size() >= 2 && pagesWith[shape] >= threshold &&
                                   (edge || part.Roles[r] == TPart::rContinuation || !part.HasRun);
             if (!stamp && !repeated)
@@ -748,7 +748,8 @@ bool LooksLikeWordIndex(const TPart &part)
             ++words;
             const std::string &t = w.Text;
             const size_t colon = t.find_first_of(":/");
-            if (colon != std::string::npos && colon > 0 && colon + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[0])) &&
+            if (colon != std::string::npos && colon > 0 && colon + 1 < t.size() &&
+                std::isdigit(static_cast<unsigned char>(t[0])) &&
                 std::isdigit(static_cast<unsigned char>(t[colon + 1])))
                 ++refs;
         }
@@ -760,8 +761,7 @@ int TextRows(const TPart &part)
 {
     int n = 0;
     for (size_t r = 0; r < part.Rows.size(); ++r)
-        n += part.Roles[r] == TPart::rText || part.Roles[r] == TPart::rNumbered ||
-                     part.Roles[r] == TPart::rContinuation
+        n += part.Roles[r] == TPart::rText || part.Roles[r] == TPart::rNumbered || part.Roles[r] == TPart::rContinuation
                  ? 1
                  : 0;
     return n;
@@ -894,8 +894,7 @@ void Emit(const std::vector<TPart> &parts, TInferredLayout &out)
         out.Rows += static_cast<int>(part.Rows.size());
         if (!part.Transcript) {
             out.LeftOut.push_back({part.SourcePage, part.Why});
-            out.ExplainedRows += static_cast<int>(
-                std::count(part.Roles.begin(), part.Roles.end(), TPart::rText));
+            out.ExplainedRows += static_cast<int>(std::count(part.Roles.begin(), part.Roles.end(), TPart::rText));
             continue;
         }
         TInferredPage &page = out.Pages.emplace_back();

@@ -181,8 +181,8 @@ TEST(ImportFidelity, RealTranscriptsImportWithTheirPrintedPageAndLine)
     }
     const double filesScore = files ? double(filesRight) / files : 0;
     const double linesScore = lines ? double(linesRight) / lines : 0;
-    std::printf("files right: %d/%d (%.1f %%), checked lines right: %d/%d (%.1f %%), origins: %zu\n", filesRight,
-                files, 100 * filesScore, linesRight, lines, 100 * linesScore, origins.size());
+    std::printf("files right: %d/%d (%.1f %%), checked lines right: %d/%d (%.1f %%), origins: %zu\n", filesRight, files,
+                100 * filesScore, linesRight, lines, 100 * linesScore, origins.size());
     std::fflush(stdout);
     EXPECT_GE(filesScore, kFilesRightFloor);
     EXPECT_GE(linesScore, kLinesRightFloor);
