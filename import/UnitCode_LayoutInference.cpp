@@ -64,7 +64,11 @@ struct TRead {
     double NumLeft = 0, NumRight = 0;
     size_t TextFirst = 0;
     size_t TextEnd = 0;
+    // The number stands after words that overflowed from the line above.
+    bool Late = false;
 };
+
+bool IsNumberColumnWord(const TSheetRow &row, size_t i);
 
 TRead ReadRow(const TSheetRow &row)
 {
@@ -86,6 +90,17 @@ TRead ReadRow(const TSheetRow &row)
             r.TextFirst = i + 1;
         }
     }
+    // Words a long line pushed over the margin may stand before the number.
+    if (r.Number == 0)
+        for (size_t k = 1; k < w.size() && k <= 3; ++k)
+            if (IsNumberColumnWord(row, k)) {
+                r.Number = ToInt(w[k].Text);
+                r.NumLeft = w[k].Left;
+                r.NumRight = w[k].Right;
+                r.TextFirst = k + 1;
+                r.Late = true;
+                break;
+            }
     // A time stamp at the right margin is no part of the text.
     if (r.TextEnd > r.TextFirst + 1) {
         const TSheetWord &last = w[r.TextEnd - 1];
@@ -190,18 +205,20 @@ void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, double width, 
     // Rows where a run of at least 3 begins with 1, and where each run ends.
     std::vector<size_t> starts, ends;
     {
-        size_t runStart = 0;
+        size_t runStart = 0, lastRow = 0;
         int expected = 0;
         int length = 0;
         for (size_t r = 0; r < rows.size(); ++r) {
             const int n = reads[r].Number;
             if (n == 0)
                 continue;
-            if (n == 1) {
+            // A number outside the run's column (a page number, a number in the text) is no part of it.
+            const bool aligned = length > 0 && Aligned(reads[lastRow].NumLeft, reads[lastRow].NumRight,
+                                                       reads[r].NumLeft, reads[r].NumRight);
+            if (n == 1 && (length == 0 || aligned || length < 3)) {
                 // Line 1 after a long run starts a page, however short that page is.
-                const bool restart = length >= 5 && Aligned(reads[ends.back()].NumLeft, reads[ends.back()].NumRight,
-                                                            reads[r].NumLeft, reads[r].NumRight);
-                runStart = r;
+                const bool restart = length >= 5 && aligned;
+                runStart = lastRow = r;
                 expected = 2;
                 length = 1;
                 if (restart) {
@@ -209,14 +226,18 @@ void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, double width, 
                     ends.push_back(r);
                     length = 3;
                 }
-            } else if (expected > 0 && n == expected) {
-                ++expected;
+            } else if (aligned && n >= expected && n - expected < 25) {
+                // A jump over numbers still continues the run.
+                expected = n + 1;
+                lastRow = r;
                 if (++length == 3) {
                     starts.push_back(runStart);
                     ends.push_back(r);
                 } else if (length > 3) {
                     ends.back() = r;
                 }
+            } else if (length > 0 && !aligned) {
+                continue;
             } else {
                 expected = 0;
                 length = 0;
@@ -305,6 +326,9 @@ void FindRun(TPart &part)
     part.Numbers.assign(n, 0);
     part.Roles.assign(n, TPart::rText);
     part.MergedInto.assign(n, -1);
+    // A step to the next number scores 1; a jump over numbers (a page that
+    // prints only some of its lines) scores less, so a run without one wins.
+    std::vector<double> score(n, 0);
     std::vector<int> length(n, 0), before(n, -1);
     std::unordered_map<int, std::vector<size_t>> byValue;
     int best = -1;
@@ -312,17 +336,29 @@ void FindRun(TPart &part)
         const TRead &read = part.Reads[r];
         if (read.Number == 0)
             continue;
-        length[r] = read.Number <= 3 ? 1 : 0;
+        if (read.Number <= 3) {
+            score[r] = 1;
+            length[r] = 1;
+        }
+        auto consider = [&](size_t p, double step) {
+            if (length[p] > 0 && score[p] + step > score[r] &&
+                Aligned(part.Reads[p].NumLeft, part.Reads[p].NumRight, read.NumLeft, read.NumRight)) {
+                score[r] = score[p] + step;
+                length[r] = length[p] + 1;
+                before[r] = static_cast<int>(p);
+            }
+        };
         auto it = byValue.find(read.Number - 1);
         if (it != byValue.end())
             for (size_t p : it->second)
-                if (length[p] > 0 && length[p] + 1 > length[r] &&
-                    Aligned(part.Reads[p].NumLeft, part.Reads[p].NumRight, read.NumLeft, read.NumRight)) {
-                    length[r] = length[p] + 1;
-                    before[r] = static_cast<int>(p);
-                }
+                consider(p, 1);
+        for (int k = read.Number - 2; k >= std::max(1, read.Number - 25); --k) {
+            auto jump = byValue.find(k);
+            if (jump != byValue.end())
+                consider(jump->second.back(), 0.5);
+        }
         byValue[read.Number].push_back(r);
-        if (length[r] > 0 && (best < 0 || length[r] > length[static_cast<size_t>(best)]))
+        if (length[r] > 0 && (best < 0 || score[r] > score[static_cast<size_t>(best)]))
             best = static_cast<int>(r);
     }
     if (best < 0 || length[static_cast<size_t>(best)] < 3)
@@ -487,6 +523,7 @@ struct TCandidate {
     std::vector<int> Values;
     size_t Row = 0;
     size_t Word = 0;
+    bool Suffix = false; // the number ends the word rather than being it
 };
 
 std::vector<TCandidate> PageNumberCandidates(const TPart &part)
@@ -521,8 +558,27 @@ std::vector<TCandidate> PageNumberCandidates(const TPart &part)
             }
         for (size_t i = 0; i < row.Words.size(); ++i) {
             const std::string digits = Undecorated(row.Words[i].Text);
-            if (!IsDigits(digits))
+            if (!IsDigits(digits)) {
+                // The extraction may glue a page number at the end of a row to
+                // the mark before it: "(Volume 1)144", "ROUGH***12".
+                const std::string &word = row.Words[i].Text;
+                const size_t tail = word.find_last_not_of("0123456789");
+                if (i + 1 == row.Words.size() && tail != std::string::npos && tail + 1 < word.size() &&
+                    word.size() - tail - 1 <= 5 && !std::isalnum(static_cast<unsigned char>(word[tail])) &&
+                    static_cast<unsigned char>(word[tail]) < 0x80) {
+                    const int glued = ToInt(word.substr(tail + 1));
+                    if (glued >= 1 && glued <= kMaxPageNumber) {
+                        TCandidate c;
+                        c.Row = r;
+                        c.Word = i;
+                        c.Slot = sLast * 2 + edge;
+                        c.Values.push_back(glued);
+                        c.Suffix = true;
+                        out.push_back(c);
+                    }
+                }
                 continue;
+            }
             const int value = ToInt(digits);
             const bool afterLabel = i > 0 && IsIdLabel(row.Words[i - 1].Text);
             const bool ofNext = i + 1 < row.Words.size() && Lower(row.Words[i + 1].Text) == "of";
@@ -679,6 +735,12 @@ void FindPageNumbers(std::vector<TPart> &parts)
                 words += IsDecoration(w.Text) ? 0 : 1;
             if (kind == sLone || (kind == sPageWord && words == 2)) {
                 part.Roles[c.Row] = TPart::rPageNumber;
+            } else if (c.Suffix) {
+                std::string &word = row.Words[c.Word].Text;
+                word.erase(word.find_last_not_of("0123456789") + 1);
+                part.Reads[c.Row] = ReadRow(row);
+                part.Reads[c.Row].Number = 0;
+                part.Reads[c.Row].TextFirst = 0;
             } else if (kind != sGlued) {
                 // The number goes; the rest of the row may be a header.
                 row.Words.erase(row.Words.begin() + static_cast<long>(c.Word));
@@ -871,7 +933,8 @@ std::string LineText(const TPart &part, size_t r, double from)
     TSheetRow text;
     text.Y = part.Rows[r].Y;
     const auto &words = part.Rows[r].Words;
-    for (size_t i = read.TextFirst; i < read.TextEnd && i < words.size(); ++i)
+    const size_t first = read.Late && part.Roles[r] != TPart::rNumbered ? 0 : read.TextFirst;
+    for (size_t i = first; i < read.TextEnd && i < words.size(); ++i)
         text.Words.push_back(words[i]);
     for (size_t m = 0; m < part.Rows.size(); ++m)
         if (part.MergedInto[m] == static_cast<int>(r))
@@ -881,6 +944,9 @@ std::string LineText(const TPart &part, size_t r, double from)
                      [](const TSheetWord &a, const TSheetWord &b) { return a.Left < b.Left; });
     if (text.Words.empty())
         return {};
+    // Overflow before the number pushed the row right: its text starts at the text column.
+    if (read.Late && first > 0)
+        from = text.Words.front().Left;
     return RowText(text, std::min(from, text.Words.front().Left));
 }
 
@@ -925,6 +991,9 @@ void Emit(const std::vector<TPart> &parts, TInferredLayout &out)
             switch (part.Roles[r]) {
             case TPart::rNumbered:
                 out.NumberedRows += part.Reads[r].Number != 0 ? 1 : 0;
+                if (part.Reads[r].Late && !page.Lines.empty())
+                    for (size_t i = 0; i + 1 < part.Reads[r].TextFirst; ++i)
+                        page.Lines.back().Text += ' ' + part.Rows[r].Words[i].Text;
                 page.Lines.push_back({LineText(part, r, from), part.Numbers[r]});
                 break;
             case TPart::rContinuation:

@@ -24,6 +24,9 @@ void TTranscriptImportInferred::Parse()
         int last = 0;
         for (const TInferredLine &line : page.Lines) {
             data.AddLine(line.Text, line.Number ? std::to_string(line.Number) : std::string());
+            if (line.Number > last + 1 && page.Numbered)
+                AddAnomaly(TImportAnomaly::akLineNumberJump, page.PageNumber,
+                           FormatStr("Line %d follows line %d on the reporter's page.", line.Number, last));
             last = std::max(last, line.Number);
         }
         if (page.Lines.empty())

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the corpus scored last; raise them as the import gets better.
-constexpr double kFilesRightFloor = 0.78;
-constexpr double kLinesRightFloor = 0.71;
+constexpr double kFilesRightFloor = 0.85;
+constexpr double kLinesRightFloor = 0.83;
 
 struct TKey {
     std::string File;

@@ -99,7 +99,8 @@ TEST(ImportLayouts, EachFixtureIsDetectedAndParsed)
         {"fallback.txt", "Unrecognized Format", 25, 3, 1, 75},
         {"fallback_numbered.txt", "Unrecognized Format", 25, 3, 1, 75},
         // Detection answers no for these, and they fall through to the fallback.
-        {"amicus_jump_4_to_6.txt", "Unrecognized Format", 25, 2, 1, 50},
+        // Line 5 is not printed: the printed numbers hold rather than being renumbered by position.
+        {"amicus_jump_4_to_6.txt", "Inferred from the pages", 25, 2, 1, 49},
         // Its printed line numbers hold, with unnumbered rows between them.
         {"amicus_two_blank_fields.txt", "Inferred from the pages", 25, 2, 1, 52},
         {"amicus_long_pages.txt", "Unrecognized Format", 25, 4, 1, 100},
