@@ -47,15 +47,20 @@ std::vector<TSheet> SheetsOf(const std::vector<std::vector<TDrawn>> &pages, cons
     return SheetsFromPdf(ReadPdfWords(test::ReadFile(file)));
 }
 
+// A row's words, one blank apart.
+std::string Joined(const TSheetRow &row)
+{
+    std::string text;
+    for (const TSheetWord &word : row.Words)
+        text += (text.empty() ? "" : " ") + word.Text;
+    return text;
+}
+
 std::vector<std::string> RowTexts(const TSheet &sheet)
 {
     std::vector<std::string> texts;
-    for (const TSheetRow &row : sheet.Rows) {
-        std::string text;
-        for (const TSheetWord &word : row.Words)
-            text += (text.empty() ? "" : " ") + word.Text;
-        texts.push_back(text);
-    }
+    for (const TSheetRow &row : sheet.Rows)
+        texts.push_back(Joined(row));
     return texts;
 }
 
@@ -151,6 +156,27 @@ TEST(PdfSheets, RowsStandOnTheDocumentsLineAndColumnGrid)
     EXPECT_NEAR(row.Words[1].Left - row.Words[0].Left, 40 / 7.2, 0.3);
     EXPECT_NEAR(row.Words[0].Left, 50 / 7.2, 0.3);
     EXPECT_DOUBLE_EQ(first.Width, row.Words.back().Right);
+}
+
+// A page of a court's own transcript (the Supreme Court of the United States,
+// No. 15-674, oral argument of April 18, 2016, page 3, cut out of the published
+// file): a small-type notice above the page number, line numbers 1 to 25 in
+// the margin, blank space between words that fills the row.
+TEST(PdfSheets, ACourtsTranscriptPageHasItsNumberedRows)
+{
+    const auto sheets =
+        SheetsFromPdf(ReadPdfWords(test::ReadFile(test::FixturePath("import/scotus_15-674_page3.pdf"))));
+    ASSERT_EQ(sheets.size(), 1u);
+    const std::vector<std::string> rows = RowTexts(sheets[0]);
+    std::vector<const TSheetRow *> numbered;
+    for (const TSheetRow &row : sheets[0].Rows)
+        if (row.Words.front().Text == std::to_string(numbered.size() + 1))
+            numbered.push_back(&row);
+    ASSERT_EQ(numbered.size(), 25u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows.front(), "Official \u00AD Subject to Final Review");
+    EXPECT_EQ(Joined(*numbered[3]), "4 first this morning in Case No. 15\u00AD674, United States v.");
+    for (size_t n = 1; n < numbered.size(); ++n)
+        EXPECT_NEAR(numbered[n]->Y - numbered[n - 1]->Y, 1.0, 0.1) << "line " << n + 1;
 }
 
 } // namespace
