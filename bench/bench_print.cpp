@@ -9,9 +9,12 @@
 #include "BenchOptions.h"
 
 #include "import/UnitCode_ImportRegister.h"
+#include "import/UnitCode_LayoutSheet.h"
 #include "import/UnitCode_TranscriptImportBase.h"
 #include "index/UnitCode_Concordance.h"
 #include "index/UnitCode_IgnoreWords.h"
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_PdfText.h"
 #include "print/UnitComp_ConcordancePrint.h"
 #include "print/UnitComp_TranscriptPrint.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -103,7 +107,8 @@ double MedianSeconds(TFunction run)
     return seconds[1];
 }
 
-// The transcript's own PDF read back: the text layer alone, then the whole import.
+// The transcript's own PDF read back: the text layer alone, then the whole
+// import, then the rows and columns of the words alone.
 void MeasurePdfImport(const TTranscriptData &data, const QString &file)
 {
     const std::string name = file.toStdString();
@@ -118,6 +123,15 @@ void MeasurePdfImport(const TTranscriptData &data, const QString &file)
         throw std::runtime_error("the PDF imported back as " + std::to_string(pages) + " pages");
     std::printf("pdf import %6d pages  text %6.2f s (%7.1f pages/s)  import %6.2f s (%7.1f pages/s)\n", pages, extract,
                 pages / extract, import, pages / import);
+    const std::vector<TPdfPage> words = ReadPdfWords(ReadRegularFile(name, UINT64_MAX));
+    size_t rows = 0;
+    const double sheets = MedianSeconds([&] {
+        rows = 0;
+        for (const TSheet &sheet : SheetsFromPdf(words))
+            rows += sheet.Rows.size();
+    });
+    std::printf("pdf sheets %6zu pages  %zu rows  SheetsFromPdf %6.3f s (%7.0f pages/s)\n", words.size(), rows, sheets,
+                words.size() / sheets);
 }
 
 void MeasureConcordance(const TTranscriptData &data, const std::vector<std::string> &ignore, const QString &file)

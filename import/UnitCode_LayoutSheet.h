@@ -3,6 +3,8 @@
 // never needs to know where a page came from.
 #pragma once
 
+#include "platform/UnitCode_PdfText.h"
+
 #include <string>
 #include <vector>
 
@@ -38,5 +40,13 @@ std::string RowText(const TSheetRow &row, double from = 0);
 // Text lines as sheets: a line holding a single form feed ends a sheet, blank
 // lines only advance Y, and words are runs of non-blank characters.
 std::vector<TSheet> SheetsFromLines(const std::vector<std::string> &lines);
+
+// A PDF's pages as sheets, one a page. A row is the words whose boxes mostly
+// overlap vertically, whatever baselines or runs the text flow gave them; a
+// word far from the page's usual type size (a stamp, a superscript) joins the
+// row its middle falls in and otherwise makes rows of its own, never gluing
+// two rows; a row of nothing but line numbers joins the text row it overlaps.
+// A row's Y is the middle of its main text, its small words aside.
+std::vector<TSheet> SheetsFromPdf(const std::vector<TPdfPage> &pages);
 
 } // namespace lintara

@@ -52,11 +52,10 @@ bool IsSeveralPagesOnSheet(const TPdfPageLines &page)
     return runs >= 2;
 }
 
-std::string PdfTranscriptText(std::string_view bytes, const std::string &fileName)
+std::vector<TPdfPage> ReadPdfTranscriptWords(std::string_view bytes, const std::string &fileName)
 {
-    std::vector<TPdfPageLines> pages;
     try {
-        pages = ReadPdfTextPages(bytes);
+        return ReadPdfWords(bytes);
     } catch (const EPdfText &e) {
         if (e.Fault() == TPdfFault::Encrypted)
             throw EImportError(FormatStr("The file \"%s\" is protected by a password and cannot be imported. Import "
@@ -67,6 +66,11 @@ std::string PdfTranscriptText(std::string_view bytes, const std::string &fileNam
         throw EImportError(
             FormatStr("The file \"%s\" is damaged or is not a PDF document; it cannot be imported.", fileName.c_str()));
     }
+}
+
+std::string PdfTranscriptText(const std::vector<TPdfPage> &words, const std::string &fileName)
+{
+    const std::vector<TPdfPageLines> pages = LayOutPdfWords(words);
     const bool anyText = std::any_of(pages.begin(), pages.end(), [](const TPdfPageLines &page) {
         return std::any_of(page.begin(), page.end(), [](const std::string &line) { return !line.empty(); });
     });

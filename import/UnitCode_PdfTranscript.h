@@ -7,14 +7,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lintara {
 
-// The transcript text of the PDF held in bytes. Throws EImportError naming the
-// file for a PDF without text (a scan), a protected or damaged one, one past
-// the limits of TPdfLimits, and for a condensed transcript (several pages on a
-// sheet).
-std::string PdfTranscriptText(std::string_view bytes, const std::string &fileName);
+// The words of the PDF held in bytes. Throws EImportError naming the file for
+// a protected or damaged PDF and for one past the limits of TPdfLimits.
+std::vector<TPdfPage> ReadPdfTranscriptWords(std::string_view bytes, const std::string &fileName);
+
+// The transcript text of a PDF's pages. Throws EImportError naming the file for
+// a PDF without text (a scan) and for a condensed transcript (several pages on
+// a sheet).
+std::string PdfTranscriptText(const std::vector<TPdfPage> &pages, const std::string &fileName);
 
 // Whether the page holds more than one transcript page: line numbering that
 // starts again from 1 on the same sheet.

@@ -197,7 +197,7 @@ void CheckTranscriptBytes(std::string_view bytes, const std::string &fileName)
             FormatStr("The file \"%s\" is not a text file and cannot be imported as a transcript.", fileName.c_str()));
 }
 
-std::string ReadTranscriptFile(const std::string &fileName)
+std::string ReadTranscriptFile(const std::string &fileName, std::vector<TSheet> *sheets)
 {
     std::string bytes;
     try {
@@ -206,7 +206,7 @@ std::string ReadTranscriptFile(const std::string &fileName)
         // An import refuses the file and goes on with the next one.
         throw EImportError(e.what());
     }
-    return TranscriptTextOfBytes(bytes, fileName);
+    return TranscriptTextOfBytes(bytes, fileName, sheets);
 }
 
 bool HasTranscriptText(std::string_view text)
@@ -222,10 +222,15 @@ bool HasTranscriptText(std::string_view text)
     return false;
 }
 
-std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName)
+std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName, std::vector<TSheet> *sheets)
 {
-    if (IsPdfData(bytes))
-        return PdfTranscriptText(bytes, fileName);
+    if (IsPdfData(bytes)) {
+        const std::vector<TPdfPage> pages = ReadPdfTranscriptWords(bytes, fileName);
+        std::string text = PdfTranscriptText(pages, fileName);
+        if (sheets)
+            *sheets = SheetsFromPdf(pages);
+        return text;
+    }
     CheckTranscriptBytes(bytes, fileName);
     std::string text = DecodeTranscriptBytes(bytes);
     // Stored, it would be a page of blank lines, and every other blank file its duplicate.
@@ -454,14 +459,19 @@ TTranscriptImportText::~TTranscriptImportText() = default;
 void TTranscriptImportText::LoadFromFile(const std::string &fileName)
 {
     TTranscriptImportBase::LoadFromFile(fileName);
-    LoadFromString(ReadTranscriptFile(fileName));
+    std::vector<TSheet> sheets;
+    const std::string text = ReadTranscriptFile(fileName, &sheets);
+    LoadFromString(text);
+    Sheets = std::move(sheets);
 }
 
 void TTranscriptImportText::LoadFromBytes(const std::string &bytes, const std::string &name)
 {
-    const std::string text = TranscriptTextOfBytes(bytes, name);
+    std::vector<TSheet> sheets;
+    const std::string text = TranscriptTextOfBytes(bytes, name, &sheets);
     SetFileName(name);
     LoadFromString(text);
+    Sheets = std::move(sheets);
 }
 
 void TTranscriptImportText::AddRawLine(std::string line)
@@ -489,6 +499,7 @@ void TTranscriptImportText::AddPageBreak()
 void TTranscriptImportText::LoadFromString(std::string_view text)
 {
     RawLines.clear();
+    Sheets.clear();
     PageBreaks.clear();
     EmptyLineCount = 0;
     BlankAfterTextCount = 0;
@@ -560,6 +571,7 @@ void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
 void TTranscriptImportText::TakeProbe(TTranscriptImportText &probe)
 {
     RawLines = std::move(probe.RawLines);
+    Sheets = std::move(probe.Sheets);
     PageBreaks = std::move(probe.PageBreaks);
     m_fileName = probe.m_fileName;
     BlankAfterTextCount = probe.BlankAfterTextCount;

@@ -4,6 +4,7 @@
 // from TTranscriptImportText and override single steps.
 #pragma once
 
+#include "import/UnitCode_LayoutSheet.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "store/UnitCode_TranscriptData.h"
 
@@ -35,9 +36,12 @@ public:
 // EImportError naming the file when it cannot be read, is not a regular file
 // or is larger than kMaxInputFileBytes, holds binary data (a word-processor
 // document, NUL bytes, ...) or no text at all, or is a PDF without usable text.
-std::string ReadTranscriptFile(const std::string &fileName);
+// For a PDF, sheets (when given) receives its pages as SheetsFromPdf lays them
+// out; it is left alone for a text file.
+std::string ReadTranscriptFile(const std::string &fileName, std::vector<TSheet> *sheets = nullptr);
 // ReadTranscriptFile for bytes already in memory.
-std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName);
+std::string TranscriptTextOfBytes(std::string_view bytes, const std::string &fileName,
+                                  std::vector<TSheet> *sheets = nullptr);
 // Whether the text holds anything but blanks, line ends, form feeds and other
 // control or space characters.
 bool HasTranscriptText(std::string_view text);
@@ -161,7 +165,7 @@ public:
     virtual std::unique_ptr<TTranscriptPage> NewPage() const;
     virtual const char *ClassName() const { return "TTranscriptImportText"; }
 
-    // Takes over a loaded probe's lines and statistics.
+    // Takes over a loaded probe's lines, sheets and statistics.
     void TakeProbe(TTranscriptImportText &probe);
     // The same, leaving the probe as it is.
     void CopyProbe(const TTranscriptImportText &probe);
@@ -186,6 +190,8 @@ public:
     int Indent() const { return MinIndent == INT_MAX ? 0 : MinIndent; }
 
     std::vector<std::string> RawLines; // a page break is a line holding a single form feed
+    // A PDF's pages as positioned words, one sheet a page; empty for a text file.
+    std::vector<TSheet> Sheets;
     std::vector<int> PageBreaks;
     std::vector<std::unique_ptr<TTranscriptPage>> Pages;
     std::vector<std::string> HeaderLines;

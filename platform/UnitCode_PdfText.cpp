@@ -28,11 +28,10 @@ void QuietPoppler()
     (void)once;
 }
 
-// One word (or run of glyphs) as the page places it, in points from the top left.
+// A word on its way to the grid: where its row is decided.
 struct TBox {
-    std::string Text;
-    double Left = 0, Right = 0, Middle = 0, Height = 0;
-    bool SpaceAfter = false;
+    const TPdfWord *Word = nullptr;
+    double Middle = 0, Height = 0;
 };
 
 double Median(std::vector<double> values, double fallback)
@@ -45,21 +44,26 @@ double Median(std::vector<double> values, double fallback)
 }
 
 // The page's boxes in rows: a box joins the row whose middle is within half a box height of its own.
-std::vector<std::vector<TBox>> Rows(std::vector<TBox> boxes)
+std::vector<std::vector<TBox>> Rows(const TPdfPage &page)
 {
+    std::vector<TBox> boxes;
+    boxes.reserve(page.Words.size());
+    for (const TPdfWord &word : page.Words)
+        boxes.push_back({&word, (word.Top + word.Bottom) / 2, word.Bottom - word.Top});
     std::stable_sort(boxes.begin(), boxes.end(), [](const TBox &a, const TBox &b) { return a.Middle < b.Middle; });
     std::vector<std::vector<TBox>> rows;
     double rowMiddle = 0, rowHeight = 0;
-    for (TBox &box : boxes) {
+    for (const TBox &box : boxes) {
         if (rows.empty() || box.Middle - rowMiddle > std::min(rowHeight, box.Height) / 2) {
             rows.emplace_back();
             rowMiddle = box.Middle;
             rowHeight = box.Height;
         }
-        rows.back().push_back(std::move(box));
+        rows.back().push_back(box);
     }
     for (auto &row : rows)
-        std::stable_sort(row.begin(), row.end(), [](const TBox &a, const TBox &b) { return a.Left < b.Left; });
+        std::stable_sort(row.begin(), row.end(),
+                         [](const TBox &a, const TBox &b) { return a.Word->Left < b.Word->Left; });
     return rows;
 }
 
@@ -73,25 +77,32 @@ long ColumnOf(double left, double column)
     return std::lround(c > kFarthest ? kFarthest : c > -kFarthest ? c : -kFarthest);
 }
 
-// Lays the pages out as text on one grid for the whole document: a column is
-// the typical glyph width, a line the typical distance between rows. The
-// library's own layout mode sizes its grid page by page, so a footer drawn at
-// the same place on every page could land one column apart on a short page,
-// and blank space between rows is lost.
-std::vector<TPdfPageLines> LayOut(const std::vector<std::vector<TBox>> &pageBoxes)
+} // namespace
+
+double TypicalGlyphWidth(const std::vector<TPdfPage> &pages)
 {
     std::vector<double> glyphWidths;
-    for (const auto &page : pageBoxes)
-        for (const TBox &box : page) {
-            const size_t chars = Utf8Length(box.Text);
-            if (chars > 0 && box.Right > box.Left)
-                glyphWidths.push_back((box.Right - box.Left) / static_cast<double>(chars));
+    for (const TPdfPage &page : pages)
+        for (const TPdfWord &word : page.Words) {
+            const size_t chars = Utf8Length(word.Text);
+            if (chars > 0 && word.Right > word.Left)
+                glyphWidths.push_back((word.Right - word.Left) / static_cast<double>(chars));
         }
-    const double column = Median(glyphWidths, 6);
+    return Median(std::move(glyphWidths), 6);
+}
+
+// A column is the typical glyph width, a line the typical distance between
+// rows. The library's own layout mode sizes its grid page by page, so a footer
+// drawn at the same place on every page could land one column apart on a short
+// page, and blank space between rows is lost.
+std::vector<TPdfPageLines> LayOutPdfWords(const std::vector<TPdfPage> &pdfPages)
+{
+    const double column = TypicalGlyphWidth(pdfPages);
 
     std::vector<std::vector<std::vector<TBox>>> pageRows;
+    pageRows.reserve(pdfPages.size());
     std::vector<double> gaps;
-    for (const auto &page : pageBoxes) {
+    for (const TPdfPage &page : pdfPages) {
         pageRows.push_back(Rows(page));
         const auto &rows = pageRows.back();
         for (size_t r = 1; r < rows.size(); ++r)
@@ -103,7 +114,7 @@ std::vector<TPdfPageLines> LayOut(const std::vector<std::vector<TBox>> &pageBoxe
     long firstColumn = LONG_MAX;
     for (const auto &rows : pageRows)
         for (const auto &row : rows)
-            firstColumn = std::min(firstColumn, ColumnOf(row.front().Left, column));
+            firstColumn = std::min(firstColumn, ColumnOf(row.front().Word->Left, column));
 
     std::vector<TPdfPageLines> pages;
     pages.reserve(pageRows.size());
@@ -120,14 +131,15 @@ std::vector<TPdfPageLines> LayOut(const std::vector<std::vector<TBox>> &pageBoxe
             size_t length = 0; // in characters
             bool spaceAfter = false;
             for (const TBox &box : rows[r]) {
-                const long at = std::max(0L, ColumnOf(box.Left, column) - firstColumn);
+                const TPdfWord &word = *box.Word;
+                const long at = std::max(0L, ColumnOf(word.Left, column) - firstColumn);
                 size_t target = static_cast<size_t>(at);
                 if (length > 0 && target <= length)
                     target = length + (spaceAfter ? 1 : 0);
                 line.append(target - length, ' ');
-                line += box.Text;
-                length = target + Utf8Length(box.Text);
-                spaceAfter = box.SpaceAfter;
+                line += word.Text;
+                length = target + Utf8Length(word.Text);
+                spaceAfter = word.SpaceAfter;
             }
             while (!line.empty() && line.back() == ' ')
                 line.pop_back();
@@ -136,6 +148,8 @@ std::vector<TPdfPageLines> LayOut(const std::vector<std::vector<TBox>> &pageBoxe
     }
     return pages;
 }
+
+namespace {
 
 [[noreturn]] void ThrowTooLarge(const std::string &what)
 {
@@ -278,7 +292,7 @@ bool IsPdfData(std::string_view bytes)
     return bytes.substr(0, 5) == "%PDF-";
 }
 
-std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes, const TPdfLimits &limits)
+std::vector<TPdfPage> ReadPdfWords(std::string_view bytes, const TPdfLimits &limits)
 {
     QuietPoppler();
     if (bytes.size() > static_cast<size_t>(INT_MAX))
@@ -295,27 +309,28 @@ std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes, const TPdfLi
         ThrowTooLarge(FormatStr("it has %s pages, and Lintara reads PDF documents of up to %s pages.",
                                 FormatNumberGrouped(count).c_str(), FormatNumberGrouped(limits.MaxPages).c_str()));
     CheckStreamSizes(bytes, limits);
-    std::vector<std::vector<TBox>> boxes(static_cast<size_t>(std::max(count, 0)));
+    std::vector<TPdfPage> pages(static_cast<size_t>(std::max(count, 0)));
     uint64_t textBytes = 0, words = 0;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<poppler::page> page(doc->create_page(i));
         if (!page)
             continue;
-        for (const poppler::text_box &word : page->text_list()) {
-            const poppler::rectf r = word.bbox();
-            const std::vector<char> utf8 = word.text().to_utf8();
-            TBox box;
-            box.Text.assign(utf8.begin(), utf8.end());
-            box.Left = r.left();
-            box.Right = r.right();
-            box.Middle = (r.top() + r.bottom()) / 2;
-            box.Height = r.height();
-            box.SpaceAfter = word.has_space_after();
-            textBytes += box.Text.size();
-            if (!box.Text.empty())
-                boxes[static_cast<size_t>(i)].push_back(std::move(box));
+        TPdfPage &out = pages[static_cast<size_t>(i)];
+        const poppler::rectf area = page->page_rect();
+        const poppler::page::orientation_enum turn = page->orientation();
+        const bool across = turn == poppler::page::landscape || turn == poppler::page::seascape;
+        out.Width = across ? area.height() : area.width();
+        out.Height = across ? area.width() : area.height();
+        for (const poppler::text_box &box : page->text_list()) {
+            const poppler::rectf r = box.bbox();
+            const std::vector<char> utf8 = box.text().to_utf8();
+            textBytes += utf8.size();
+            if (utf8.empty())
+                continue;
+            out.Words.push_back({std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom(),
+                                 box.has_space_after()});
         }
-        words += boxes[static_cast<size_t>(i)].size();
+        words += out.Words.size();
         if (textBytes > limits.MaxTextBytes)
             ThrowTooLarge(FormatStr("its text is larger than %s, the most Lintara reads from one PDF document.",
                                     ByteSizeText(limits.MaxTextBytes).c_str()));
@@ -323,7 +338,12 @@ std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes, const TPdfLi
             ThrowTooLarge(FormatStr("it has more than %s words, the most Lintara reads from one PDF document.",
                                     FormatNumberGrouped(static_cast<long long>(limits.MaxWords)).c_str()));
     }
-    return LayOut(boxes);
+    return pages;
+}
+
+std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes, const TPdfLimits &limits)
+{
+    return LayOutPdfWords(ReadPdfWords(bytes, limits));
 }
 
 } // namespace lintara

@@ -1,8 +1,8 @@
-// The text layer of a PDF document, page by page, laid out as text on one
-// character grid for the whole document: text in columns stays in its columns
-// and blank space between rows becomes blank lines, so a line-numbered page
-// reads like the text file it was printed from. Nothing of the PDF library
-// shows through here.
+// The text layer of a PDF document, page by page: its words with their boxes,
+// and the same words laid out as text on one character grid for the whole
+// document (text in columns stays in its columns and blank space between rows
+// becomes blank lines, so a line-numbered page reads like the text file it was
+// printed from). Nothing of the PDF library shows through here.
 #pragma once
 
 #include "platform/UnitCode_Exceptions.h"
@@ -47,12 +47,37 @@ private:
     TPdfFault m_fault;
 };
 
+// A word (or run of glyphs) as the page places it: UTF-8 as printed, its box
+// in points from the page's top left corner.
+struct TPdfWord {
+    std::string Text; // never empty
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool SpaceAfter = false; // the text flow puts a blank before its next word
+};
+
+// A page in points (as displayed, its rotation applied) and its words in the
+// order the text flow gives them; a page without a text layer has no words.
+struct TPdfPage {
+    double Width = 0, Height = 0;
+    std::vector<TPdfWord> Words;
+};
+
+// Every page of the document, in order. Throws EPdfText; for TooLarge its
+// message ends a sentence that names the file ("... is too large to read: ").
+std::vector<TPdfPage> ReadPdfWords(std::string_view bytes, const TPdfLimits &limits = {});
+
+// The width of a typical glyph in points: the median over the words of each
+// one's width over its characters (6 when no word tells).
+double TypicalGlyphWidth(const std::vector<TPdfPage> &pages);
+
 // One page's lines as UTF-8, blanks at their ends removed; a page without a
 // text layer has no lines.
 using TPdfPageLines = std::vector<std::string>;
 
-// Every page of the document, in order. Throws EPdfText; for TooLarge its
-// message ends a sentence that names the file ("... is too large to read: ").
+// The pages' words on the document's character grid.
+std::vector<TPdfPageLines> LayOutPdfWords(const std::vector<TPdfPage> &pages);
+
+// ReadPdfWords laid out by LayOutPdfWords.
 std::vector<TPdfPageLines> ReadPdfTextPages(std::string_view bytes, const TPdfLimits &limits = {});
 
 } // namespace lintara

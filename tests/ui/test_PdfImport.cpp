@@ -90,6 +90,11 @@ TEST(PdfImport, TranscriptReportImportsBackAsTheSameTranscript)
         }
         // The same lines are the same transcript, whichever file brought them.
         EXPECT_EQ(d.Signature(), original.Signature());
+        // The importer also holds the PDF's pages as positioned words, one sheet a page; a text file has none.
+        EXPECT_TRUE(text->Sheets.empty());
+        ASSERT_EQ(back->Sheets.size(), static_cast<size_t>(original.PageCount()));
+        EXPECT_EQ(back->Sheets.back().SourcePage, original.PageCount());
+        EXPECT_GE(back->Sheets.front().Rows.size(), static_cast<size_t>(back->LinesPerPage()));
     }
 }
 
