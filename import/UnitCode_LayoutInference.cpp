@@ -181,6 +181,7 @@ struct TPart {
     std::vector<int> Numbers;
     std::vector<TRole> Roles;
     std::vector<int> MergedInto;               // for rMerged: the row it joins
+    bool Measured = false;                     // its rows come from a PDF's word boxes
     int FirstNumbered = -1, LastNumbered = -1; // rows
     int LastNumber = 0;
     bool HasRun = false;
@@ -795,7 +796,8 @@ void RemoveRepeatedRows(std::vector<TPart> &parts, TInferredLayout &out)
             const bool top = !part.HasRun ? r < part.Rows.size() / 2 : static_cast<int>(r) < part.FirstNumbered;
             std::set<std::string> &seen = top ? headerSeen : footerSeen;
             if (seen.insert(shape).second)
-                (top ? out.HeaderLines : out.FooterLines).push_back(RowText(row, row.Words.front().Left));
+                (top ? out.HeaderLines : out.FooterLines)
+                    .push_back(RowText(row, row.Words.front().Left, part.Measured));
         }
     }
 }
@@ -947,7 +949,7 @@ std::string LineText(const TPart &part, size_t r, double from)
     // Overflow before the number pushed the row right: its text starts at the text column.
     if (read.Late && first > 0)
         from = text.Words.front().Left;
-    return RowText(text, std::min(from, text.Words.front().Left));
+    return RowText(text, std::min(from, text.Words.front().Left), part.Measured);
 }
 
 void Emit(const std::vector<TPart> &parts, TInferredLayout &out)
@@ -1088,6 +1090,8 @@ TInferredLayout InferLayout(const std::vector<TSheet> &sheets, int linesPerPage)
         if (!gapSeen)
             break;
     }
+    for (TPart &part : parts)
+        part.Measured = measured;
     FindPageNumbers(parts);
     RemoveRepeatedRows(parts, out);
     NumberPages(parts, out);

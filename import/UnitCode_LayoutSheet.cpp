@@ -8,14 +8,14 @@
 
 namespace lintara {
 
-std::string RowText(const TSheetRow &row, double from)
+std::string RowText(const TSheetRow &row, double from, bool oneBlank)
 {
     std::string text;
     size_t length = 0; // in characters
     for (const TSheetWord &word : row.Words) {
         const double at = std::max(0.0, word.Left - from);
         size_t target = static_cast<size_t>(std::lround(at));
-        if (!text.empty() && target <= length)
+        if (!text.empty() && (target <= length || oneBlank))
             target = length + 1;
         text.append(target - length, ' ');
         text += word.Text;

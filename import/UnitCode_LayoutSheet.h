@@ -34,8 +34,10 @@ struct TSheet {
 
 // The words of a row laid out at their columns, from column `from` on: a word
 // starting left of `from` starts the text; at least one blank stays between
-// two words.
-std::string RowText(const TSheetRow &row, double from = 0);
+// two words. With oneBlank (a PDF's words, whose columns come from type of
+// varying width) the first word keeps its indentation and one blank stands
+// between words.
+std::string RowText(const TSheetRow &row, double from = 0, bool oneBlank = false);
 
 // Text lines as sheets: a line holding a single form feed ends a sheet, blank
 // lines only advance Y, and words are runs of non-blank characters.

@@ -7,51 +7,6 @@
 
 namespace lintara {
 
-namespace {
-
-// The number a line starts with (after blanks), 0 for none.
-int LeadingNumber(std::string_view line)
-{
-    size_t pos = line.find_first_not_of(' ');
-    if (pos == std::string_view::npos)
-        return 0;
-    int value = 0;
-    size_t digits = 0;
-    while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9' && digits < 3) {
-        value = value * 10 + (line[pos] - '0');
-        ++pos;
-        ++digits;
-    }
-    if (digits == 0 || (pos < line.size() && line[pos] != ' '))
-        return 0;
-    return value;
-}
-
-} // namespace
-
-bool IsSeveralPagesOnSheet(const TPdfPageLines &page)
-{
-    // A run is line numbers 1, 2, 3, ... in reading order; a sheet with two runs
-    // of at least kRunLength is two pages, whatever its columns look like.
-    constexpr int kRunLength = 5;
-    int runs = 0;
-    int expected = 0; // the next number of the current run, 0 outside a run
-    for (const std::string &line : page) {
-        const int n = LeadingNumber(line);
-        if (n == 0)
-            continue;
-        if (n == 1) {
-            expected = 2;
-        } else if (expected > 0 && n == expected) {
-            if (++expected == kRunLength + 1)
-                ++runs;
-        } else {
-            expected = 0;
-        }
-    }
-    return runs >= 2;
-}
-
 std::vector<TPdfPage> ReadPdfTranscriptWords(std::string_view bytes, const std::string &fileName)
 {
     try {
@@ -77,10 +32,6 @@ std::string PdfTranscriptText(const std::vector<TPdfPage> &words, const std::str
     if (!anyText)
         throw EImportError(
             FormatStr("The file \"%s\" has no text to import; it may be a scanned image.", fileName.c_str()));
-    if (std::any_of(pages.begin(), pages.end(), IsSeveralPagesOnSheet))
-        throw EImportError(FormatStr("The file \"%s\" is a condensed transcript, with several pages on a sheet. "
-                                     "Import the full-size transcript instead.",
-                                     fileName.c_str()));
     std::string text;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)

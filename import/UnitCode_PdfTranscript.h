@@ -16,12 +16,7 @@ namespace lintara {
 std::vector<TPdfPage> ReadPdfTranscriptWords(std::string_view bytes, const std::string &fileName);
 
 // The transcript text of a PDF's pages. Throws EImportError naming the file for
-// a PDF without text (a scan) and for a condensed transcript (several pages on
-// a sheet).
+// a PDF without text (a scan).
 std::string PdfTranscriptText(const std::vector<TPdfPage> &pages, const std::string &fileName);
-
-// Whether the page holds more than one transcript page: line numbering that
-// starts again from 1 on the same sheet.
-bool IsSeveralPagesOnSheet(const TPdfPageLines &page);
 
 } // namespace lintara

@@ -558,6 +558,7 @@ void TTranscriptImportText::LoadFromString(std::string_view text)
 void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
 {
     RawLines = probe.RawLines;
+    Sheets = probe.Sheets;
     PageBreaks = probe.PageBreaks;
     m_fileName = probe.m_fileName;
     BlankAfterTextCount = probe.BlankAfterTextCount;

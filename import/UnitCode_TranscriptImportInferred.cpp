@@ -6,7 +6,7 @@ namespace lintara {
 
 std::vector<TSheet> TTranscriptImportInferred::SourceSheets() const
 {
-    return SheetsFromLines(RawLines);
+    return Sheets.empty() ? SheetsFromLines(RawLines) : Sheets;
 }
 
 void TTranscriptImportInferred::Parse()

@@ -134,15 +134,30 @@ TEST(PdfImport, PdfsWithoutUsableTextAreRefusedByName)
     test::WriteFile(damaged, bytes.substr(0, bytes.size() / 3));
     EXPECT_EQ(ExpectRefused(damaged),
               "The file \"" + damaged + "\" is damaged or is not a PDF document; it cannot be imported.");
+}
 
-    // Page 1 alone, then four pages a sheet: the full-size transcript is asked for.
+TEST(PdfImport, ACondensedTranscriptImportsEachPageUnderItsNumber)
+{
+    TScriptedUserInterface ui;
+    TTempDir dir;
     const auto text = Import(test::FixturePath("import/page_image.txt"));
+    const TTranscriptData &original = text->Data();
     const std::string condensed = dir.File("condensed.pdf");
-    TTranscriptPrintCondensed report(text->Data());
+    TTranscriptPrintCondensed report(original);
     PrintToPdf(report, condensed);
-    EXPECT_EQ(ExpectRefused(condensed), "The file \"" + condensed +
-                                            "\" is a condensed transcript, with several pages on a sheet. Import the "
-                                            "full-size transcript instead.");
+
+    const auto back = Import(condensed);
+    const TTranscriptData &d = back->Data();
+    ASSERT_EQ(d.PageCount(), original.PageCount());
+    EXPECT_EQ(back->LinesPerPage(), text->LinesPerPage());
+    for (int l = 0; l < d.LineCount(); ++l) {
+        if (d.LineNumText(l).empty())
+            continue;
+        const int at = original.LineIndexOf(d.PageNumOfLine(l), d.LineNumOf(l), true);
+        ASSERT_GE(at, 0) << "line " << l;
+        EXPECT_EQ(d.LineText(l), original.LineText(at))
+            << "page " << d.PageNumOfLine(l) << " line " << d.LineNumText(l);
+    }
 }
 
 TEST(PdfImport, RefusedPdfsAreReportedAndTheNextFileIsStored)
@@ -174,27 +189,6 @@ TEST(PdfImport, RefusedPdfsAreReportedAndTheNextFileIsStored)
     EXPECT_EQ(dm.TranscriptList().TextOf(id), "Jane Smith");
     EXPECT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLine"), text->Data().LineCount());
     dm.CloseCase();
-}
-
-TEST(PdfImport, LineNumbersStartingAgainOnASheetMarkACondensedPage)
-{
-    auto numbered = [](int from, int to, const std::string &prefix = {}) {
-        TPdfPageLines lines;
-        for (int n = from; n <= to; ++n)
-            lines.push_back(prefix + std::to_string(n) + "  text of line " + std::to_string(n));
-        return lines;
-    };
-    auto join = [](TPdfPageLines a, const TPdfPageLines &b) {
-        a.push_back("Page 3");
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    EXPECT_FALSE(IsSeveralPagesOnSheet(numbered(1, 25)));
-    EXPECT_FALSE(IsSeveralPagesOnSheet(numbered(1, 25, "   ")));
-    EXPECT_TRUE(IsSeveralPagesOnSheet(join(numbered(1, 25), numbered(1, 25))));
-    // A short list in the text ("1 ... 3") starts no second page.
-    EXPECT_FALSE(IsSeveralPagesOnSheet(join(numbered(1, 25), numbered(1, 3))));
-    EXPECT_FALSE(IsSeveralPagesOnSheet({}));
 }
 
 } // namespace
