@@ -116,6 +116,8 @@ void TWordParser::SetText(std::string_view line)
     m_classes.clear();
     m_origins.clear();
     m_pos = 0;
+    // The map is made only from the first folded character on: most lines have none.
+    bool mapped = false;
     int printed = 0;
     size_t i = 0;
     while (i < line.size()) {
@@ -127,10 +129,10 @@ void TWordParser::SetText(std::string_view line)
         } else {
             c = NextCodePoint(line, i);
             if (std::u32string_view folded; FoldTypographicChar(c, folded)) {
-                // The map starts with the first folded character.
-                if (m_origins.empty())
+                if (!mapped)
                     for (size_t k = 0; k < m_chars.size(); ++k)
                         m_origins.push_back(static_cast<int>(k));
+                mapped = true;
                 for (char32_t f : folded) {
                     m_chars.push_back(f);
                     m_classes.push_back(WordCharClass(f));
@@ -142,7 +144,7 @@ void TWordParser::SetText(std::string_view line)
         }
         m_chars.push_back(c);
         m_classes.push_back(WordCharClass(c));
-        if (!m_origins.empty())
+        if (mapped)
             m_origins.push_back(printed);
         ++printed;
     }

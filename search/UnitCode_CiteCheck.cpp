@@ -86,7 +86,8 @@ bool ReadNumber(const std::string &text, size_t &i, int &value)
 std::u32string FoldedBefore(const std::string &text, size_t end, size_t &start)
 {
     start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    // A character is at most four bytes: a longer run of continuation bytes is no character.
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
         --start;
     size_t length = 0;
     std::u32string c = FoldedAt(text, start, length);
