@@ -59,12 +59,16 @@ size_t DashAt(const std::string &text, size_t i)
     return FoldedAt(text, i, length) == U"-" ? length : 0;
 }
 
-// Past the blanks at text[i], no-break and thin spaces included.
+// Past the blanks at text[i], no-break, thin and zero-width spaces included.
 size_t SkipBlanks(const std::string &text, size_t i)
 {
-    size_t length = 0;
-    while (i < text.size() && FoldedAt(text, i, length) == U" ")
+    while (i < text.size()) {
+        size_t length = 0;
+        const std::u32string c = FoldedAt(text, i, length);
+        if (!c.empty() && c != U" ")
+            break;
         i += length;
+    }
     return i;
 }
 
@@ -97,14 +101,17 @@ std::u32string FoldedBefore(const std::string &text, size_t end, size_t &start)
     return std::u32string(1, static_cast<unsigned char>(text[start]));
 }
 
-// Whether a word character ends at text[end]: a no-break space does not.
+// Whether a folded character belongs to a word: a no-break space or a zero-width one does not.
+bool IsWordFolded(const std::u32string &c)
+{
+    return !c.empty() && (c.size() != 1 || c[0] >= 0x80 || IsAlnumByte(static_cast<char>(c[0])));
+}
+
+// Whether a word character ends at text[end].
 bool AlnumBefore(const std::string &text, size_t end)
 {
-    if (end == 0)
-        return false;
     size_t start = 0;
-    const std::u32string c = FoldedBefore(text, end, start);
-    return c.size() != 1 || c[0] >= 0x80 || IsAlnumByte(static_cast<char>(c[0]));
+    return end > 0 && IsWordFolded(FoldedBefore(text, end, start));
 }
 
 // Back over white space, typographic spaces and zero-width characters included.
@@ -124,16 +131,20 @@ bool EndsWithWord(const std::string &text, size_t end, const std::string &word)
 {
     if (end < word.size() || text.compare(end - word.size(), word.size(), word) != 0)
         return false;
-    const size_t start = end - word.size();
-    return start == 0 || !IsAlnumByte(text[start - 1]);
+    return !AlnumBefore(text, end - word.size());
 }
 
 // The capitalised word that ends at end ("Smith", "O'Neil"); empty when none.
 std::string CapitalisedWordBefore(const std::string &text, size_t end, size_t &start)
 {
     size_t i = end;
-    while (i > 0 && (IsAlnumByte(text[i - 1]) || text[i - 1] == '\'' || text[i - 1] == '-'))
-        --i;
+    while (i > 0) {
+        size_t before = 0;
+        const std::u32string c = FoldedBefore(text, i, before);
+        if (!IsWordFolded(c) && c != U"'" && c != U"-")
+            break;
+        i = before;
+    }
     if (i == end || !(text[i] >= 'A' && text[i] <= 'Z'))
         return {};
     start = i;
@@ -281,15 +292,11 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
     };
     for (size_t i = 0; i < brief.size(); ++i) {
         // "Id." with no page and line: the cite before, again.
-        if ((brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0) &&
-            (i == 0 || !IsAlnumByte(brief[i - 1])) && !cites.empty()) {
-            size_t j = i + 3;
-            while (j < brief.size() && brief[j] == ' ')
-                ++j;
-            const bool hasAt = brief.compare(j, 3, "at ") == 0;
-            size_t k = hasAt ? j + 3 : j;
-            while (k < brief.size() && brief[k] == ' ')
-                ++k;
+        if ((brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0) && !AlnumBefore(brief, i) &&
+            !cites.empty()) {
+            const size_t j = SkipBlanks(brief, i + 3);
+            const bool hasAt = brief.compare(j, 2, "at") == 0 && SkipBlanks(brief, j + 2) > j + 2;
+            const size_t k = hasAt ? SkipBlanks(brief, j + 2) : j;
             int dummy = 0;
             size_t probe = k;
             const bool hasNumber = ReadNumber(brief, probe, dummy) && probe < brief.size() && brief[probe] == ':';
