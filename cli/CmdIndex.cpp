@@ -30,7 +30,7 @@ int RunWords(const TWordsOptions &o)
     auto dm = OpenCaseForCommand(o.File);
     TWordList &words = dm->WordList();
     words.Load();
-    const std::string prefix = LowerCaseWord(o.Prefix);
+    const std::string prefix = FoldWord(o.Prefix);
     auto hitCount = [&](int wordID) { return dm->OnWordSearchGetHitCount(wordID); };
     nlohmann::json out = nlohmann::json::array();
     for (int i = 0; i < words.Count(); ++i) {

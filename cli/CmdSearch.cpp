@@ -34,9 +34,10 @@ std::vector<int> WordIDs(TWordList &words, const std::vector<std::string> &args)
 {
     std::vector<int> ids;
     for (const auto &arg : args) {
-        for (const auto &part : SplitString(arg, ' ')) {
-            // Folded as the tokenizer folds the words it indexes.
-            const std::string word = LowerCaseWord(Trim(part));
+        // Folded as the tokenizer folds the words it indexes (a no-break space
+        // becomes a blank that separates).
+        for (const auto &part : SplitString(FoldWord(arg), ' ')) {
+            const std::string word = Trim(part);
             if (word.empty())
                 continue;
             int index = 0;

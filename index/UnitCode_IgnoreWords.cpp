@@ -17,7 +17,7 @@ namespace lintara {
 
 std::string NormalizeIgnoreWord(const std::string &text)
 {
-    std::string w = std::string(Utf8Mid(Trim(LowerCaseWord(text)), 0, 30));
+    std::string w = std::string(Utf8Mid(Trim(FoldWord(text)), 0, 30));
     w.erase(std::remove_if(w.begin(), w.end(), [](char c) { return c == ' ' || c == '\''; }), w.end());
     return w;
 }

@@ -497,7 +497,7 @@ void TTranscriptIndexer::SetIgnoreWords(const std::vector<std::string> &words)
 {
     m_ignoreWords.clear();
     for (const auto &w : words)
-        m_ignoreWords.push_back(LowerCaseWord(w));
+        m_ignoreWords.push_back(FoldWord(w));
     std::sort(m_ignoreWords.begin(), m_ignoreWords.end());
     m_ignoreWords.erase(std::unique(m_ignoreWords.begin(), m_ignoreWords.end()), m_ignoreWords.end());
     m_seen.Clear();

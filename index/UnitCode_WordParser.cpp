@@ -1,6 +1,7 @@
 #include "index/UnitCode_WordParser.h"
 
 #include "platform/UnitCode_TextCodec.h"
+#include "platform/UnitCode_TypographicFolding.h"
 
 #include <array>
 #include <locale.h>
@@ -54,6 +55,8 @@ std::uint8_t WordCharClass(char32_t c)
 {
     if (c < 0x80)
         return kCp1252Classes[c];
+    if (std::u32string_view folded; FoldTypographicChar(c, folded))
+        return folded.empty() ? kWordCharInner : WordCharClass(folded.front());
     int code = Cp1252Code(c);
     if (code >= 0)
         return kCp1252Classes[static_cast<unsigned>(code)];
@@ -102,11 +105,20 @@ std::string LowerCaseWord(std::string_view text)
     return out;
 }
 
+std::string FoldWord(std::string_view text)
+{
+    return LowerCaseWord(FoldTypographic(text));
+}
+
 void TWordParser::SetText(std::string_view line)
 {
     m_chars.clear();
     m_classes.clear();
+    m_origins.clear();
     m_pos = 0;
+    // The map is made only from the first folded character on: most lines have none.
+    bool mapped = false;
+    int printed = 0;
     size_t i = 0;
     while (i < line.size()) {
         auto b = static_cast<unsigned char>(line[i]);
@@ -116,9 +128,25 @@ void TWordParser::SetText(std::string_view line)
             ++i;
         } else {
             c = NextCodePoint(line, i);
+            if (std::u32string_view folded; FoldTypographicChar(c, folded)) {
+                if (!mapped)
+                    for (size_t k = 0; k < m_chars.size(); ++k)
+                        m_origins.push_back(static_cast<int>(k));
+                mapped = true;
+                for (char32_t f : folded) {
+                    m_chars.push_back(f);
+                    m_classes.push_back(WordCharClass(f));
+                    m_origins.push_back(printed);
+                }
+                ++printed;
+                continue;
+            }
         }
         m_chars.push_back(c);
         m_classes.push_back(WordCharClass(c));
+        if (mapped)
+            m_origins.push_back(printed);
+        ++printed;
     }
 }
 
@@ -162,7 +190,7 @@ bool TWordParser::NextWord(std::string &word, int &column)
         else
             AppendUtf8(word, LowerCaseChar(c));
     }
-    column = static_cast<int>(start) + 1;
+    column = Origin(start) + 1;
     return true;
 }
 

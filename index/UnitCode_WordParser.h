@@ -14,8 +14,10 @@ namespace lintara {
 inline constexpr std::uint8_t kWordCharStart = 1;
 inline constexpr std::uint8_t kWordCharInner = 2;
 
-// The class of a character. One with a Windows-1252 code is classed by that
-// code; any other letter or digit is a word character; anything else separates words.
+// The class of a character. A typographic one is classed as what it folds to
+// (’ as ', ﬁ as f, a no-break space as a blank), one folded away (a soft hyphen)
+// as inner; one with a Windows-1252 code is classed by that code; any other
+// letter or digit is a word character; anything else separates words.
 std::uint8_t WordCharClass(char32_t c);
 inline bool IsWordChar(char32_t c)
 {
@@ -34,9 +36,13 @@ inline bool IsInnerChar(char32_t c)
 char32_t LowerCaseChar(char32_t c);
 // Lower case of UTF-8 text, character by character.
 std::string LowerCaseWord(std::string_view text);
+// What the user typed, made comparable with the indexed words: typographic
+// characters folded as the parser folds them, then lower case.
+std::string FoldWord(std::string_view text);
 
-// A word as the parser cuts it: lower case, with the 1-based column of its
-// first character in the line, counted in characters (what the user sees).
+// A word as the parser cuts it: folded and lower case, with the 1-based column
+// of its first character in the line as printed, counted in characters (what
+// the user sees). PrintedLength gives how far it runs there.
 struct TParsedWord {
     std::string Text;
     int Column = 0;
@@ -52,12 +58,15 @@ public:
     void SetText(std::string_view line);
     // The next word; false at the end of the line.
     bool NextWord(std::string &word, int &column);
-    // Characters of the line.
-    int Length() const { return static_cast<int>(m_chars.size()); }
 
 private:
+    // The printed character a folded one comes from.
+    int Origin(size_t folded) const { return m_origins.empty() ? static_cast<int>(folded) : m_origins[folded]; }
+
+    // The line folded; m_origins stays empty while folding changed nothing.
     std::vector<char32_t> m_chars;
     std::vector<std::uint8_t> m_classes;
+    std::vector<int> m_origins;
     size_t m_pos = 0;
 };
 

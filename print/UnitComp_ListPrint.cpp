@@ -1,5 +1,7 @@
 #include "print/UnitComp_ListPrint.h"
 
+#include "platform/UnitCode_TextCodec.h"
+#include "platform/UnitCode_TypographicFolding.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
@@ -275,21 +277,30 @@ void TSearchPrint::PrintRowWithHits(int row)
     TPageWriter &w = Writer();
     const std::string &text = m_data->LineText(row);
     w.CursorX = m_textStart;
+    // Hit positions and lengths count characters of the printed line; the
+    // text is cut at the bytes they begin at.
+    auto byteOf = [&text](size_t column) { return Utf8Offset(text, column - 1); };
     size_t pos = 1; // 1-based, as the hits' positions
     while (!m_stack.Empty() && m_stack.Top()->LineIndex == row) {
         const TSearchHit *hit = m_stack.Top();
         const size_t hitPos = static_cast<size_t>(std::max(1, hit->LinePos));
-        const size_t length = hit->Word ? hit->Word->Text.size() : 0;
-        PrintRowText(text, pos - 1, hitPos - 1);
-        const QString word = hitPos - 1 < text.size() ? Q(text.substr(hitPos - 1, length)) : QString();
+        // As long as the hit's word, in printed characters ("ﬁle" for file).
+        const int length =
+            hit->Word ? PrintedLength(text, static_cast<int>(hitPos), static_cast<int>(Utf8Length(hit->Word->Text)))
+                      : 0;
+        PrintRowText(text, byteOf(pos), byteOf(hitPos));
+        const size_t from = byteOf(hitPos);
+        const QString word = Q(text.substr(from, byteOf(hitPos + static_cast<size_t>(length)) - from));
         const double x = w.CursorX;
         w.FillRect(x - 0.02, w.LineTop - 0.02, x + w.TextWidth(word) + 0.02, w.Baseline() + 0.02, kSilver);
         w.Print(word);
-        pos = std::max(pos, hitPos + length);
+        pos = std::max(pos, hitPos + static_cast<size_t>(length));
+        // This hit goes even when it covers nothing (past the row's end), then those it overlaps.
+        m_stack.Pop();
         while (!m_stack.Empty() && m_stack.Top()->LineIndex == row && static_cast<size_t>(m_stack.Top()->LinePos) < pos)
             m_stack.Pop();
     }
-    PrintRowText(text, pos - 1, text.size());
+    PrintRowText(text, byteOf(pos), text.size());
 }
 
 void TSearchPrint::AfterPrint()

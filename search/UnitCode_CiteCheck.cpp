@@ -1,6 +1,8 @@
 #include "search/UnitCode_CiteCheck.h"
 
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
+#include "platform/UnitCode_TypographicFolding.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
@@ -38,14 +40,36 @@ std::string LowerAscii(std::string s)
     return s;
 }
 
-// The length of a dash at text[i] (hyphen, en dash, em dash), 0 when none.
+// The character at text[i] as a keyboard types it ("" for a soft hyphen), and its length in bytes.
+std::u32string FoldedAt(const std::string &text, size_t i, size_t &length)
+{
+    size_t next = i;
+    const char32_t c = NextCodePoint(text, next);
+    length = next - i;
+    std::u32string_view folded;
+    return FoldTypographicChar(c, folded) ? std::u32string(folded) : std::u32string(1, c);
+}
+
+// The length of a dash at text[i] (hyphen, en dash, em dash, minus), 0 when none.
 size_t DashAt(const std::string &text, size_t i)
 {
-    if (i < text.size() && text[i] == '-')
-        return 1;
-    if (text.compare(i, 3, "\xE2\x80\x93") == 0 || text.compare(i, 3, "\xE2\x80\x94") == 0)
-        return 3;
-    return 0;
+    if (i >= text.size())
+        return 0;
+    size_t length = 0;
+    return FoldedAt(text, i, length) == U"-" ? length : 0;
+}
+
+// Past the blanks at text[i], no-break, thin and zero-width spaces included.
+size_t SkipBlanks(const std::string &text, size_t i)
+{
+    while (i < text.size()) {
+        size_t length = 0;
+        const std::u32string c = FoldedAt(text, i, length);
+        if (!c.empty() && c != U" ")
+            break;
+        i += length;
+    }
+    return i;
 }
 
 bool ReadNumber(const std::string &text, size_t &i, int &value)
@@ -61,11 +85,45 @@ bool ReadNumber(const std::string &text, size_t &i, int &value)
     return true;
 }
 
+// The character that ends at text[end] (end > 0), folded, and where it starts;
+// a byte that ends no whole character stands for itself.
+std::u32string FoldedBefore(const std::string &text, size_t end, size_t &start)
+{
+    start = end - 1;
+    // A character is at most four bytes: a longer run of continuation bytes is no character.
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    size_t length = 0;
+    std::u32string c = FoldedAt(text, start, length);
+    if (start + length == end)
+        return c;
+    start = end - 1;
+    return std::u32string(1, static_cast<unsigned char>(text[start]));
+}
+
+// Whether a folded character belongs to a word: a no-break space or a zero-width one does not.
+bool IsWordFolded(const std::u32string &c)
+{
+    return !c.empty() && (c.size() != 1 || c[0] >= 0x80 || IsAlnumByte(static_cast<char>(c[0])));
+}
+
+// Whether a word character ends at text[end].
+bool AlnumBefore(const std::string &text, size_t end)
+{
+    size_t start = 0;
+    return end > 0 && IsWordFolded(FoldedBefore(text, end, start));
+}
+
+// Back over white space, typographic spaces and zero-width characters included.
 size_t SkipSpacesBack(const std::string &text, size_t end)
 {
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n' ||
-                       text[end - 1] == '\r' || text.compare(end - 1, 1, "\xA0") == 0))
-        --end;
+    while (end > 0) {
+        size_t start = 0;
+        const std::u32string c = FoldedBefore(text, end, start);
+        if (!(c.empty() || c == U" " || c == U"\t" || c == U"\n" || c == U"\r"))
+            break;
+        end = start;
+    }
     return end;
 }
 
@@ -73,16 +131,20 @@ bool EndsWithWord(const std::string &text, size_t end, const std::string &word)
 {
     if (end < word.size() || text.compare(end - word.size(), word.size(), word) != 0)
         return false;
-    const size_t start = end - word.size();
-    return start == 0 || !IsAlnumByte(text[start - 1]);
+    return !AlnumBefore(text, end - word.size());
 }
 
 // The capitalised word that ends at end ("Smith", "O'Neil"); empty when none.
 std::string CapitalisedWordBefore(const std::string &text, size_t end, size_t &start)
 {
     size_t i = end;
-    while (i > 0 && (IsAlnumByte(text[i - 1]) || text[i - 1] == '\'' || text[i - 1] == '-'))
-        --i;
+    while (i > 0) {
+        size_t before = 0;
+        const std::u32string c = FoldedBefore(text, i, before);
+        if (!IsWordFolded(c) && c != U"'" && c != U"-")
+            break;
+        i = before;
+    }
     if (i == end || !(text[i] >= 'A' && text[i] <= 'Z'))
         return {};
     start = i;
@@ -127,7 +189,7 @@ std::vector<TQuoteSpan> QuotesIn(const std::string &text, size_t from, size_t to
     std::vector<TQuoteSpan> spans;
     size_t open = std::string::npos;
     for (size_t i = from; i < to; ++i) {
-        if (text.compare(i, 3, "\xE2\x80\x9C") == 0) {
+        if (text.compare(i, 3, "\xE2\x80\x9C") == 0 || text.compare(i, 3, "\xE2\x80\x9E") == 0) {
             open = i + 3;
             i += 2;
         } else if (text.compare(i, 3, "\xE2\x80\x9D") == 0) {
@@ -150,8 +212,10 @@ std::vector<TQuoteSpan> QuotesIn(const std::string &text, size_t from, size_t to
 // The words of a quote in fragments that must appear in order, each word after
 // word; an ellipsis or a bracketed insertion that stands alone ends a fragment.
 // Brackets attached to a word ("[t]he") only alter it, and are dropped.
-std::vector<std::vector<std::string>> QuoteFragments(const std::string &quote)
+// Typographic characters fold as in the transcript's lines.
+std::vector<std::vector<std::string>> QuoteFragments(const std::string &typeset)
 {
+    const std::string quote = FoldTypographic(typeset);
     std::vector<std::vector<std::string>> fragments(1);
     std::string word;
     auto endWord = [&] {
@@ -166,8 +230,7 @@ std::vector<std::vector<std::string>> QuoteFragments(const std::string &quote)
     };
     for (size_t i = 0; i < quote.size(); ++i) {
         const char c = quote[i];
-        if (quote.compare(i, 3, "...") == 0 || quote.compare(i, 3, "\xE2\x80\xA6") == 0 ||
-            quote.compare(i, 5, ". . .") == 0) {
+        if (quote.compare(i, 3, "...") == 0 || quote.compare(i, 5, ". . .") == 0) {
             breakFragment();
             i += quote.compare(i, 5, ". . .") == 0 ? 4 : 2;
             continue;
@@ -229,15 +292,11 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
     };
     for (size_t i = 0; i < brief.size(); ++i) {
         // "Id." with no page and line: the cite before, again.
-        if ((brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0) &&
-            (i == 0 || !IsAlnumByte(brief[i - 1])) && !cites.empty()) {
-            size_t j = i + 3;
-            while (j < brief.size() && brief[j] == ' ')
-                ++j;
-            const bool hasAt = brief.compare(j, 3, "at ") == 0;
-            size_t k = hasAt ? j + 3 : j;
-            while (k < brief.size() && brief[k] == ' ')
-                ++k;
+        if ((brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0) && !AlnumBefore(brief, i) &&
+            !cites.empty()) {
+            const size_t j = SkipBlanks(brief, i + 3);
+            const bool hasAt = brief.compare(j, 2, "at") == 0 && SkipBlanks(brief, j + 2) > j + 2;
+            const size_t k = hasAt ? SkipBlanks(brief, j + 2) : j;
             int dummy = 0;
             size_t probe = k;
             const bool hasNumber = ReadNumber(brief, probe, dummy) && probe < brief.size() && brief[probe] == ':';
@@ -255,7 +314,7 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
                 continue;
             }
         }
-        if (!IsDigit(brief[i]) || (i > 0 && (IsAlnumByte(brief[i - 1]) || brief[i - 1] == ':' || brief[i - 1] == '.')))
+        if (!IsDigit(brief[i]) || (i > 0 && (AlnumBefore(brief, i) || brief[i - 1] == ':' || brief[i - 1] == '.')))
             continue;
         size_t j = i;
         TCiteSpan span;
@@ -269,13 +328,9 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         span.LineEnd = span.LineStart;
         size_t end = j;
         {
-            size_t k = j;
-            while (k < brief.size() && brief[k] == ' ')
-                ++k;
+            size_t k = SkipBlanks(brief, j);
             if (const size_t dash = DashAt(brief, k)) {
-                k += dash;
-                while (k < brief.size() && brief[k] == ' ')
-                    ++k;
+                k = SkipBlanks(brief, k + dash);
                 int a = 0, b = 0;
                 if (ReadNumber(brief, k, a)) {
                     if (k < brief.size() && brief[k] == ':' && k + 1 < brief.size() && IsDigit(brief[k + 1])) {
@@ -333,7 +388,8 @@ TQuoteFinder::TQuoteFinder(const std::vector<std::string> &lines)
     bool joinNext = false; // the line before ended in a hyphenated word part
     for (size_t l = 0; l < lines.size(); ++l) {
         m_firstWordOfLine.push_back(static_cast<int>(m_words.size()));
-        const std::string &text = lines[l];
+        // Folded as the quote is: "don’t" printed matches "don't" quoted.
+        const std::string text = FoldTypographic(lines[l]);
         size_t i = 0;
         bool first = true;
         while (i < text.size()) {
@@ -356,7 +412,9 @@ TQuoteFinder::TQuoteFinder(const std::vector<std::string> &lines)
         if (first && Trim(text).empty())
             continue; // a blank line keeps a pending hyphenation
         const std::string trimmed = Trim(text);
-        joinNext = trimmed.size() >= 2 && trimmed.back() == '-' && IsAlnumByte(trimmed[trimmed.size() - 2]);
+        // A soft hyphen, which folding drops, marks the typesetter's own break.
+        joinNext = (trimmed.size() >= 2 && trimmed.back() == '-' && IsAlnumByte(trimmed[trimmed.size() - 2])) ||
+                   EndsWith(Trim(lines[l]), "\xC2\xAD");
     }
     m_firstWordOfLine.push_back(static_cast<int>(m_words.size()));
 }
@@ -462,10 +520,10 @@ void EnsureAliasTable(TDatabase &db)
                ")");
 }
 
-std::string NormalisedKey(const std::string &s)
+std::string NormalisedKey(const std::string &typeset)
 {
     std::string out;
-    for (char c : s) {
+    for (char c : FoldTypographic(typeset)) {
         if (c == ' ' || c == '\t') {
             if (!out.empty() && out.back() != ' ')
                 out += ' ';
@@ -494,7 +552,7 @@ std::string NamePart(const std::string &designation)
     }
     std::string name;
     for (const std::string &word : words) {
-        if (word == "Dep." || word == "Tr." || word == "Hr'g" || word == "Hr\xE2\x80\x99g")
+        if (word == "Dep." || word == "Tr." || FoldTypographic(word) == "Hr'g")
             continue;
         name += (name.empty() ? "" : " ") + word;
     }
@@ -503,7 +561,7 @@ std::string NamePart(const std::string &designation)
 
 bool NameHasWord(const std::string &transcriptName, const std::string &word)
 {
-    const std::string name = LowerAscii(transcriptName), w = LowerAscii(word);
+    const std::string name = LowerAscii(FoldTypographic(transcriptName)), w = LowerAscii(FoldTypographic(word));
     for (size_t at = name.find(w); at != std::string::npos; at = name.find(w, at + 1)) {
         const bool startOk = at == 0 || !IsAlnumByte(name[at - 1]);
         const bool endOk = at + w.size() >= name.size() || !IsAlnumByte(name[at + w.size()]);

@@ -1,5 +1,6 @@
 #include "search/UnitComp_BXDBSNEdit.h"
 
+#include "platform/UnitCode_TypographicFolding.h"
 #include "search/UnitComp_SNPopupBox.h"
 
 #include <QApplication>
@@ -88,17 +89,26 @@ bool StartsWithFolded(const std::string &text, const std::string &prefix)
     return true;
 }
 
+// A typographic character stands for what it folds to (’ for the apostrophe).
+char16_t Folded(QChar c)
+{
+    std::u32string_view folded;
+    if (FoldTypographicChar(c.unicode(), folded) && !folded.empty())
+        return static_cast<char16_t>(folded.front());
+    return c.unicode();
+}
+
 } // namespace
 
 bool IsSNDelimiter(QChar c)
 {
-    const char16_t u = c.unicode();
+    const char16_t u = Folded(c);
     return u == '\n' || u == '\r' || u == ' ' || u == '`' || IsPunctuationNonWord(u);
 }
 
 bool IsSNWordChar(QChar c)
 {
-    const char16_t u = c.unicode();
+    const char16_t u = Folded(c);
     return u >= 33 && u <= 126 && !IsPunctuationNonWord(u);
 }
 
@@ -167,7 +177,8 @@ void TbxDBSNEdit::ComputeCurrentWord()
     QString word = t.mid(m_wordStart - 1, m_wordLength);
     if (word.startsWith(QLatin1Char('~')))
         word.remove(0, 1);
-    m_currentWord = word.toStdString();
+    // Matched against the indexed words, which are folded.
+    m_currentWord = FoldTypographic(word.toStdString());
 }
 
 void TbxDBSNEdit::ShowPopup(bool recomputeWord, bool filterMode)

@@ -1,6 +1,7 @@
 #include "search/UnitComp_HitHintWindow.h"
 
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TypographicFolding.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -206,7 +207,10 @@ void TCustomHitHintWindow::DrawHitMarks(QPainter &painter, const QPoint &origin)
     const QFontMetrics fm(font());
     // The characters come from the line, in its own capitalisation.
     const QString prefix = CharsToString(line, 0, linePos - 1);
-    const QString marked = CharsToString(line, linePos - 1, Chars(HitWordText()).size());
+    // The word as printed, which folding may make shorter or longer ("ﬁle" for file).
+    const int length =
+        PrintedLength(m_texts[row].toStdString(), linePos, static_cast<int>(Chars(HitWordText()).size()));
+    const QString marked = CharsToString(line, linePos - 1, length);
     if (marked.isEmpty())
         return;
     const QRect r(origin.x() + fm.horizontalAdvance(prefix), origin.y() + static_cast<int>(row) * fm.height(),

@@ -2,6 +2,7 @@
 
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TypographicFolding.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Proximity.h"
 #include "search/UnitComp_SNPopupBox.h"
@@ -47,10 +48,11 @@ const char *const kNoWords = "You must enter at least one word in any of the top
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kNumberRole = Qt::UserRole + 1;
 
-// Trimmed, with A-Z made a-z (what leaving an edit does).
+// Typographic characters folded as the index folds them (’ to ', a no-break
+// space to a blank), trimmed, with A-Z made a-z (what leaving an edit does).
 QString LeftText(const QString &text)
 {
-    QString t = text.trimmed();
+    QString t = QString::fromStdString(FoldTypographic(text.toStdString())).trimmed();
     for (QChar &c : t)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + 32);

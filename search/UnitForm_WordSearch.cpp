@@ -1,5 +1,6 @@
 #include "search/UnitForm_WordSearch.h"
 
+#include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_WordList.h"
@@ -240,7 +241,8 @@ void TForm_WordSearch::TaskPaneNotify(int message)
 
 void TForm_WordSearch::Edit_SearchChange()
 {
-    const std::string text = Edit_Search->text().toStdString();
+    // Folded as the index folds the words it holds: "don’t" typed finds "don't".
+    const std::string text = FoldWord(Edit_Search->text().toStdString());
     if (MenuItem_Filter->isChecked())
         WordListBox->SetFilter(text);
     else

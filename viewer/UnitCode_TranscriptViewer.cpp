@@ -2,6 +2,7 @@
 
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_TextCodec.h"
+#include "platform/UnitCode_TypographicFolding.h"
 #include "store/UnitCode_IntegerList.h"
 
 #include <algorithm>
@@ -174,26 +175,35 @@ void TTranscriptViewerText::WholeWords(int &selStart, int &selEnd) const
     selEnd = std::max(s, e);
 }
 
-int TTranscriptViewerText::FindText(std::string_view text, bool matchCase, bool wholeWord, int start) const
+int TTranscriptViewerText::FindText(std::string_view text, bool matchCase, bool wholeWord, int start, int *length) const
 {
-    const std::u32string needle = DecodeUtf8(text);
+    const std::u32string needle = FoldTypographic(DecodeUtf8(text));
     if (needle.empty() || m_rows.empty() || start > TextLength())
         return -1;
     start = std::max(start, 0);
     auto same = [matchCase](char32_t a, char32_t b) {
         return a == b || (!matchCase && LowerCaseChar(a) == LowerCaseChar(b));
     };
-    for (int row = LineFromChar(start); row < RowCount(); ++row) {
-        const std::u32string &line = Row(row);
-        const size_t n = needle.size();
-        size_t from = row == LineFromChar(start) ? static_cast<size_t>(start - LineStart(row)) : 0;
+    const int startRow = LineFromChar(start);
+    const size_t n = needle.size();
+    // Matched in the folded row; origins lead back to the printed characters.
+    std::vector<int> origins;
+    for (int row = startRow; row < RowCount(); ++row) {
+        const std::u32string line = FoldTypographic(Row(row), &origins);
+        size_t from = 0;
+        if (row == startRow)
+            from = static_cast<size_t>(std::lower_bound(origins.begin(), origins.end() - 1, start - LineStart(row)) -
+                                       origins.begin());
         for (size_t col = from; col + n <= line.size(); ++col) {
             if (!std::equal(needle.begin(), needle.end(), line.begin() + static_cast<std::ptrdiff_t>(col), same))
                 continue;
             if (wholeWord &&
                 ((col > 0 && IsWordChar(line[col - 1])) || (col + n < line.size() && IsWordChar(line[col + n]))))
                 continue;
-            return LineStart(row) + static_cast<int>(col);
+            const int first = origins[col];
+            if (length)
+                *length = origins[col + n - 1] + 1 - first;
+            return LineStart(row) + first;
         }
     }
     return -1;

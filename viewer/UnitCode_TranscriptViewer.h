@@ -58,9 +58,11 @@ public:
     static int CenteredFirstRow(int startRow, int endRow, int visibleCount);
     // The selection widened to whole words, never past its first and last row.
     void WholeWords(int &selStart, int &selEnd) const;
-    // First match at or after start, or -1. Letter case folds like the word
-    // index; a whole word has no word character on either side.
-    int FindText(std::string_view text, bool matchCase, bool wholeWord, int start) const;
+    // First match at or after start, or -1, with the length of the printed
+    // text it covers. Letter case and typographic characters fold like the
+    // word index ("don't" finds "don’t"); a whole word has no word character
+    // on either side.
+    int FindText(std::string_view text, bool matchCase, bool wholeWord, int start, int *length = nullptr) const;
 
     // Character at a position: '\r' and '\n' stand for the line break; 0 past the end.
     char32_t CharAt(int position) const;

@@ -209,9 +209,9 @@ void TTranscriptViewer::SelectWholeWords()
     setTextCursor(c);
 }
 
-int TTranscriptViewer::FindText(const std::string &text, bool matchCase, bool wholeWord, int start) const
+int TTranscriptViewer::FindText(const std::string &text, bool matchCase, bool wholeWord, int start, int *length) const
 {
-    return m_text.FindText(text, matchCase, wholeWord, start);
+    return m_text.FindText(text, matchCase, wholeWord, start, length);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,7 +50,8 @@ public:
     // Positions are 0-based over the whole text, two per line break.
     void SelectRange(int start, int end);
     void SelectWholeWords();
-    int FindText(const std::string &text, bool matchCase, bool wholeWord, int start) const;
+    // The match's position, and its length in the printed text (see TTranscriptViewerText::FindText).
+    int FindText(const std::string &text, bool matchCase, bool wholeWord, int start, int *length = nullptr) const;
     void ScrollToLine(int row);
     int FirstVisibleLine() const;
     int LastVisibleLine() const;

@@ -1,6 +1,7 @@
 #include "viewer/UnitForm_Text.h"
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_TypographicFolding.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_WordList.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr int kHeaderHeight = 38;
 constexpr int kMinFontSize = 8;
 constexpr int kMaxFontSize = 20;
-
-int Utf8Length(const std::string &text)
-{
-    return static_cast<int>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 TDataModule_Lintara *OpenCase()
 {
@@ -581,7 +576,12 @@ bool TForm_Text::OnGetWordHit(int row, int &hitPos, int &hitLength) const
         return false;
     if (!FindWordHit(m_hitEntry, row, hitPos, hitPos, hitLength))
         return false;
-    if (hitLength <= 0 && row >= 0 && row < Viewer->RowCount()) {
+    if (row < 0 || row >= Viewer->RowCount())
+        return true;
+    if (hitLength > 0) {
+        // The word as printed, which folding may make shorter or longer ("ﬁle" for file).
+        hitLength = PrintedLength(Viewer->Text().RowUtf8(row), hitPos, hitLength);
+    } else {
         // A hit whose word the word list has not loaded: the word in the text.
         const int start = Viewer->LineStart(row) + hitPos - 1;
         hitLength = std::max(0, Viewer->Text().WordBreakRight(start) - start);
@@ -684,13 +684,14 @@ void TForm_Text::FindNext()
 bool TForm_Text::SearchFrom(int start)
 {
     int position;
+    int length = 0;
     {
         TWaitCursor wait;
-        position = Viewer->FindText(m_find->FindText, m_find->MatchCase, m_find->WholeWord, start);
+        position = Viewer->FindText(m_find->FindText, m_find->MatchCase, m_find->WholeWord, start, &length);
     }
     if (position < 0)
         return false;
-    MatchFound(position, Utf8Length(m_find->FindText));
+    MatchFound(position, length);
     return true;
 }
 

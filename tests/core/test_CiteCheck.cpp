@@ -137,6 +137,9 @@ TEST(CiteParse, FormsAndNonCites)
         {"Id. at 3:4 before any cite, and a meeting at 10:30 a.m.", {}},
         {"John Smith Dep. 4:1, 5:2-3", {"John Smith Dep. 4:1", "John Smith Dep. 5:2-3"}},
         {"See Hr\xE2\x80\x99g Tr. 7:22 \xE2\x80\x93 8:3.", {"Hr\xE2\x80\x99g Tr. 7:22-8:3"}},
+        // No-break and thin spaces, a minus for the dash.
+        {"Smith Dep.\u00A045:3\u2009\u2013\u20097 and\u00A0Smith\u00A02:1\u22122:4;\u00A0Id.\u200B at\u00A03:2",
+         {"Smith Dep. 45:3-7", "Smith 2:1-4", "Smith 3:2"}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Text);

@@ -156,6 +156,33 @@ TEST(TranscriptViewerTextTest, FindTextHonoursCaseAndWholeWord)
             << c.Text << " from " << c.Start << (c.MatchCase ? " case" : "") << (c.WholeWord ? " word" : "");
 }
 
+// What the keyboard types finds what the PDF printed; the match selects the
+// printed characters, however many the folding made of them.
+TEST(TranscriptViewerTextTest, FindTextFoldsTypographicCharactersAndSelectsThePrintedMatch)
+{
+    TTranscriptViewerText t;
+    // Row 0 at 0, row 1 at 23.
+    t.Load(std::vector<std::string>{"I don’t know the ﬁle…", "“Quoted” liti\u00ADgation ’"});
+    struct Case {
+        const char *Text;
+        bool WholeWord;
+        int Start, Want, Length;
+    } cases[] = {
+        {"don't know", false, 0, 2, 10}, {"DON’T", true, 0, 2, 5},        {"the file...", false, 0, 13, 8},
+        {"fi", false, 0, 17, 1},         {"file", true, 0, 17, 3},        {"i", false, 3, 17, 1},
+        {"\"quoted\"", false, 0, 23, 8}, {"litigation", true, 0, 32, 11}, {"gation '", false, 27, 37, 8},
+        {"don't", false, 3, -1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + " from " + std::to_string(c.Start));
+        int length = 0;
+        EXPECT_EQ(t.FindText(c.Text, false, c.WholeWord, c.Start, &length), c.Want);
+        if (c.Want >= 0) {
+            EXPECT_EQ(length, c.Length);
+        }
+    }
+}
+
 TEST(TranscriptViewerTextTest, MarkedLinesAreSizedOnFirstUse)
 {
     TMarkedLines m;

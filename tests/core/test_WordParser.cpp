@@ -1,5 +1,7 @@
 #include "index/UnitCode_TranscriptIndex.h"
 #include "index/UnitCode_WordParser.h"
+#include "platform/UnitCode_TextCodec.h"
+#include "platform/UnitCode_TypographicFolding.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ TEST(WordParser, CutsLinesAsTheRulesSay)
         {"Café ÉTÉ", {{"café", 1}, {"été", 6}}},
         {"ŠKODA ŒUVRE Ÿ Ž", {{"škoda", 1}, {"œuvre", 7}, {"ÿ", 13}, {"ž", 15}}},
         {"¿Qué? £100 ±5 ½", {{"¿qué", 1}, {"£100", 7}, {"±5", 12}}},
-        {"the witness’s oath", {{"the", 1}, {"witness’s", 5}, {"oath", 15}}},
+        {"the witness’s oath", {{"the", 1}, {"witness's", 5}, {"oath", 15}}},
         // A character with a Windows-1252 code is classed by it: ƒ and the dashes separate.
         {"aƒb x–y p—q", {{"a", 1}, {"b", 3}, {"x", 5}, {"y", 7}, {"p", 9}, {"q", 11}}},
         // Beyond Windows-1252: letters and digits are word characters, the rest separates.
@@ -65,6 +67,47 @@ TEST(WordParser, CutsLinesAsTheRulesSay)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Show(ParseWords(c.Line)), Show(c.Words)) << c.Line;
+}
+
+// Typographic characters fold to what a keyboard types, while columns count
+// the characters of the line as printed; a hit on the word covers its printed length.
+TEST(WordParser, TypographicCharactersFoldAndColumnsStayOnThePrintedLine)
+{
+    struct TPrinted {
+        std::string Text;
+        int Column, Length;
+    };
+    const std::vector<std::pair<std::string, std::vector<TPrinted>>> cases = {
+        {"I don’t know", {{"i", 1, 1}, {"don't", 3, 5}, {"know", 9, 4}}},
+        {"‘Tis the witnesses’ day", {{"tis", 2, 3}, {"the", 6, 3}, {"witnesses", 10, 9}, {"day", 21, 3}}},
+        {"“Quoted” „low‟", {{"quoted", 2, 6}, {"low", 11, 3}}},
+        {"the ﬁle on the ﬂoor, ﬃx",
+         {{"the", 1, 3}, {"file", 5, 3}, {"on", 9, 2}, {"the", 12, 3}, {"floor", 16, 4}, {"ffix", 22, 2}}},
+        // Soft hyphens and zero-width characters join; special spaces and dashes separate.
+        {"liti\u00ADgation \u200Bzero\u200Dwidth", {{"litigation", 1, 11}, {"zerowidth", 14, 10}}},
+        {"a\u00A0b\u2009c\u202Fd 1\u22122",
+         {{"a", 1, 1}, {"b", 3, 1}, {"c", 5, 1}, {"d", 7, 1}, {"1", 9, 1}, {"2", 11, 1}}},
+        {"wait…what U.S.A… end’", {{"wait", 1, 4}, {"what", 6, 4}, {"u.s.a...", 11, 6}, {"end", 18, 3}}},
+    };
+    for (const auto &[line, want] : cases) {
+        SCOPED_TRACE(line);
+        const std::vector<TParsedWord> words = ParseWords(line);
+        ASSERT_EQ(words.size(), want.size());
+        for (size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].Text, want[i].Text);
+            EXPECT_EQ(words[i].Column, want[i].Column) << want[i].Text;
+            EXPECT_EQ(PrintedLength(line, words[i].Column, static_cast<int>(Utf8Length(words[i].Text))), want[i].Length)
+                << want[i].Text;
+        }
+    }
+    EXPECT_EQ(PrintedLength("the ﬁle", 6, 9), 2) << "stops at the end of the line";
+    EXPECT_EQ(PrintedLength("the", 9, 3), 0);
+    // The viewer's word breaks class a character as what it folds to.
+    EXPECT_EQ(WordCharClass(U'’'), WordCharClass(U'\''));
+    EXPECT_EQ(WordCharClass(U'ﬁ'), WordCharClass(U'f'));
+    EXPECT_EQ(WordCharClass(0xAD), kWordCharInner);
+    EXPECT_EQ(WordCharClass(0xA0), 0);
+    EXPECT_EQ(FoldWord("DON’T ﬁle"), "don't file");
 }
 
 TEST(WordParser, LowerCaseIsIndependentOfTheUsersLocale)
@@ -84,7 +127,7 @@ TEST(TranscriptIndexer, IgnoredWordsAreLeftOutAndDoNotAdvanceTheCounter)
     EXPECT_FALSE(indexer.IsIgnoredWord("they"));
 
     int counter = 7;
-    indexer.ExtractWords("The THE don't", 100, counter);
+    indexer.ExtractWords("The THE don't don’t", 100, counter);
     EXPECT_EQ(counter, 7);
     EXPECT_EQ(indexer.WordDataList().Count(), 0);
 

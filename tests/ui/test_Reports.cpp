@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -304,6 +305,44 @@ TEST(SearchPrint, OverlappingHitsInOneRowAreBoxedOnce)
         if (ops[i].Kind == TPageOp::TKind::FillRect)
             boxed.push_back(ops[i + 1].Text);
     EXPECT_EQ(boxed, std::vector<QString>{QStringLiteral("Where were")});
+}
+
+// Hit positions count the characters of the printed line, and a word the
+// index folded ("file" of "ﬁle") is boxed as printed, the text around it cut
+// at whole characters.
+TEST(SearchPrint, HitsInATypographicLineBoxThePrintedWords)
+{
+    TScriptedUserInterface ui;
+    TDBItemData transcript{11, "Smith"};
+    TDBItemData dont{1, "don't"}, file{2, "file"};
+    TSearchTranscriptList list;
+    TSearchTranscript *t = list.Add(std::make_unique<TSearchTranscript>(&transcript));
+    for (auto [w, pos] : {std::pair{&dont, 4}, std::pair{&file, 32}}) {
+        TSearchHit *h = t->NewHit();
+        h->Word = w;
+        h->LinePos = pos;
+        t->AppendHit(h);
+    }
+    TTranscriptData source;
+    source.SetName("Smith");
+    source.SetTranscriptID(11);
+    source.AddLine("Q. Don’t you know the “quoted” ﬁle?", "1");
+    source.AddPage(0, 1);
+    TSearchPrint report("Tillbrook", "Any Words: don't file", list, [&source](TTranscriptData &d) {
+        d = source;
+        return true;
+    });
+    ASSERT_TRUE(report.Generate());
+    std::vector<QString> texts;
+    for (const auto &op : report.LastReport().Pages[0].Ops)
+        if (op.Kind == TPageOp::TKind::Text)
+            texts.push_back(op.Text);
+    const auto row = std::find(texts.begin(), texts.end(), QStringLiteral("Q. "));
+    ASSERT_NE(row, texts.end());
+    EXPECT_EQ(
+        std::vector<QString>(row, std::min(row + 5, texts.end())),
+        (std::vector<QString>{QStringLiteral("Q. "), QStringLiteral("Don’t"), QStringLiteral(" you know the “quoted” "),
+                              QStringLiteral("ﬁle"), QStringLiteral("?")}));
 }
 
 // Corvane as the report sees it, answering from a table.
