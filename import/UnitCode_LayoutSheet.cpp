@@ -1,6 +1,7 @@
 #include "import/UnitCode_LayoutSheet.h"
 
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
 
 #include <algorithm>
 #include <cmath>
