@@ -22,7 +22,7 @@ template <class T>
 TImportLayout Layout()
 {
     T instance;
-    return {instance.ClassName(), instance.Priority(), [] { return std::make_unique<T>(); }};
+    return {instance.ClassName(), instance.GetFormatName(), instance.Priority(), [] { return std::make_unique<T>(); }};
 }
 
 } // namespace
@@ -84,6 +84,34 @@ std::unique_ptr<TTranscriptImportText> CreateImporter(const std::string &fileNam
     TTranscriptImportText probe;
     probe.LoadFromFile(fileName);
     return CreateImporterFor(probe);
+}
+
+std::vector<TImportLayout> ImportLayoutChoices()
+{
+    return ImportDetectionOrder();
+}
+
+std::unique_ptr<TTranscriptImportText> CreateImporterOfLayout(const TTranscriptImportText &from,
+                                                              const std::string &layout)
+{
+    TTranscriptImportText probe;
+    probe.TakeSourceOf(from);
+    std::unique_ptr<TTranscriptImportText> importer;
+    if (layout.empty()) {
+        importer = CreateImporterFor(probe);
+    } else {
+        for (const TImportLayout &l : ImportLayouts())
+            if (l.ClassName == layout)
+                importer = l.Create();
+        if (!importer)
+            throw EImportError(FormatStr("There is no import layout named \"%s\".", layout.c_str()));
+        importer->TakeProbe(probe);
+    }
+    importer->Data().SetTranscriptID(from.Data().TranscriptID());
+    importer->FirstPageNumber = from.FirstPageNumber;
+    importer->Choices = from.Choices;
+    importer->Choices.Layout = layout;
+    return importer;
 }
 
 } // namespace lintara
