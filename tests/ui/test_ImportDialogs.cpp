@@ -82,7 +82,7 @@ TEST_F(ImportPreviewTest, ListBoxShowsLayoutHeaderFooterAndSignature)
     for (const Case &c : cases) {
         importer->HeaderLines = c.Header;
         TPreviewState state = TPreviewState::SingleTranscript;
-        TForm_ImportPreview form(*importer, state);
+        TForm_ImportPreview form(importer, state);
         std::vector<std::string> want{"File Format:  " + importer->GetFormatName(),
                                       "Lines Per Page:  " + std::to_string(importer->LinesPerPage()),
                                       "Page Count:  " + std::to_string(importer->PageCount())};
@@ -98,14 +98,14 @@ TEST_F(ImportPreviewTest, ListBoxShowsLayoutHeaderFooterAndSignature)
 TEST_F(ImportPreviewTest, AnomaliesAreListedOnlyWhenTheImporterWasUnsure)
 {
     TPreviewState state = TPreviewState::SingleTranscript;
-    TForm_ImportPreview sure(*importer, state);
+    TForm_ImportPreview sure(importer, state);
     EXPECT_EQ(sure.ListBox_Anomalies->count(), 0);
     EXPECT_TRUE(sure.ListBox_Anomalies->isHidden());
 
     auto unsure = CreateImporter(test::FixturePath("import/page_image_7_3_4.txt"));
     unsure->Execute();
     ASSERT_FALSE(unsure->ImportAnomalies().empty());
-    TForm_ImportPreview form(*unsure, state);
+    TForm_ImportPreview form(unsure, state);
     std::vector<std::string> want;
     for (const TImportAnomaly &a : unsure->ImportAnomalies())
         want.push_back(a.Text);
@@ -120,7 +120,7 @@ TEST_F(ImportPreviewTest, FirstPageNumberResignsLiveAndCancelRestoresIt)
     const int first = importer->FirstPageNumber;
     const std::string signature = importer->Signature();
     TPreviewState state = TPreviewState::SingleTranscript;
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.show();
     EXPECT_EQ(form.Edit_PageNum->value(), first);
     EXPECT_EQ(form.Viewer->RowCount(), importer->Data().LineCount());
@@ -145,7 +145,7 @@ TEST_F(ImportPreviewTest, OverflowWarningKeepsTheDialogOpen)
 {
     const int pages = importer->PageCount();
     TPreviewState state = TPreviewState::SingleTranscript;
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.show();
     form.Edit_PageNum->setValue(32767 - pages + 2);
     form.Button_OK->click();
@@ -169,13 +169,13 @@ TEST_F(ImportPreviewTest, NameIsTrimmedAndAnEmptyOneFallsBackToTheFile)
 {
     TPreviewState state = TPreviewState::SingleTranscript;
     {
-        TForm_ImportPreview form(*importer, state);
+        TForm_ImportPreview form(importer, state);
         EXPECT_EQ(form.Edit_TranscriptName->maxLength(), 255);
         form.Edit_TranscriptName->setText("  Smith, Jane  ");
         form.Button_OK->click();
         EXPECT_EQ(importer->Data().Name(), "Smith, Jane");
     }
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.Edit_TranscriptName->setText("   ");
     form.Button_OK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -185,21 +185,21 @@ TEST_F(ImportPreviewTest, NameIsTrimmedAndAnEmptyOneFallsBackToTheFile)
 TEST_F(ImportPreviewTest, CheckBoxFollowsThePreviewState)
 {
     TPreviewState single = TPreviewState::SingleTranscript;
-    TForm_ImportPreview one(*importer, single);
+    TForm_ImportPreview one(importer, single);
     one.show();
     EXPECT_FALSE(one.CheckBox_ShowPreview->isVisible());
     one.Button_OK->click();
     EXPECT_EQ(single, TPreviewState::SingleTranscript);
 
     TPreviewState each = TPreviewState::PreviewEach;
-    TForm_ImportPreview kept(*importer, each);
+    TForm_ImportPreview kept(importer, each);
     kept.show();
     EXPECT_TRUE(kept.CheckBox_ShowPreview->isVisible());
     EXPECT_TRUE(kept.CheckBox_ShowPreview->isChecked());
     kept.Button_OK->click();
     EXPECT_EQ(each, TPreviewState::PreviewEach);
 
-    TForm_ImportPreview cleared(*importer, each);
+    TForm_ImportPreview cleared(importer, each);
     cleared.show();
     cleared.CheckBox_ShowPreview->setChecked(false);
     cleared.Button_OK->click();
@@ -209,7 +209,7 @@ TEST_F(ImportPreviewTest, CheckBoxFollowsThePreviewState)
 TEST_F(ImportPreviewTest, LayoutAndScreenshot)
 {
     TPreviewState state = TPreviewState::PreviewEach;
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Transcript Import Preview"));
@@ -236,7 +236,7 @@ TEST_F(ImportPreviewTest, TheApplicationRegistersTheDialogs)
         form->Button_OK->click();
     });
     TPreviewState state = TPreviewState::SingleTranscript;
-    EXPECT_TRUE(ShowImportPreview(*importer, state));
+    EXPECT_TRUE(ShowImportPreview(importer, state));
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(importer->Data().Name(), "Jane Smith, Vol. 1");
     SetUserInterface(previous);
