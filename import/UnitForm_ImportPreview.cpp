@@ -129,6 +129,8 @@ TForm_ImportPreview::TForm_ImportPreview(std::unique_ptr<TTranscriptImportText> 
     connect(Button_ViewSource, &QPushButton::clicked, this, [this] { Button_ViewSourceClick(); });
     connect(Edit_PageNum, &QSpinBox::valueChanged, this, [this](int n) { Edit_PageNumChange(n); });
     Viewer->SetOnSelChange([this] { ViewerSelChange(); });
+    // A click on the row the cursor is already in picks it too.
+    Viewer->viewport()->installEventFilter(this);
     ShowImporter();
 }
 
@@ -362,7 +364,9 @@ void TForm_ImportPreview::ViewerSelChange()
 
 bool TForm_ImportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == Viewer->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        ViewerSelChange();
+    } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == Edit_EdgeRow)
