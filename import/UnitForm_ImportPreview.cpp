@@ -122,6 +122,12 @@ TForm_ImportPreview::TForm_ImportPreview(std::unique_ptr<TTranscriptImportText> 
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(Edit_TranscriptName, Edit_PageNum);
+    // The corrections come after the information they correct, before the text.
+    QWidget *const chain[] = {Edit_PageNum,        ComboBox_Layout,      Edit_LinesPerPage,    Edit_EdgeRow,
+                              Button_AddEdgeRow,   ListBox_EdgeRows,     Button_RemoveEdgeRow, Edit_LeaveOutPage,
+                              Button_LeaveOutPage, ListBox_LeftOutPages, Button_PutBackPage,   Viewer};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     Edit_TranscriptName->setFocus();
 
     connect(Button_OK, &QPushButton::clicked, this, [this] { Button_OKClick(); });

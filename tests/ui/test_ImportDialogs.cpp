@@ -428,7 +428,7 @@ TEST_F(ImportPreviewTest, EnterInACorrectionAppliesItAndKeepsTheDialogOpen)
     EXPECT_FALSE(form.Button_LeaveOutPage->isEnabled());
 }
 
-TEST_F(ImportPreviewTest, AcceleratorsDoNotClash)
+TEST_F(ImportPreviewTest, AcceleratorsDoNotClashAndTabFollowsTheGroups)
 {
     TPreviewState state = TPreviewState::PreviewEach;
     TForm_ImportPreview form(importer, state);
@@ -446,6 +446,15 @@ TEST_F(ImportPreviewTest, AcceleratorsDoNotClash)
     for (QChar key : keys)
         EXPECT_EQ(keys.count(key), 1u) << "&" << QString(key).toStdString();
     EXPECT_GE(keys.size(), 12u);
+    // Tab goes from the information to the corrections, then to the text.
+    auto nextTabStop = [](QWidget *w) {
+        QWidget *n = w->nextInFocusChain();
+        while (n != w && (w->isAncestorOf(n) || !(n->focusPolicy() & Qt::TabFocus)))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    EXPECT_EQ(nextTabStop(form.Edit_PageNum), form.ComboBox_Layout);
+    EXPECT_EQ(nextTabStop(form.Button_PutBackPage), form.Viewer);
 }
 
 class ImportClipboardTest : public ::testing::Test {
