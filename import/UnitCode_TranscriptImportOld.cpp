@@ -202,7 +202,7 @@ std::vector<TOldPage> BuildPages(std::vector<TOldLine> &lines, int pageLines)
         while (e < lines.size() && !lines[e].Marker)
             ++e;
         const size_t run = e - k;
-        // Twice a longer page than the usual one is still one page.
+        // Up to two pages' worth of lines (a page double-spaced in part) stays one page.
         const size_t longest = std::max(kLongestPageRun, 2 * static_cast<size_t>(pageLines) + 1);
         const size_t chunk = run > longest ? static_cast<size_t>(pageLines) : run;
         pages.push_back(std::move(first));
