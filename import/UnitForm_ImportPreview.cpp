@@ -375,14 +375,16 @@ bool TForm_ImportPreview::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == Edit_EdgeRow)
+            if (watched == Edit_EdgeRow) {
                 Button_AddEdgeRowClick();
-            else if (watched == Edit_LeaveOutPage)
+            } else if (watched == Edit_LeaveOutPage) {
+                Edit_LeaveOutPage->interpretText();
                 Button_LeaveOutPageClick();
-            else if (watched == Edit_LinesPerPage)
+            } else if (watched == Edit_LinesPerPage) {
                 Edit_LinesPerPage->interpretText();
-            else
+            } else {
                 return TlnForm::eventFilter(watched, event);
+            }
             return true;
         }
     }

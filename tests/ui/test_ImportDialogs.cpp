@@ -408,8 +408,10 @@ TEST_F(ImportPreviewTest, EnterInACorrectionAppliesItAndKeepsTheDialogOpen)
     QTest::keyClick(form.Edit_EdgeRow, Qt::Key_Return);
     EXPECT_EQ(form.ListBox_EdgeRows->count(), 1);
     form.Edit_LeaveOutPage->setFocus();
-    form.Edit_LeaveOutPage->setValue(11);
+    form.Edit_LeaveOutPage->selectAll();
+    QTest::keyClicks(form.Edit_LeaveOutPage, "11");
     QTest::keyClick(form.Edit_LeaveOutPage, Qt::Key_Return);
+    EXPECT_EQ(Items(form.ListBox_LeftOutPages), std::vector<std::string>{"Page 11"});
     EXPECT_EQ(form.ListBox_LeftOutPages->count(), 1);
     form.Edit_LinesPerPage->setFocus();
     form.Edit_LinesPerPage->selectAll();
