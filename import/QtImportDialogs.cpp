@@ -5,7 +5,7 @@
 
 namespace lintara {
 
-bool TQtImportDialogs::ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state)
+bool TQtImportDialogs::ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state)
 {
     // No parent: the progress window has disabled the other windows, and a
     // child of one of them could not take input. It centres on the screen.

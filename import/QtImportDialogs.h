@@ -15,7 +15,7 @@ public:
     // mainWindow answers the window the clipboard dialog is centred on.
     explicit TQtImportDialogs(std::function<QWidget *()> mainWindow = {}) : m_mainWindow(std::move(mainWindow)) {}
 
-    bool ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state) override;
+    bool ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state) override;
     bool ShowImportClipboard(std::string &name, std::string &text) override;
 
 private:

@@ -4,7 +4,7 @@
 
 namespace lintara {
 
-bool ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state)
+bool ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state)
 {
     IImportDialogs *dialogs = UI().Dialogs<IImportDialogs>();
     return !dialogs || dialogs->ShowImportPreview(importer, state);

@@ -3,6 +3,7 @@
 // one every transcript is taken as parsed and the clipboard import is cancelled.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace lintara {
@@ -20,14 +21,15 @@ class IImportDialogs {
 public:
     virtual ~IImportDialogs() = default;
     // The import preview: true on OK. The dialog sets state to NoMorePreviews
-    // when the user clears the box.
-    virtual bool ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state) = 0;
+    // when the user clears the box. On OK the importer may come back replaced
+    // by one that parsed with the user's corrections; on Cancel it is as it came.
+    virtual bool ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state) = 0;
     // The clipboard dialog: the name and the pasted text; false on Cancel.
     virtual bool ShowImportClipboard(std::string &name, std::string &text) = 0;
 };
 
 // The registered dialogs' answers, or the defaults above when none are registered.
-bool ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state);
+bool ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state);
 bool ShowImportClipboard(std::string &name, std::string &text);
 
 } // namespace lintara

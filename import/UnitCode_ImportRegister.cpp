@@ -25,7 +25,7 @@ template <class T>
 TImportLayout Layout()
 {
     T instance;
-    return {instance.ClassName(), instance.Priority(), [] { return std::make_unique<T>(); }};
+    return {instance.ClassName(), instance.GetFormatName(), instance.Priority(), [] { return std::make_unique<T>(); }};
 }
 
 } // namespace
@@ -86,11 +86,69 @@ std::string Collapsed(std::string_view text)
     return out;
 }
 
-// Whether a named layout's result holds every line the pages print under its
-// printed page:line, and none of the rows inference found repeated.
-bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &inferred)
+// Whether inference found printed line numbers on most rows and explains
+// nearly all of them.
+bool IsEvidence(const TInferredLayout &layout)
 {
-    if (data.PageCount() != static_cast<int>(inferred.Pages.size()))
+    return layout.Rows > 0 && layout.NumberedRows * 2 >= layout.Rows && layout.ExplainedRows * 10 >= layout.Rows * 8 &&
+           layout.LinesPerPage <= kMostLinesPerPage;
+}
+
+// Windows of the file spread over its length, each starting on a page: the
+// whole file when it is short.
+std::vector<TSheet> SampleSheets(const TTranscriptImportText &probe, bool &whole)
+{
+    constexpr size_t kWindows = 4, kSheetsPerWindow = 6, kRowsPerWindow = 700;
+    if (!probe.Sheets.empty()) {
+        whole = probe.Sheets.size() <= kWindows * kSheetsPerWindow;
+        if (whole)
+            return probe.Sheets;
+        std::vector<TSheet> out;
+        const size_t last = probe.Sheets.size() - kSheetsPerWindow;
+        for (size_t w = 0; w < kWindows; ++w) {
+            const size_t at = last * w / (kWindows - 1);
+            out.insert(out.end(), probe.Sheets.begin() + static_cast<long>(at),
+                       probe.Sheets.begin() + static_cast<long>(at + kSheetsPerWindow));
+        }
+        return out;
+    }
+    const std::vector<std::string> &lines = probe.RawLines;
+    whole = lines.size() <= kWindows * kRowsPerWindow;
+    if (whole)
+        return SheetsFromLines(lines);
+    std::vector<std::string> out;
+    const size_t last = lines.size() - kRowsPerWindow;
+    for (size_t w = 0; w < kWindows; ++w) {
+        size_t start = last * w / (kWindows - 1);
+        // Start after a page break when one is near, and end before one.
+        for (size_t i = start; i < start + kRowsPerWindow / 2; ++i)
+            if (lines[i] == "\f") {
+                start = i + 1;
+                break;
+            }
+        size_t end = std::min(lines.size(), start + kRowsPerWindow);
+        for (size_t i = end; i > start + kRowsPerWindow / 2; --i)
+            if (lines[i - 1] == "\f") {
+                end = i - 1;
+                break;
+            }
+        if (!out.empty())
+            out.push_back("\f");
+        out.insert(out.end(), lines.begin() + static_cast<long>(start), lines.begin() + static_cast<long>(end));
+    }
+    return SheetsFromLines(out);
+}
+
+// Whether a named layout's result holds every line the pages print under its
+// printed page:line, and none of the rows inference found repeated. For a
+// sample, only pages whose number is printed are compared, and there must be
+// some.
+bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &inferred, bool whole)
+{
+    if (whole && data.PageCount() != static_cast<int>(inferred.Pages.size()))
+        return false;
+    if (!whole && std::none_of(inferred.Pages.begin(), inferred.Pages.end(),
+                               [](const TInferredPage &p) { return p.Printed && p.Numbered; }))
         return false;
     std::map<std::string, std::string> lines; // "page:line" to its text
     std::set<std::string> edges;
@@ -105,7 +163,7 @@ bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &infe
         lines[std::to_string(data.PageNumOfLine(i)) + ':' + data.LineNumText(i)] = text;
     }
     for (const TInferredPage &page : inferred.Pages) {
-        if (!page.Numbered)
+        if (!page.Numbered || (!whole && !page.Printed))
             continue;
         for (const TInferredLine &line : page.Lines) {
             if (line.Number == 0)
@@ -138,19 +196,26 @@ std::unique_ptr<TTranscriptImportText> CreateImporterFor(TTranscriptImportText &
     }
     if (!chosen)
         chosen = order.back().Create();
-    auto inferred = std::make_unique<TTranscriptImportInferred>();
-    inferred->CopyProbe(probe);
-    chosen->TakeProbe(probe);
     // The named layout stands unless the pages show that it misreads them:
-    // inference must explain most rows, and the two must disagree.
-    inferred->Execute();
-    const TInferredLayout &layout = inferred->Layout();
-    if (layout.Rows == 0 || layout.NumberedRows * 2 < layout.Rows || layout.ExplainedRows * 10 < layout.Rows * 8 ||
-        layout.LinesPerPage > kMostLinesPerPage)
+    // inference must explain most rows, and the two must disagree. A few
+    // pages from the start, the middle and the end tell whether the whole
+    // file needs reading that way.
+    bool whole = false;
+    const TInferredLayout sample = InferLayout(SampleSheets(probe, whole));
+    chosen->TakeProbe(probe);
+    if (!IsEvidence(sample))
         return chosen;
     chosen->Execute();
-    if (AgreesWithInferred(chosen->Data(), layout))
+    chosen->KeepParse();
+    if (AgreesWithInferred(chosen->Data(), sample, whole))
         return chosen;
+    auto inferred = std::make_unique<TTranscriptImportInferred>();
+    inferred->TakeSourceOf(*chosen);
+    inferred->Execute();
+    const TInferredLayout &layout = inferred->Layout();
+    if (!IsEvidence(layout) || AgreesWithInferred(chosen->Data(), layout, true))
+        return chosen;
+    inferred->KeepParse();
     return inferred;
 }
 
@@ -159,6 +224,38 @@ std::unique_ptr<TTranscriptImportText> CreateImporter(const std::string &fileNam
     TTranscriptImportText probe;
     probe.LoadFromFile(fileName);
     return CreateImporterFor(probe);
+}
+
+std::vector<TImportLayout> ImportLayoutChoices()
+{
+    std::vector<TImportLayout> choices = ImportDetectionOrder();
+    choices.push_back(Layout<TTranscriptImportInferred>());
+    return choices;
+}
+
+std::unique_ptr<TTranscriptImportText> CreateImporterOfLayout(const TTranscriptImportText &from,
+                                                              const std::string &layout)
+{
+    TTranscriptImportText probe;
+    probe.TakeSourceOf(from);
+    std::unique_ptr<TTranscriptImportText> importer;
+    if (layout.empty()) {
+        importer = CreateImporterFor(probe);
+    } else {
+        for (const TImportLayout &l : ImportLayoutChoices())
+            if (l.ClassName == layout)
+                importer = l.Create();
+        if (!importer)
+            throw EImportError(FormatStr("There is no import layout named \"%s\".", layout.c_str()));
+        importer->TakeProbe(probe);
+    }
+    importer->Data().SetTranscriptID(from.Data().TranscriptID());
+    importer->FirstPageNumber = from.FirstPageNumber;
+    importer->Choices = from.Choices;
+    importer->Choices.Layout = layout;
+    // Detection parsed without the choices.
+    importer->DropKeptParse();
+    return importer;
 }
 
 } // namespace lintara

@@ -197,12 +197,13 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
                 ErrorBox(e.what());
                 continue;
             }
+            importer->Data().SetName(dm.MakeUniqueTranscriptName(importer->Data().Name(), 0));
+            bool ok = previewState == TPreviewState::NoMorePreviews || ShowImportPreview(importer, previewState);
+            // The preview may have replaced the importer with one holding the user's corrections.
             TTranscriptData &data = importer->Data();
-            data.SetName(dm.MakeUniqueTranscriptName(data.Name(), 0));
-            bool ok = previewState == TPreviewState::NoMorePreviews || ShowImportPreview(*importer, previewState);
             // Stored as it is, every page would be renumbered to fit: refuse it instead.
             if (ok && importer->IsPageNumberOverflow()) {
-                const std::string message = PageNumberOverflowMessage(importer->PageNumberSpan());
+                const std::string message = PageNumberOverflowMessage(importer->PageSpan());
                 if (results)
                     (*results)[i].Error = message;
                 WarningBox(message);
@@ -287,10 +288,10 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     importer->Data().SetName(dm.TranscriptList().TextOf(transcriptID));
     importer->Execute();
     TPreviewState previewState = TPreviewState::SingleTranscript;
-    if (!ShowImportPreview(*importer, previewState))
+    if (!ShowImportPreview(importer, previewState))
         return false;
     if (importer->IsPageNumberOverflow()) {
-        WarningBox(PageNumberOverflowMessage(importer->PageNumberSpan()));
+        WarningBox(PageNumberOverflowMessage(importer->PageSpan()));
         return false;
     }
     TTranscriptData &data = importer->Data();

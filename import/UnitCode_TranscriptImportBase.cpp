@@ -277,10 +277,17 @@ void TTranscriptImportBase::LoadFromFile(const std::string &fileName)
 
 void TTranscriptImportBase::Execute()
 {
+    if (m_parseKept) {
+        m_parseKept = false;
+        if (KeptParseHolds())
+            return;
+    }
     m_data->Lines.BeginUpdate();
     m_data->Clear();
     try {
+        BeforeParse();
         Parse();
+        AfterParse();
     } catch (...) {
         m_data->Lines.EndUpdate();
         throw;
@@ -498,6 +505,7 @@ void TTranscriptImportText::AddPageBreak()
 
 void TTranscriptImportText::LoadFromString(std::string_view text)
 {
+    m_source.reset();
     RawLines.clear();
     Sheets.clear();
     PageBreaks.clear();
@@ -571,6 +579,7 @@ void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
 
 void TTranscriptImportText::TakeProbe(TTranscriptImportText &probe)
 {
+    m_source.reset();
     RawLines = std::move(probe.RawLines);
     Sheets = std::move(probe.Sheets);
     PageBreaks = std::move(probe.PageBreaks);
@@ -682,6 +691,7 @@ void TTranscriptImportText::Parse()
     FooterLines.clear();
     SplitPages();
     FindLinesPerPageAndTextColumn();
+    m_data->LinesPerPage = ChosenLinesPerPage(m_data->LinesPerPage);
     SplitLongPages();
     FindHeaderAndFooter();
     FindPageNumbers();
@@ -1132,25 +1142,214 @@ void TTranscriptImportText::SetFirstPageNumber(int n)
 {
     if (n < 1 || n == FirstPageNumber)
         return;
+    const int shift = n - FirstPageNumber;
     FirstPageNumber = n;
     for (size_t i = 0; i < Pages.size(); ++i)
         Pages[i]->PageNumber = n + static_cast<int>(i);
-    // Printed numbers keep their gaps: every page moves by the same amount.
-    const int first = m_data->PageCount() > 0 ? m_data->PageNumOfPage(0) : n;
+    // Shifted, not counted from n: pages left out leave gaps. Within a parse
+    // nothing is stored yet, and the left-out pages keep their offsets.
+    if (m_data->PageCount() == 0)
+        return;
     for (int p = 0; p < m_data->PageCount(); ++p)
-        m_data->Pages.PutObject(p, n + (m_data->PageNumOfPage(p) - first));
+        m_data->Pages.PutObject(p, m_data->PageNumOfPage(p) + shift);
+    for (int &page : Choices.LeftOutPages)
+        page += shift;
     m_data->ClearSignature();
-}
-
-int TTranscriptImportText::PageNumberSpan() const
-{
-    const int count = m_data->PageCount();
-    return count > 0 ? m_data->PageNumOfPage(count - 1) - m_data->PageNumOfPage(0) + 1 : 0;
 }
 
 bool TTranscriptImportText::IsPageNumberOverflow() const
 {
-    return static_cast<long long>(FirstPageNumber) + PageNumberSpan() - 1 > TTranscriptData::MaxPageNum;
+    return static_cast<long long>(FirstPageNumber) + PageSpan() - 1 > TTranscriptData::MaxPageNum;
+}
+
+int TTranscriptImportText::PageSpan() const
+{
+    if (m_data->PageCount() == 0)
+        return 0;
+    return m_data->LastPageNum() - FirstPageNumber + 1;
+}
+
+// ---------------------------------------------------------------------------
+// TTranscriptImportText: the user's corrections
+
+std::string EdgeRowKey(std::string_view row)
+{
+    std::string key;
+    key.reserve(row.size());
+    bool blank = false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !key.empty())
+            key += ' ';
+        blank = false;
+        if (c >= '0' && c <= '9') {
+            key += '#';
+            while (i + 1 < row.size() && row[i + 1] >= '0' && row[i + 1] <= '9')
+                ++i;
+        } else {
+            key += c;
+        }
+    }
+    return key;
+}
+
+TEdgeRowMatcher::TEdgeRowMatcher(const std::vector<std::string> &edgeRows)
+{
+    for (const std::string &row : edgeRows)
+        if (std::string key = EdgeRowKey(row); !key.empty())
+            m_keys.push_back(std::move(key));
+    std::sort(m_keys.begin(), m_keys.end());
+    m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());
+}
+
+bool TEdgeRowMatcher::Matches(std::string_view row) const
+{
+    return !m_keys.empty() && std::binary_search(m_keys.begin(), m_keys.end(), EdgeRowKey(row));
+}
+
+TTranscriptImportText::TImportSource TTranscriptImportText::CurrentSource() const
+{
+    return {RawLines, PageBreaks, EmptyLineCount, BlankAfterTextCount, MinIndent, MaxLineLength, TextColumn};
+}
+
+void TTranscriptImportText::TakeSourceOf(const TTranscriptImportText &other)
+{
+    const TImportSource source = other.m_source ? *other.m_source : other.CurrentSource();
+    m_source.reset();
+    RawLines = source.RawLines;
+    PageBreaks = source.PageBreaks;
+    EmptyLineCount = source.EmptyLineCount;
+    BlankAfterTextCount = source.BlankAfterTextCount;
+    MinIndent = source.MinIndent;
+    MaxLineLength = source.MaxLineLength;
+    TextColumn = source.TextColumn;
+    Sheets = other.Sheets;
+    m_fileName = other.m_fileName;
+    m_data->SetName(other.Data().Name());
+}
+
+void TTranscriptImportText::BeforeParse()
+{
+    // The layouts change the lines and statistics as they parse; each parse
+    // starts again from the text as loaded.
+    if (!m_source) {
+        m_source = std::make_unique<TImportSource>(CurrentSource());
+    } else {
+        RawLines = m_source->RawLines;
+        PageBreaks = m_source->PageBreaks;
+        EmptyLineCount = m_source->EmptyLineCount;
+        BlankAfterTextCount = m_source->BlankAfterTextCount;
+        MinIndent = m_source->MinIndent;
+        MaxLineLength = m_source->MaxLineLength;
+        TextColumn = m_source->TextColumn;
+    }
+    m_leftOutOffsets.clear();
+    for (int page : Choices.LeftOutPages)
+        m_leftOutOffsets.push_back(page - FirstPageNumber);
+    RemoveEdgeRows();
+}
+
+void TTranscriptImportText::RemoveEdgeRows()
+{
+    const TEdgeRowMatcher matcher(Choices.EdgeRows);
+    if (matcher.Empty())
+        return;
+    std::vector<std::string> kept;
+    kept.reserve(RawLines.size());
+    for (std::string &line : RawLines) {
+        if (line == "\f") {
+            // A page that held only edge rows is no page.
+            if (!kept.empty() && kept.back() != "\f")
+                kept.push_back(std::move(line));
+        } else if (!matcher.Matches(line)) {
+            kept.push_back(std::move(line));
+        }
+    }
+    if (!kept.empty() && kept.back() == "\f")
+        kept.pop_back();
+    RawLines = std::move(kept);
+    RebuildPageBreaks();
+    RecountStatistics();
+}
+
+void TTranscriptImportText::RecountStatistics()
+{
+    EmptyLineCount = 0;
+    BlankAfterTextCount = 0;
+    MinIndent = INT_MAX;
+    MaxLineLength = 0;
+    for (size_t i = 0; i < RawLines.size(); ++i) {
+        const std::string &line = RawLines[i];
+        if (line == "\f") {
+            MaxLineLength = std::max(MaxLineLength, 1);
+            continue;
+        }
+        if (!line.empty()) {
+            MinIndent = std::min(MinIndent, LeadingSpaces(line));
+        } else {
+            ++EmptyLineCount;
+            if (i > 0 && !RawLines[i - 1].empty() && RawLines[i - 1] != "\f")
+                ++BlankAfterTextCount;
+        }
+        MaxLineLength = std::max(MaxLineLength, static_cast<int>(Utf8Length(line)));
+    }
+    if (MinIndent != INT_MAX)
+        MaxLineLength -= MinIndent;
+}
+
+void TTranscriptImportText::AfterParse()
+{
+    // Every layout settles its lines per page in its own parse; this holds the
+    // choice also for one that did not ask for it.
+    m_data->LinesPerPage = ChosenLinesPerPage(m_data->LinesPerPage);
+    // The parse numbered the pages afresh: the left-out pages move with them.
+    Choices.LeftOutPages.clear();
+    for (int offset : m_leftOutOffsets)
+        Choices.LeftOutPages.push_back(FirstPageNumber + offset);
+    LeaveOutPages();
+    m_parsedChoices = Choices;
+}
+
+void TTranscriptImportText::LeaveOutPages()
+{
+    if (Choices.LeftOutPages.empty() || m_data->PageCount() == 0)
+        return;
+    TTranscriptData &data = *m_data;
+    std::vector<int> leftOut = Choices.LeftOutPages;
+    std::sort(leftOut.begin(), leftOut.end());
+    std::vector<TStringNumberList::TItem> lines = std::move(data.Lines.Items());
+    std::vector<TStringNumberList::TItem> numbers = std::move(data.LineNumTexts.Items());
+    const std::vector<TIntegerStringList::TItem> pages = data.Pages.Items();
+    std::vector<int> kept(pages.size(), 0);
+    // A page the parse no longer makes is no longer left out.
+    const int lastParsed = pages.back().Object;
+    std::erase_if(Choices.LeftOutPages, [&](int page) { return page < FirstPageNumber || page > lastParsed; });
+    data.Clear();
+    int first = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const int last = std::min(pages[p].Value, static_cast<int>(lines.size()) - 1);
+        if (!std::binary_search(leftOut.begin(), leftOut.end(), pages[p].Object)) {
+            for (int l = first; l <= last; ++l)
+                data.AddLine(std::move(lines[l].Text), std::move(numbers[l].Text));
+            data.AddPage(data.LineCount() - 1, pages[p].Object);
+            kept[p] = 1;
+        }
+        first = std::max(first, last + 1);
+    }
+    // The counts the anomalies are told from follow the pages kept.
+    if (PageLineCounts.size() == pages.size()) {
+        std::vector<int> counts;
+        for (size_t p = 0; p < pages.size(); ++p)
+            if (kept[p])
+                counts.push_back(PageLineCounts[p]);
+        PageLineCounts = std::move(counts);
+    }
+    std::erase_if(m_anomalies,
+                  [&](const TImportAnomaly &a) { return std::binary_search(leftOut.begin(), leftOut.end(), a.Page); });
 }
 
 } // namespace lintara

@@ -60,8 +60,13 @@ public:
     virtual void LoadFromFile(const std::string &fileName);
     virtual std::string GetFormatName() const { return {}; }
 
-    // Clears the result, parses, and forgets the signature.
+    // Clears the result, parses, and forgets the signature. An importer may be
+    // executed again: each parse starts from the text as loaded.
     void Execute();
+    // The next Execute keeps the result of the parse just made (detection
+    // parses the layout it chooses to compare it) instead of parsing again.
+    void KeepParse() { m_parseKept = true; }
+    void DropKeptParse() { m_parseKept = false; }
 
     TTranscriptData &Data() { return *m_data; }
     const TTranscriptData &Data() const { return *m_data; }
@@ -78,6 +83,11 @@ public:
 
 protected:
     void SetFileName(const std::string &fileName);
+    // Around Parse, for what every parse of a layout family does.
+    virtual void BeforeParse() {}
+    // Whether a parse kept for the next Execute still gives what it would.
+    virtual bool KeptParseHolds() const { return true; }
+    virtual void AfterParse() {}
 
     std::unique_ptr<TTranscriptData> m_data;
     std::string m_fileName;
@@ -86,6 +96,7 @@ private:
     IStatusForm *m_statusForm = nullptr;
     int m_progressMax = 0;
     int m_progressPosition = 0;
+    bool m_parseKept = false;
 };
 
 // Something the importer was unsure of, shown before the transcript is stored.
@@ -143,6 +154,37 @@ protected:
     const TTranscriptImportText &m_owner;
 };
 
+// What the user corrected in the import preview; every parse applies it.
+struct TImportChoices {
+    // A layout's class name; empty for the one detection chose. The register
+    // makes the importer of a layout (CreateImporterOfLayout).
+    std::string Layout;
+    // Above 0: the lines per page, whatever the parse finds.
+    int LinesPerPage = 0;
+    // Header and footer rows, kept out of the text wherever they stand (EdgeRowKey).
+    std::vector<std::string> EdgeRows;
+    // Pages left out of the transcript, by stored page number; renumbering the
+    // pages (SetFirstPageNumber, a new parse) moves them with their pages.
+    std::vector<int> LeftOutPages;
+    bool operator==(const TImportChoices &) const = default;
+};
+
+// The form in which a row is compared with the edge rows: trimmed, runs of
+// blanks made one blank, and each run of digits one '#', so that a stamp
+// "Page 3 of 40" matches "Page 4 of 40". Empty for a blank row.
+std::string EdgeRowKey(std::string_view row);
+
+// Whether a row is one of the edge rows; a blank edge row matches nothing.
+class TEdgeRowMatcher {
+public:
+    explicit TEdgeRowMatcher(const std::vector<std::string> &edgeRows);
+    bool Empty() const { return m_keys.empty(); }
+    bool Matches(std::string_view row) const;
+
+private:
+    std::vector<std::string> m_keys; // sorted
+};
+
 class TTranscriptImportText : public TTranscriptImportBase {
 public:
     TTranscriptImportText();
@@ -169,14 +211,21 @@ public:
     void TakeProbe(TTranscriptImportText &probe);
     // The same, leaving the probe as it is.
     void CopyProbe(const TTranscriptImportText &probe);
+    // Copies another importer's text as it was loaded (before any parse
+    // changed it), with its statistics, file name and transcript name.
+    void TakeSourceOf(const TTranscriptImportText &other);
 
     int FirstPageNumber = 1;
-    // Does nothing for n below 1 or equal to the current first page number.
+    // Renumbers the stored pages (and the left-out ones) so that the first
+    // parsed page has number n. Does nothing for n below 1 or equal to the
+    // current first page number.
     void SetFirstPageNumber(int n);
     bool IsPageNumberOverflow() const;
-    // From the first page number to the last, both counted; the page count
-    // unless printed numbers leave gaps.
-    int PageNumberSpan() const;
+    // The page numbers from the first page number to the last stored page:
+    // the page count, and the pages left out before the last.
+    int PageSpan() const;
+
+    TImportChoices Choices;
 
     // What the parse was unsure of: the anomalies it recorded, then every page
     // (but a short last one) whose line count differs from the lines per page.
@@ -204,6 +253,14 @@ public:
     int TextColumn = 0;
 
 protected:
+    // Restores the text as loaded and takes out the edge rows.
+    void BeforeParse() override;
+    // Sets the chosen lines per page and leaves out the chosen pages.
+    void AfterParse() override;
+    bool KeptParseHolds() const override { return Choices == m_parsedChoices; }
+    // The lines per page a parse found, or the chosen one.
+    int ChosenLinesPerPage(int found) const { return Choices.LinesPerPage > 0 ? Choices.LinesPerPage : found; }
+
     // The steps of the generic parse, in order.
     void FindLinesPerPageAndTextColumn();
     void SplitLongPages();
@@ -226,6 +283,25 @@ protected:
     std::vector<int> PageLineCounts;
 
 private:
+    // The text as loaded, kept by the first parse.
+    struct TImportSource {
+        std::vector<std::string> RawLines;
+        std::vector<int> PageBreaks;
+        int EmptyLineCount = 0;
+        int BlankAfterTextCount = 0;
+        int MinIndent = INT_MAX;
+        int MaxLineLength = 0;
+        int TextColumn = 0;
+    };
+    TImportSource CurrentSource() const;
+    void RemoveEdgeRows();
+    void RecountStatistics();
+    void LeaveOutPages();
+    std::unique_ptr<TImportSource> m_source;
+    TImportChoices m_parsedChoices; // what the last parse applied
+    // The left-out pages as offsets from the first page number, over a parse.
+    std::vector<int> m_leftOutOffsets;
+
     std::vector<TImportAnomaly> m_anomalies;
     void AddRawLine(std::string line);
     void AddPageBreak();

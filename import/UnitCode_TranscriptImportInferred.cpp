@@ -6,7 +6,15 @@ namespace lintara {
 
 std::vector<TSheet> TTranscriptImportInferred::SourceSheets() const
 {
-    return Sheets.empty() ? SheetsFromLines(RawLines) : Sheets;
+    // The raw lines have lost the user's header and footer rows already.
+    if (Sheets.empty())
+        return SheetsFromLines(RawLines);
+    std::vector<TSheet> sheets = Sheets;
+    const TEdgeRowMatcher matcher(Choices.EdgeRows);
+    if (!matcher.Empty())
+        for (TSheet &sheet : sheets)
+            std::erase_if(sheet.Rows, [&](const TSheetRow &row) { return matcher.Matches(RowText(row)); });
+    return sheets;
 }
 
 void TTranscriptImportInferred::Parse()
@@ -15,7 +23,7 @@ void TTranscriptImportInferred::Parse()
     HeaderLines.clear();
     FooterLines.clear();
     PageLineCounts.clear();
-    m_layout = InferLayout(SourceSheets(), 0);
+    m_layout = InferLayout(SourceSheets(), ChosenLinesPerPage(0));
     HeaderLines = m_layout.HeaderLines;
     FooterLines = m_layout.FooterLines;
     TTranscriptData &data = *m_data;

@@ -18,7 +18,8 @@ constexpr size_t kPageNumberLookahead = 10;
 // The text width after the number area, and the width when there is no number area.
 constexpr size_t kTextWidth = 70;
 constexpr size_t kTextWidthNoNumberArea = 65;
-// A run between page breaks longer than this is cut into pages of kPageLines.
+// A run between page breaks longer than this (or than two pages of the chosen
+// lines per page) is cut into pages.
 constexpr size_t kLongestPageRun = 51;
 
 struct TOldLine {
@@ -187,7 +188,7 @@ void WrapLongLines(std::vector<TOldLine> &lines, const TNumberArea &area)
 }
 
 // One page per marker, a run too long for one page cut into pages of their
-// own, every page padded to kPageLines.
+// own, every page padded to pageLines.
 std::vector<TOldPage> BuildPages(std::vector<TOldLine> &lines, int pageLines)
 {
     std::vector<TOldPage> pages;
@@ -201,7 +202,9 @@ std::vector<TOldPage> BuildPages(std::vector<TOldLine> &lines, int pageLines)
         while (e < lines.size() && !lines[e].Marker)
             ++e;
         const size_t run = e - k;
-        const size_t chunk = run > kLongestPageRun ? static_cast<size_t>(pageLines) : run;
+        // Up to two pages' worth of lines (a page double-spaced in part) stays one page.
+        const size_t longest = std::max(kLongestPageRun, 2 * static_cast<size_t>(pageLines) + 1);
+        const size_t chunk = run > longest ? static_cast<size_t>(pageLines) : run;
         pages.push_back(std::move(first));
         for (size_t j = 0; j < run; ++j) {
             if (j > 0 && chunk > 0 && j % chunk == 0)
@@ -272,7 +275,8 @@ void NumberByPosition(std::vector<int> &numbers, int pageLines)
 void TTrancriptImportOld::Parse()
 {
     TTranscriptData &data = *m_data;
-    data.LinesPerPage = kPageLines;
+    const int pageLines = ChosenLinesPerPage(kPageLines);
+    data.LinesPerPage = pageLines;
     const int rawCount = RawLineCount();
     SetProgressMax(rawCount + 1);
     ClearAnomalies();
@@ -281,14 +285,14 @@ void TTrancriptImportOld::Parse()
     SetProgressPosition(rawCount / 2);
     const TNumberArea area = FindNumberArea(lines);
     WrapLongLines(lines, area);
-    std::vector<TOldPage> pages = BuildPages(lines, kPageLines);
+    std::vector<TOldPage> pages = BuildPages(lines, pageLines);
     const int firstPageNum = pages.front().MarkerNum > 0 ? pages.front().MarkerNum : 1;
 
     for (size_t p = 0; p < pages.size(); ++p) {
         std::vector<std::string> &texts = pages[p].Lines;
         std::vector<int> numbers = SplitLineNumbers(texts, area);
-        if (!IsNumberingValid(numbers, kPageLines))
-            NumberByPosition(numbers, kPageLines);
+        if (!IsNumberingValid(numbers, pageLines))
+            NumberByPosition(numbers, pageLines);
         for (size_t k = 0; k < texts.size(); ++k)
             data.AddLine(std::move(texts[k]), numbers[k] ? std::to_string(numbers[k]) : std::string());
         // Every page after the first is numbered on from it, whatever its marker says.

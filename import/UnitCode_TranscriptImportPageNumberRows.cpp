@@ -387,7 +387,7 @@ void TTranscriptImportPageNumberRows::Parse()
     for (const TRowPage &page : pages)
         lengths.Add(page.LastNumber);
     TTranscriptData &data = *m_data;
-    data.LinesPerPage = lengths.TypicalValue();
+    data.LinesPerPage = ChosenLinesPerPage(lengths.TypicalValue());
     if (data.LinesPerPage <= 0)
         data.LinesPerPage = 25;
 

@@ -1,3 +1,4 @@
+#include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -191,6 +192,50 @@ TEST_F(ImportWorkflow, UpdateAsksAboutHighlightsAndKeepsThem)
     EXPECT_EQ(Count("Select Count(*) From WordIndex Where TranscriptLineID Not In (Select TranscriptLineID From "
                     "TranscriptLine)"),
               0);
+}
+
+TEST_F(ImportWorkflow, WhatThePreviewCorrectedIsWhatGetsStored)
+{
+    // The user picks another layout and leaves out a page, which makes a new importer.
+    auto correct = [](int leaveOut) {
+        return [leaveOut](std::unique_ptr<TTranscriptImportText> &importer) {
+            TImportChoices choices = importer->Choices;
+            choices.Layout = "TTrancriptImportOld";
+            choices.LeftOutPages = {importer->FirstPageNumber + leaveOut};
+            auto corrected = CreateImporterOfLayout(*importer, choices.Layout);
+            corrected->Choices = choices;
+            corrected->Execute();
+            importer = std::move(corrected);
+        };
+    };
+    auto expected = [&](int leaveOut) {
+        auto importer = CreateImporter(Fixture("page_image.txt"));
+        importer->Execute();
+        correct(leaveOut)(importer);
+        return importer;
+    };
+    auto stored = [&](int id) {
+        TTranscriptData data;
+        data.SetTranscriptID(id);
+        EXPECT_TRUE(dm.LoadTranscript(data));
+        return data;
+    };
+
+    dialogs.QueuePreviewAnswer(true, false, correct(1));
+    const int id = ImportTranscripts(dm, {Fixture("page_image.txt")});
+    ASSERT_GT(id, 0);
+    const auto second = expected(1);
+    ASSERT_EQ(second->PageCount(), 2);
+    EXPECT_EQ(stored(id).Signature(), second->Signature());
+    EXPECT_EQ(dm.TranscriptList().TextOf(id), "page_image");
+
+    // An update stores the corrected importer under the transcript's ID.
+    dialogs.QueuePreviewAnswer(true, false, correct(0));
+    ASSERT_TRUE(UpdateTranscript(dm, id, Fixture("page_image.txt")));
+    const auto first = expected(0);
+    EXPECT_EQ(stored(id).Signature(), first->Signature());
+    EXPECT_NE(first->Signature(), second->Signature());
+    EXPECT_EQ(Count("Select Count(*) From Transcript"), 1);
 }
 
 TEST_F(ImportWorkflow, DeletingTwiceDoesNotFailAndLeavesATombstone)

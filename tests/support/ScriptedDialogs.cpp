@@ -14,16 +14,19 @@ TScriptedImportDialogs::~TScriptedImportDialogs()
     m_ui.RegisterDialogs<IImportDialogs>(nullptr);
 }
 
-bool TScriptedImportDialogs::ShowImportPreview(TTranscriptImportText &, TPreviewState &state)
+bool TScriptedImportDialogs::ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state)
 {
     m_previewStates.push_back(state);
     if (m_previewAnswers.empty())
         return true;
-    auto [ok, clearBox] = m_previewAnswers.front();
+    TPreviewAnswer answer = std::move(m_previewAnswers.front());
     m_previewAnswers.pop_front();
-    if (clearBox && state == TPreviewState::PreviewEach)
+    if (answer.ClearBox && state == TPreviewState::PreviewEach)
         state = TPreviewState::NoMorePreviews;
-    return ok;
+    // As the real dialog: corrections count only on OK.
+    if (answer.Ok && answer.Correct)
+        answer.Correct(importer);
+    return answer.Ok;
 }
 
 bool TScriptedImportDialogs::ShowImportClipboard(std::string &name, std::string &text)

@@ -8,6 +8,8 @@
 #include "viewer/UnitCode_ViewerDialogs.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,19 +22,30 @@ public:
     explicit TScriptedImportDialogs(IUserInterface &ui);
     ~TScriptedImportDialogs() override;
 
-    // Import preview answers (OK or Cancel, and whether the user cleared the
-    // "preview each" box); when none is queued, OK. Records the states shown.
-    void QueuePreviewAnswer(bool ok, bool clearBox = false) { m_previewAnswers.push_back({ok, clearBox}); }
+    // What the user corrects in a preview: it may replace the importer.
+    using TPreviewCorrection = std::function<void(std::unique_ptr<TTranscriptImportText> &)>;
+    // Import preview answers (OK or Cancel, whether the user cleared the
+    // "preview each" box, and what was corrected before OK); when none is
+    // queued, OK. Records the states shown.
+    void QueuePreviewAnswer(bool ok, bool clearBox = false, TPreviewCorrection correct = {})
+    {
+        m_previewAnswers.push_back({ok, clearBox, std::move(correct)});
+    }
     const std::vector<TPreviewState> &PreviewStates() const { return m_previewStates; }
     // Clipboard dialog answers: the name and text the user leaves in it, or Cancel.
     void QueueClipboard(std::optional<std::pair<std::string, std::string>> answer) { m_clipboard.push_back(answer); }
 
-    bool ShowImportPreview(TTranscriptImportText &importer, TPreviewState &state) override;
+    bool ShowImportPreview(std::unique_ptr<TTranscriptImportText> &importer, TPreviewState &state) override;
     bool ShowImportClipboard(std::string &name, std::string &text) override;
 
 private:
     IUserInterface &m_ui;
-    std::deque<std::pair<bool, bool>> m_previewAnswers;
+    struct TPreviewAnswer {
+        bool Ok;
+        bool ClearBox;
+        TPreviewCorrection Correct;
+    };
+    std::deque<TPreviewAnswer> m_previewAnswers;
     std::vector<TPreviewState> m_previewStates;
     std::deque<std::optional<std::pair<std::string, std::string>>> m_clipboard;
 };

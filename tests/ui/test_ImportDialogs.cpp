@@ -9,6 +9,7 @@
 #include "import/UnitForm_ImportPreview.h"
 #include "import/UnitForm_ReanchorReport.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <set>
 
 namespace lintara {
 namespace {
@@ -82,7 +86,7 @@ TEST_F(ImportPreviewTest, ListBoxShowsLayoutHeaderFooterAndSignature)
     for (const Case &c : cases) {
         importer->HeaderLines = c.Header;
         TPreviewState state = TPreviewState::SingleTranscript;
-        TForm_ImportPreview form(*importer, state);
+        TForm_ImportPreview form(importer, state);
         std::vector<std::string> want{"File Format:  " + importer->GetFormatName(),
                                       "Lines Per Page:  " + std::to_string(importer->LinesPerPage()),
                                       "Page Count:  " + std::to_string(importer->PageCount())};
@@ -98,14 +102,14 @@ TEST_F(ImportPreviewTest, ListBoxShowsLayoutHeaderFooterAndSignature)
 TEST_F(ImportPreviewTest, AnomaliesAreListedOnlyWhenTheImporterWasUnsure)
 {
     TPreviewState state = TPreviewState::SingleTranscript;
-    TForm_ImportPreview sure(*importer, state);
+    TForm_ImportPreview sure(importer, state);
     EXPECT_EQ(sure.ListBox_Anomalies->count(), 0);
     EXPECT_TRUE(sure.ListBox_Anomalies->isHidden());
 
     auto unsure = CreateImporter(test::FixturePath("import/page_image_7_3_4.txt"));
     unsure->Execute();
     ASSERT_FALSE(unsure->ImportAnomalies().empty());
-    TForm_ImportPreview form(*unsure, state);
+    TForm_ImportPreview form(unsure, state);
     std::vector<std::string> want;
     for (const TImportAnomaly &a : unsure->ImportAnomalies())
         want.push_back(a.Text);
@@ -120,7 +124,7 @@ TEST_F(ImportPreviewTest, FirstPageNumberResignsLiveAndCancelRestoresIt)
     const int first = importer->FirstPageNumber;
     const std::string signature = importer->Signature();
     TPreviewState state = TPreviewState::SingleTranscript;
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.show();
     EXPECT_EQ(form.Edit_PageNum->value(), first);
     EXPECT_EQ(form.Viewer->RowCount(), importer->Data().LineCount());
@@ -145,7 +149,7 @@ TEST_F(ImportPreviewTest, OverflowWarningKeepsTheDialogOpen)
 {
     const int pages = importer->PageCount();
     TPreviewState state = TPreviewState::SingleTranscript;
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.show();
     form.Edit_PageNum->setValue(32767 - pages + 2);
     form.Button_OK->click();
@@ -169,13 +173,13 @@ TEST_F(ImportPreviewTest, NameIsTrimmedAndAnEmptyOneFallsBackToTheFile)
 {
     TPreviewState state = TPreviewState::SingleTranscript;
     {
-        TForm_ImportPreview form(*importer, state);
+        TForm_ImportPreview form(importer, state);
         EXPECT_EQ(form.Edit_TranscriptName->maxLength(), 255);
         form.Edit_TranscriptName->setText("  Smith, Jane  ");
         form.Button_OK->click();
         EXPECT_EQ(importer->Data().Name(), "Smith, Jane");
     }
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.Edit_TranscriptName->setText("   ");
     form.Button_OK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -185,21 +189,21 @@ TEST_F(ImportPreviewTest, NameIsTrimmedAndAnEmptyOneFallsBackToTheFile)
 TEST_F(ImportPreviewTest, CheckBoxFollowsThePreviewState)
 {
     TPreviewState single = TPreviewState::SingleTranscript;
-    TForm_ImportPreview one(*importer, single);
+    TForm_ImportPreview one(importer, single);
     one.show();
     EXPECT_FALSE(one.CheckBox_ShowPreview->isVisible());
     one.Button_OK->click();
     EXPECT_EQ(single, TPreviewState::SingleTranscript);
 
     TPreviewState each = TPreviewState::PreviewEach;
-    TForm_ImportPreview kept(*importer, each);
+    TForm_ImportPreview kept(importer, each);
     kept.show();
     EXPECT_TRUE(kept.CheckBox_ShowPreview->isVisible());
     EXPECT_TRUE(kept.CheckBox_ShowPreview->isChecked());
     kept.Button_OK->click();
     EXPECT_EQ(each, TPreviewState::PreviewEach);
 
-    TForm_ImportPreview cleared(*importer, each);
+    TForm_ImportPreview cleared(importer, each);
     cleared.show();
     cleared.CheckBox_ShowPreview->setChecked(false);
     cleared.Button_OK->click();
@@ -209,7 +213,7 @@ TEST_F(ImportPreviewTest, CheckBoxFollowsThePreviewState)
 TEST_F(ImportPreviewTest, LayoutAndScreenshot)
 {
     TPreviewState state = TPreviewState::PreviewEach;
-    TForm_ImportPreview form(*importer, state);
+    TForm_ImportPreview form(importer, state);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Transcript Import Preview"));
@@ -236,10 +240,223 @@ TEST_F(ImportPreviewTest, TheApplicationRegistersTheDialogs)
         form->Button_OK->click();
     });
     TPreviewState state = TPreviewState::SingleTranscript;
-    EXPECT_TRUE(ShowImportPreview(*importer, state));
+    EXPECT_TRUE(ShowImportPreview(importer, state));
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(importer->Data().Name(), "Jane Smith, Vol. 1");
     SetUserInterface(previous);
+}
+
+// Clicks a row of the viewer, as the user picks it.
+void ClickRow(TTranscriptViewer *viewer, int row)
+{
+    viewer->ScrollToLine(row);
+    const QRect r = viewer->RangeRect(viewer->LineStart(row), viewer->LineEnd(row));
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 2, r.center().y()));
+    ASSERT_EQ(viewer->LineFromChar(viewer->SelStart()), row);
+}
+
+// The first line holding the text, or -1.
+int LineHolding(const TTranscriptData &d, const std::string &part)
+{
+    for (int l = 0; l < d.LineCount(); ++l)
+        if (d.LineText(l).find(part) != std::string::npos)
+            return l;
+    return -1;
+}
+
+std::vector<int> PageNumbers(const TTranscriptData &d)
+{
+    std::vector<int> out;
+    for (int p = 0; p < d.PageCount(); ++p)
+        out.push_back(d.PageNumOfPage(p));
+    return out;
+}
+
+// The info list, the anomalies and the viewer all show the importer on show.
+void ExpectShown(TForm_ImportPreview &form)
+{
+    const TTranscriptImportText &shown = form.Importer();
+    EXPECT_EQ(Items(form.ListBox_Info), TForm_ImportPreview::InfoLines(shown));
+    std::vector<std::string> anomalies;
+    for (const TImportAnomaly &a : shown.ImportAnomalies())
+        anomalies.push_back(a.Text);
+    EXPECT_EQ(Items(form.ListBox_Anomalies), anomalies);
+    EXPECT_EQ(form.Viewer->RowCount(), shown.Data().LineCount());
+    for (int row : {0, shown.Data().LineCount() / 2, shown.Data().LineCount() - 1})
+        EXPECT_EQ(Trim(form.Viewer->Text().RowUtf8(row)), Trim(shown.Data().LineText(row)));
+    EXPECT_EQ(form.Edit_LinesPerPage->value(), shown.LinesPerPage());
+    EXPECT_EQ(form.Edit_PageNum->value(), shown.FirstPageNumber);
+}
+
+TEST_F(ImportPreviewTest, CorrectionsShowAtOnceAndOkHandsBackWhatWasCorrected)
+{
+    TTranscriptImportText *original = importer.get();
+    const std::string signature = importer->Signature();
+    TPreviewState state = TPreviewState::SingleTranscript;
+    TForm_ImportPreview form(importer, state);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.ComboBox_Layout->currentText(), QStringLiteral("Automatic"));
+    EXPECT_EQ(form.ComboBox_Layout->count(), static_cast<int>(ImportLayoutChoices().size()) + 1);
+    EXPECT_EQ(form.Edit_LinesPerPage->value(), 25);
+
+    // Lines per page: the pages are filled up to 30 lines.
+    form.Edit_LinesPerPage->setValue(30);
+    EXPECT_EQ(form.Importer().LinesPerPage(), 30);
+    EXPECT_EQ(Items(form.ListBox_Info)[1], "Lines Per Page:  30");
+    EXPECT_EQ(form.Viewer->GutterText(form.Importer().Data().LastLineOfPage(0)), "30");
+    ExpectShown(form);
+
+    // Another layout, which takes the header into the text; the lines per page stay.
+    form.ComboBox_Layout->setCurrentIndex(form.ComboBox_Layout->findText(QStringLiteral("Unrecognized Format")));
+    EXPECT_EQ(Items(form.ListBox_Info)[0], "File Format:  Unrecognized Format");
+    EXPECT_EQ(form.Importer().LinesPerPage(), 30);
+    ExpectShown(form);
+    const TTranscriptData *shown = &form.Importer().Data();
+    const int header = LineHolding(*shown, "DEPOSITION OF JANE SMITH");
+    ASSERT_GE(header, 0);
+
+    // The header row, picked in the viewer, goes from every page.
+    ClickRow(form.Viewer, header);
+    EXPECT_EQ(form.Edit_EdgeRow->text(), QStringLiteral("DEPOSITION OF JANE SMITH"));
+    form.Button_AddEdgeRow->click();
+    shown = &form.Importer().Data();
+    EXPECT_EQ(LineHolding(*shown, "DEPOSITION"), -1);
+    EXPECT_EQ(Items(form.ListBox_EdgeRows), std::vector<std::string>{"DEPOSITION OF JANE SMITH"});
+    ExpectShown(form);
+
+    // The page under the cursor is left out; the others keep their numbers.
+    const int onPage11 = shown->FirstLineOfPage(1) + 3;
+    ClickRow(form.Viewer, onPage11);
+    EXPECT_EQ(form.Edit_LeaveOutPage->value(), 11);
+    form.Button_LeaveOutPage->click();
+    shown = &form.Importer().Data();
+    EXPECT_EQ(PageNumbers(*shown), (std::vector<int>{10, 12}));
+    EXPECT_EQ(Items(form.ListBox_LeftOutPages), std::vector<std::string>{"Page 11"});
+    EXPECT_EQ(Items(form.ListBox_Info)[2], "Page Count:  2");
+    ExpectShown(form);
+
+    // Put back, and the row taken out comes back, each at once.
+    form.ListBox_LeftOutPages->setCurrentRow(0);
+    form.Button_PutBackPage->click();
+    EXPECT_EQ(PageNumbers(form.Importer().Data()), (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(form.ListBox_LeftOutPages->count(), 0);
+    form.ListBox_EdgeRows->setCurrentRow(0);
+    form.Button_RemoveEdgeRow->click();
+    EXPECT_GE(LineHolding(form.Importer().Data(), "DEPOSITION OF JANE SMITH"), 0);
+    EXPECT_EQ(form.ListBox_EdgeRows->count(), 0);
+
+    // A typed row: the footer stamp with other digits, then page 12 typed.
+    form.Edit_EdgeRow->setText(QStringLiteral("  HARBOR COURT REPORTING (555) 999-0000 "));
+    form.Button_AddEdgeRow->click();
+    EXPECT_EQ(LineHolding(form.Importer().Data(), "HARBOR COURT"), -1);
+    form.Edit_LeaveOutPage->setValue(12);
+    form.Button_LeaveOutPage->click();
+    EXPECT_EQ(PageNumbers(form.Importer().Data()), (std::vector<int>{10, 11}));
+    ExpectShown(form);
+    SaveScreenshot(form, QStringLiteral("import-preview-corrections"));
+
+    EXPECT_EQ(importer.get(), original) << "corrections are made on another importer";
+    EXPECT_EQ(importer->Signature(), signature);
+    const std::string corrected = form.Importer().Signature();
+    form.Button_OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_NE(importer.get(), original);
+    EXPECT_EQ(importer->GetFormatName(), "Unrecognized Format");
+    EXPECT_EQ(importer->LinesPerPage(), 30);
+    EXPECT_EQ(importer->Choices.LeftOutPages, std::vector<int>{12});
+    EXPECT_EQ(importer->Signature(), corrected);
+    EXPECT_EQ(importer->Data().Name(), "page_image");
+}
+
+TEST_F(ImportPreviewTest, CancelLeavesTheImporterAsItCame)
+{
+    TTranscriptImportText *original = importer.get();
+    const std::string signature = importer->Signature();
+    const int first = importer->FirstPageNumber;
+    TPreviewState state = TPreviewState::SingleTranscript;
+    TForm_ImportPreview form(importer, state);
+    form.show();
+    form.Edit_PageNum->setValue(first + 5);
+    form.Edit_LinesPerPage->setValue(20);
+    form.ComboBox_Layout->setCurrentIndex(form.ComboBox_Layout->findText(QStringLiteral("Unrecognized Format")));
+    form.Edit_EdgeRow->setText(QStringLiteral("DEPOSITION OF JANE SMITH"));
+    form.Button_AddEdgeRow->click();
+    form.Edit_LeaveOutPage->setValue(first + 6);
+    form.Button_LeaveOutPage->click();
+    ASSERT_EQ(form.Importer().Data().PageCount(), 2);
+    EXPECT_EQ(form.Importer().FirstPageNumber, first + 5) << "a first page number set stays over a new parse";
+
+    form.Button_Cancel->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(importer.get(), original);
+    EXPECT_EQ(importer->FirstPageNumber, first);
+    EXPECT_EQ(importer->Signature(), signature);
+    EXPECT_EQ(importer->LinesPerPage(), 25);
+    EXPECT_TRUE(importer->Choices.EdgeRows.empty());
+    EXPECT_TRUE(importer->Choices.LeftOutPages.empty());
+}
+
+TEST_F(ImportPreviewTest, EnterInACorrectionAppliesItAndKeepsTheDialogOpen)
+{
+    TPreviewState state = TPreviewState::SingleTranscript;
+    TForm_ImportPreview form(importer, state);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Edit_EdgeRow->setFocus();
+    form.Edit_EdgeRow->setText(QStringLiteral("Q. Was signed by driver ledger shows payment the witness said."));
+    QTest::keyClick(form.Edit_EdgeRow, Qt::Key_Return);
+    EXPECT_EQ(form.ListBox_EdgeRows->count(), 1);
+    form.Edit_LeaveOutPage->setFocus();
+    form.Edit_LeaveOutPage->selectAll();
+    QTest::keyClicks(form.Edit_LeaveOutPage, "11");
+    QTest::keyClick(form.Edit_LeaveOutPage, Qt::Key_Return);
+    EXPECT_EQ(Items(form.ListBox_LeftOutPages), std::vector<std::string>{"Page 11"});
+    EXPECT_EQ(form.ListBox_LeftOutPages->count(), 1);
+    form.Edit_LinesPerPage->setFocus();
+    form.Edit_LinesPerPage->selectAll();
+    QTest::keyClicks(form.Edit_LinesPerPage, "28");
+    EXPECT_EQ(form.Importer().LinesPerPage(), 25) << "no parse at each digit";
+    QTest::keyClick(form.Edit_LinesPerPage, Qt::Key_Return);
+    EXPECT_EQ(form.Importer().LinesPerPage(), 28);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    // A blank row and the last page cannot be taken out.
+    form.Edit_EdgeRow->setText(QStringLiteral("   "));
+    EXPECT_FALSE(form.Button_AddEdgeRow->isEnabled());
+    form.Edit_LeaveOutPage->setValue(10);
+    form.Button_LeaveOutPage->click();
+    EXPECT_EQ(form.Importer().Data().PageCount(), 1);
+    EXPECT_FALSE(form.Button_LeaveOutPage->isEnabled());
+}
+
+TEST_F(ImportPreviewTest, AcceleratorsDoNotClashAndTabFollowsTheGroups)
+{
+    TPreviewState state = TPreviewState::PreviewEach;
+    TForm_ImportPreview form(importer, state);
+    std::vector<QString> texts;
+    for (QLabel *l : form.findChildren<QLabel *>())
+        texts.push_back(l->text());
+    for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+        texts.push_back(b->text());
+    std::multiset<QChar> keys;
+    for (const QString &text : texts) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('&'))
+            keys.insert(text[at + 1].toLower());
+    }
+    for (QChar key : keys)
+        EXPECT_EQ(keys.count(key), 1u) << "&" << QString(key).toStdString();
+    EXPECT_GE(keys.size(), 12u);
+    // Tab goes from the information to the corrections, then to the text.
+    auto nextTabStop = [](QWidget *w) {
+        QWidget *n = w->nextInFocusChain();
+        while (n != w && (w->isAncestorOf(n) || !(n->focusPolicy() & Qt::TabFocus)))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    EXPECT_EQ(nextTabStop(form.Edit_PageNum), form.ComboBox_Layout);
+    EXPECT_EQ(nextTabStop(form.Button_PutBackPage), form.Viewer);
 }
 
 class ImportClipboardTest : public ::testing::Test {
