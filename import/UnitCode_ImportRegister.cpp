@@ -150,26 +150,43 @@ bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &infe
     if (!whole && std::none_of(inferred.Pages.begin(), inferred.Pages.end(),
                                [](const TInferredPage &p) { return p.Printed && p.Numbered; }))
         return false;
-    std::map<std::string, std::string> lines; // "page:line" to its text
     std::set<std::string> edges;
     for (const std::string &row : inferred.HeaderLines)
         edges.insert(Collapsed(row));
     for (const std::string &row : inferred.FooterLines)
         edges.insert(Collapsed(row));
-    for (int i = 0; i < data.LineCount(); ++i) {
-        const std::string text = Collapsed(data.LineText(i));
-        if (!text.empty() && edges.count(text))
-            return false;
-        lines[std::to_string(data.PageNumOfLine(i)) + ':' + data.LineNumText(i)] = text;
+    // Only the pages compared are read: detection must stay cheap.
+    auto linesOfPage = [&](int pageIndex, std::map<int, std::string> &lines) {
+        for (int i = data.FirstLineOfPage(pageIndex); i <= data.LastLineOfPage(pageIndex); ++i) {
+            std::string text = Collapsed(data.LineText(i));
+            if (!text.empty() && edges.count(text))
+                return false;
+            const std::string number = data.LineNumText(i);
+            if (!number.empty())
+                lines[std::atoi(number.c_str())] = std::move(text);
+        }
+        return true;
+    };
+    if (whole) {
+        std::map<int, std::string> unused;
+        for (int p = 0; p < data.PageCount(); ++p)
+            if (!linesOfPage(p, unused))
+                return false;
     }
     for (const TInferredPage &page : inferred.Pages) {
         if (!page.Numbered || (!whole && !page.Printed))
             continue;
+        const int index = data.PageIndexOfPageNum(page.PageNumber);
+        if (index < 0 || data.PageNumOfPage(index) != page.PageNumber)
+            return false;
+        std::map<int, std::string> lines;
+        if (!linesOfPage(index, lines))
+            return false;
         for (const TInferredLine &line : page.Lines) {
             if (line.Number == 0)
                 continue;
             // A named layout may join a continuation to its line or wrap a long one.
-            auto it = lines.find(std::to_string(page.PageNumber) + ':' + std::to_string(line.Number));
+            auto it = lines.find(line.Number);
             if (it == lines.end())
                 return false;
             const std::string text = Collapsed(line.Text);
