@@ -98,7 +98,7 @@ bool IsEvidence(const TInferredLayout &layout)
 // whole file when it is short.
 std::vector<TSheet> SampleSheets(const TTranscriptImportText &probe, bool &whole)
 {
-    constexpr size_t kWindows = 4, kSheetsPerWindow = 6, kRowsPerWindow = 700;
+    constexpr size_t kWindows = 3, kSheetsPerWindow = 6, kRowsPerWindow = 300;
     if (!probe.Sheets.empty()) {
         whole = probe.Sheets.size() <= kWindows * kSheetsPerWindow;
         if (whole)

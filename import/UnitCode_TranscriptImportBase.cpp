@@ -467,17 +467,16 @@ void TTranscriptImportText::LoadFromFile(const std::string &fileName)
 {
     TTranscriptImportBase::LoadFromFile(fileName);
     std::vector<TSheet> sheets;
-    const std::string text = ReadTranscriptFile(fileName, &sheets);
-    LoadFromString(text);
+    LoadFromString(ReadTranscriptFile(fileName, &sheets));
     Sheets = std::move(sheets);
 }
 
 void TTranscriptImportText::LoadFromBytes(const std::string &bytes, const std::string &name)
 {
     std::vector<TSheet> sheets;
-    const std::string text = TranscriptTextOfBytes(bytes, name, &sheets);
+    std::string text = TranscriptTextOfBytes(bytes, name, &sheets);
     SetFileName(name);
-    LoadFromString(text);
+    LoadFromString(std::move(text));
     Sheets = std::move(sheets);
 }
 
@@ -505,9 +504,22 @@ void TTranscriptImportText::AddPageBreak()
 
 void TTranscriptImportText::LoadFromString(std::string_view text)
 {
+    LoadFromString(std::string(text));
+}
+
+void TTranscriptImportText::LoadFromString(std::string &&text)
+{
     m_source.reset();
-    RawLines.clear();
     Sheets.clear();
+    // The text is kept rather than its lines: a later parse splits it again.
+    m_text = std::make_shared<const std::string>(std::move(text));
+    m_parsedFromText = false;
+    SplitText(*m_text);
+}
+
+void TTranscriptImportText::SplitText(std::string_view text)
+{
+    RawLines.clear();
     PageBreaks.clear();
     EmptyLineCount = 0;
     BlankAfterTextCount = 0;
@@ -565,6 +577,9 @@ void TTranscriptImportText::LoadFromString(std::string_view text)
 
 void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
 {
+    m_source.reset();
+    m_text = probe.m_text;
+    m_parsedFromText = false;
     RawLines = probe.RawLines;
     Sheets = probe.Sheets;
     PageBreaks = probe.PageBreaks;
@@ -580,6 +595,8 @@ void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
 void TTranscriptImportText::TakeProbe(TTranscriptImportText &probe)
 {
     m_source.reset();
+    m_text = probe.m_text;
+    m_parsedFromText = false;
     RawLines = std::move(probe.RawLines);
     Sheets = std::move(probe.Sheets);
     PageBreaks = std::move(probe.PageBreaks);
@@ -1218,8 +1235,19 @@ TTranscriptImportText::TImportSource TTranscriptImportText::CurrentSource() cons
 
 void TTranscriptImportText::TakeSourceOf(const TTranscriptImportText &other)
 {
-    const TImportSource source = other.m_source ? *other.m_source : other.CurrentSource();
     m_source.reset();
+    m_parsedFromText = false;
+    if (other.m_text && !other.m_source) {
+        m_text = other.m_text;
+        SplitText(*m_text);
+        TextColumn = other.m_parsedFromText ? other.m_loadedTextColumn : other.TextColumn;
+        Sheets = other.Sheets;
+        m_fileName = other.m_fileName;
+        m_data->SetName(other.Data().Name());
+        return;
+    }
+    m_text.reset();
+    const TImportSource source = other.m_source ? *other.m_source : other.CurrentSource();
     RawLines = source.RawLines;
     PageBreaks = source.PageBreaks;
     EmptyLineCount = source.EmptyLineCount;
@@ -1236,7 +1264,14 @@ void TTranscriptImportText::BeforeParse()
 {
     // The layouts change the lines and statistics as they parse; each parse
     // starts again from the text as loaded.
-    if (!m_source) {
+    if (m_text && !m_source) {
+        if (m_parsedFromText) {
+            SplitText(*m_text);
+            TextColumn = m_loadedTextColumn;
+        }
+        m_parsedFromText = true;
+        m_loadedTextColumn = TextColumn;
+    } else if (!m_source) {
         m_source = std::make_unique<TImportSource>(CurrentSource());
     } else {
         RawLines = m_source->RawLines;

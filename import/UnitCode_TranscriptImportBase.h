@@ -196,6 +196,7 @@ public:
     void LoadFromBytes(const std::string &bytes, const std::string &name);
     // Loads text already decoded to UTF-8.
     void LoadFromString(std::string_view text);
+    void LoadFromString(std::string &&text);
 
     // Whether this layout takes the loaded probe.
     virtual bool CanImport(const TTranscriptImportText &probe) const;
@@ -294,6 +295,13 @@ private:
         int TextColumn = 0;
     };
     TImportSource CurrentSource() const;
+    // Splits text into RawLines and PageBreaks with their statistics.
+    void SplitText(std::string_view text);
+    // The text as loaded (lines not yet split); the first parse from it notes
+    // the text column, and a later one splits the text again.
+    std::shared_ptr<const std::string> m_text;
+    bool m_parsedFromText = false;
+    int m_loadedTextColumn = 0;
     void RemoveEdgeRows();
     void RecountStatistics();
     void LeaveOutPages();
