@@ -70,22 +70,6 @@ namespace {
 // Longer runs of line numbers are not pages a reporter printed.
 constexpr int kMostLinesPerPage = 66;
 
-std::string Collapsed(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!out.empty() && out.back() != ' ')
-                out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
 // Whether inference found printed line numbers on most rows and explains
 // nearly all of them.
 bool IsEvidence(const TInferredLayout &layout)
@@ -152,13 +136,13 @@ bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &infe
         return false;
     std::set<std::string> edges;
     for (const std::string &row : inferred.HeaderLines)
-        edges.insert(Collapsed(row));
+        edges.insert(CollapseBlanks(row));
     for (const std::string &row : inferred.FooterLines)
-        edges.insert(Collapsed(row));
+        edges.insert(CollapseBlanks(row));
     // Only the pages compared are read: detection must stay cheap.
     auto linesOfPage = [&](int pageIndex, std::map<int, std::string> &lines) {
         for (int i = data.FirstLineOfPage(pageIndex); i <= data.LastLineOfPage(pageIndex); ++i) {
-            std::string text = Collapsed(data.LineText(i));
+            std::string text = CollapseBlanks(data.LineText(i));
             if (!text.empty() && edges.count(text))
                 return false;
             const std::string number = data.LineNumText(i);
@@ -189,7 +173,7 @@ bool AgreesWithInferred(const TTranscriptData &data, const TInferredLayout &infe
             auto it = lines.find(line.Number);
             if (it == lines.end())
                 return false;
-            const std::string text = Collapsed(line.Text);
+            const std::string text = CollapseBlanks(line.Text);
             const std::string &theirs = it->second;
             if (theirs.compare(0, text.size(), text) != 0 && text.compare(0, theirs.size(), theirs) != 0)
                 return false;

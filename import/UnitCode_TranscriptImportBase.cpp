@@ -575,23 +575,6 @@ void TTranscriptImportText::SplitText(std::string_view text)
         MaxLineLength -= MinIndent;
 }
 
-void TTranscriptImportText::CopyProbe(const TTranscriptImportText &probe)
-{
-    m_source.reset();
-    m_text = probe.m_text;
-    m_parsedFromText = false;
-    RawLines = probe.RawLines;
-    Sheets = probe.Sheets;
-    PageBreaks = probe.PageBreaks;
-    m_fileName = probe.m_fileName;
-    BlankAfterTextCount = probe.BlankAfterTextCount;
-    EmptyLineCount = probe.EmptyLineCount;
-    MinIndent = probe.MinIndent;
-    TextColumn = probe.TextColumn;
-    MaxLineLength = probe.MaxLineLength;
-    m_data->SetName(probe.Data().Name());
-}
-
 void TTranscriptImportText::TakeProbe(TTranscriptImportText &probe)
 {
     m_source.reset();

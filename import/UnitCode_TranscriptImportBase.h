@@ -210,8 +210,6 @@ public:
 
     // Takes over a loaded probe's lines, sheets and statistics.
     void TakeProbe(TTranscriptImportText &probe);
-    // The same, leaving the probe as it is.
-    void CopyProbe(const TTranscriptImportText &probe);
     // Copies another importer's text as it was loaded (before any parse
     // changed it), with its statistics, file name and transcript name.
     void TakeSourceOf(const TTranscriptImportText &other);

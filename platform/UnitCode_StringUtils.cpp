@@ -50,6 +50,23 @@ std::string TrimRight(std::string_view s)
     return std::string(s.substr(0, e));
 }
 
+std::string CollapseBlanks(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == ' ' || c == '\t') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 std::string Trim(std::string_view s)
 {
     return TrimLeft(TrimRight(s));

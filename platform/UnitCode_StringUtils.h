@@ -16,6 +16,8 @@ std::string FormatStrV(const char *fmt, va_list args);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+// Trimmed, each run of blanks and tabs inside made one blank.
+std::string CollapseBlanks(std::string_view s);
 
 // Case folding of a-z only; every other byte compares by value.
 char UpCaseAscii(char c);

@@ -4,6 +4,7 @@
 // page:line with their own text. Prints the table `make fidelity` shows; fails
 // when the corpus scores below what it scored when the figures below were set.
 #include "import/UnitCode_ImportRegister.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +34,6 @@ struct TKey {
     std::string Error;
 };
 
-std::string Collapsed(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!out.empty() && out.back() != ' ')
-                out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
 TKey ReadKey(const fs::path &keyPath)
 {
     TKey key;
@@ -67,10 +52,10 @@ TKey ReadKey(const fs::path &keyPath)
         if (page == 0) {
             const size_t colon = line.find(':');
             if (colon != std::string::npos && line.find(' ') > colon)
-                key.Fields[line.substr(0, colon)] = Collapsed(line.substr(colon + 1));
+                key.Fields[line.substr(0, colon)] = CollapseBlanks(line.substr(colon + 1));
             continue;
         }
-        const std::string t = Collapsed(line);
+        const std::string t = CollapseBlanks(line);
         if (t.empty())
             continue;
         const size_t space = t.find(' ');
@@ -127,7 +112,7 @@ TScore Score(const fs::path &file, const TKey &key)
             for (int l = d.FirstLineOfPage(index); l <= d.LastLineOfPage(index); ++l) {
                 const std::string n = d.LineNumText(l);
                 if (!n.empty())
-                    got[std::atoi(n.c_str())] = Collapsed(d.LineText(l));
+                    got[std::atoi(n.c_str())] = CollapseBlanks(d.LineText(l));
             }
         for (const auto &[number, text] : lines) {
             ++s.Lines;

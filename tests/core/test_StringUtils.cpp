@@ -21,3 +21,10 @@ TEST(StringUtils, FormatsAndTrims)
     EXPECT_EQ(FormatNumberGrouped(999), "999");
     EXPECT_EQ(Trim("  a b \t\r\n"), "a b");
 }
+
+TEST(StringUtils, CollapseBlanksMakesEachRunOneBlank)
+{
+    EXPECT_EQ(CollapseBlanks("  Q.\t  Did   you see it?  "), "Q. Did you see it?");
+    EXPECT_EQ(CollapseBlanks(" \t "), "");
+    EXPECT_EQ(CollapseBlanks("one"), "one");
+}
