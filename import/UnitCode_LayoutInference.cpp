@@ -859,9 +859,23 @@ void NumberPages(std::vector<TPart> &parts, TInferredLayout &out)
                 part.PageNumber = number++;
         return;
     }
-    // Before the first printed number: the sequence counts back from it.
+    // Before the first printed number: the sequence counts back from it. A
+    // sheet there without line numbers is a page only when such sheets fill
+    // the numbers before it exactly (a caption and appearances before page 4,
+    // not a cover sheet before an excerpt's page 9).
     {
         int number = parts[static_cast<size_t>(firstPrinted)].PageNumber;
+        int candidates = 0;
+        for (int p = 0; p < firstPrinted; ++p)
+            candidates += parts[static_cast<size_t>(p)].Transcript ? 1 : 0;
+        if (candidates != number - 1)
+            for (int p = 0; p < firstPrinted; ++p) {
+                TPart &part = parts[static_cast<size_t>(p)];
+                if (part.Transcript && !part.HasRun) {
+                    part.Transcript = false;
+                    part.Why = "a sheet before the transcript";
+                }
+            }
         for (int p = firstPrinted - 1; p >= 0; --p) {
             TPart &part = parts[static_cast<size_t>(p)];
             if (!part.Transcript)
