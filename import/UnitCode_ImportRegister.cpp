@@ -74,7 +74,7 @@ constexpr int kMostLinesPerPage = 66;
 // nearly all of them.
 bool IsEvidence(const TInferredLayout &layout)
 {
-    return layout.Rows > 0 && layout.NumberedRows * 2 >= layout.Rows && layout.ExplainedRows * 10 >= layout.Rows * 8 &&
+    return layout.Rows > 0 && layout.NumberedRows * 2 >= layout.Rows && layout.ExplainedRows * 4 >= layout.Rows * 3 &&
            layout.LinesPerPage <= kMostLinesPerPage;
 }
 

@@ -156,7 +156,10 @@ std::vector<double> NumberColumns(const TSheet &sheet)
         std::sort(group.begin(), group.end(), [](const TCandidate &a, const TCandidate &b) { return a.Row < b.Row; });
         int expected = 1;
         for (const TCandidate &c : group) {
-            if (c.Value == expected)
+            // A number or two the text layer misread may be missing.
+            if (c.Value >= expected && c.Value - expected <= 2 && expected > 1)
+                expected = c.Value + 1;
+            else if (c.Value == expected)
                 ++expected;
             else if (c.Value == 1)
                 expected = 2;
@@ -459,8 +462,14 @@ void PlaceRows(TPart &part, int linesPerPage, bool measured)
     }
     for (size_t r = 0; r < part.Rows.size(); ++r)
         if (part.Roles[r] == TPart::rNumbered && part.Reads[r].Number == 0) {
-            // A slot-placed row's words are all text.
-            part.Reads[r].TextFirst = 0;
+            // A slot-placed row's words are text, but for a number the text
+            // layer misread ("s" for 5, "1a" for 18) in the number column.
+            const TSheetWord &first = part.Rows[r].Words.front();
+            const TRead &ref = part.Reads[static_cast<size_t>(part.FirstNumbered)];
+            const bool misread =
+                first.Text.size() <= 2 && first.Text.find_first_not_of("0123456789lIsSaBOoZz") == std::string::npos &&
+                Aligned(ref.NumLeft, ref.NumRight, first.Left, first.Right) && part.Rows[r].Words.size() > 1;
+            part.Reads[r].TextFirst = misread ? 1 : 0;
         }
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 // What the corpus scored last; raise them as the import gets better.
 constexpr double kFilesRightFloor = 0.85;
-constexpr double kLinesRightFloor = 0.88;
+constexpr double kLinesRightFloor = 0.91;
 
 struct TKey {
     std::string File;
