@@ -13,8 +13,8 @@ using namespace lintara;
 namespace {
 
 // Sheets of `pages` pages of `lines` numbered lines; decorate adds rows per page.
-struct TPageSpec {
-    TPageSpec(int printed, std::string stamp = {}, bool timeStamps = false)
+struct TPagePlan {
+    TPagePlan(int printed, std::string stamp = {}, bool timeStamps = false)
         : Printed(printed), Stamp(std::move(stamp)), TimeStamps(timeStamps)
     {}
     int Printed; // 0: no page number row
@@ -22,29 +22,29 @@ struct TPageSpec {
     bool TimeStamps;
 };
 
-std::vector<std::string> Page(const TPageSpec &spec, int lines)
+std::vector<std::string> Page(const TPagePlan &plan, int lines)
 {
     std::vector<std::string> rows;
-    if (!spec.Stamp.empty())
-        rows.push_back(spec.Stamp);
-    if (spec.Printed)
-        rows.push_back("                                        " + std::to_string(spec.Printed));
+    if (!plan.Stamp.empty())
+        rows.push_back(plan.Stamp);
+    if (plan.Printed)
+        rows.push_back("                                        " + std::to_string(plan.Printed));
     for (int n = 1; n <= lines; ++n) {
         std::string number = (n < 10 ? " " : "") + std::to_string(n);
-        std::string row = spec.TimeStamps ? "10:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ":15  " : "";
-        rows.push_back(row + number + "   Q. Line " + std::to_string(n) + " of page " + std::to_string(spec.Printed) +
+        std::string row = plan.TimeStamps ? "10:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ":15  " : "";
+        rows.push_back(row + number + "   Q. Line " + std::to_string(n) + " of page " + std::to_string(plan.Printed) +
                        ".");
     }
     return rows;
 }
 
-std::vector<TSheet> Sheets(const std::vector<TPageSpec> &specs, int lines)
+std::vector<TSheet> Sheets(const std::vector<TPagePlan> &plans, int lines)
 {
     std::vector<std::string> all;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < plans.size(); ++i) {
         if (i > 0)
             all.push_back("\f");
-        for (std::string &row : Page(specs[i], lines))
+        for (std::string &row : Page(plans[i], lines))
             all.push_back(std::move(row));
     }
     return SheetsFromLines(all);
@@ -56,7 +56,7 @@ TEST(LayoutInference, PrintedNumbersStayWithTheirGapsAndStampsStayOut)
 {
     struct TCase {
         const char *what;
-        std::vector<TPageSpec> pages;
+        std::vector<TPagePlan> pages;
         std::vector<int> numbers;
         std::vector<std::pair<int, int>> gaps;
     } cases[] = {
