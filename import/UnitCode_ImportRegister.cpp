@@ -70,8 +70,8 @@ namespace {
 // Longer runs of line numbers are not pages a reporter printed.
 constexpr int kMostLinesPerPage = 66;
 
-// Whether inference found printed line numbers on most rows and explains
-// nearly all of them.
+// Whether inference found printed line numbers on half the rows or more and
+// explains three rows in four.
 bool IsEvidence(const TInferredLayout &layout)
 {
     return layout.Rows > 0 && layout.NumberedRows * 2 >= layout.Rows && layout.ExplainedRows * 4 >= layout.Rows * 3 &&

@@ -1,5 +1,8 @@
 #include "import/UnitCode_LayoutInference.h"
 
+#include "import/UnitCode_TranscriptImportBase.h"
+#include "platform/UnitCode_StringUtils.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -26,17 +29,9 @@ int ToInt(const std::string &s)
     return std::atoi(s.c_str());
 }
 
-std::string Lower(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool IsAmPm(const std::string &word)
 {
-    const std::string w = Lower(word);
+    const std::string w = LowerCaseAscii(word);
     return w == "am" || w == "pm" || w == "a.m." || w == "p.m." || w == "a.m" || w == "p.m";
 }
 
@@ -178,7 +173,6 @@ struct TPart {
     std::vector<TSheetRow> Rows;
     std::vector<TRead> Reads;
     int SourcePage = 0;
-    double Width = 0;
     // Per row: its line number (0 none), and what it is.
     enum TRole { rText, rNumbered, rMerged, rContinuation, rPageNumber, rRepeated, rStamp };
     std::vector<int> Numbers;
@@ -194,12 +188,12 @@ struct TPart {
     std::string Why;
 };
 
-// Runs of line numbers that start again at 1: each run begins a new part. The
-// rows between two runs go with the nearer run.
 // Which page the rows between two runs go with.
 enum TGapRows { gMiddle, gPrevious, gNext };
 
-void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, double width, TGapRows gap, bool &gapSeen,
+// Runs of line numbers that start again at 1: each run begins a new part, and
+// the rows between two runs go as gap says.
+void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, TGapRows gap, bool &gapSeen,
                      std::vector<TPart> &parts)
 {
     std::vector<TRead> reads;
@@ -254,11 +248,9 @@ void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, double width, 
         const double middle = (rows[last].Y + rows[starts[k]].Y) / 2;
         size_t cut = last + 1;
         gapSeen = gapSeen || cut < starts[k];
-        if (gap == gNext)
-            cut = last + 1;
-        else if (gap == gPrevious)
+        if (gap == gPrevious)
             cut = starts[k];
-        else
+        else if (gap == gMiddle)
             while (cut < starts[k] && rows[cut].Y < middle)
                 ++cut;
         cuts.push_back(cut);
@@ -269,7 +261,6 @@ void SplitAtRestarts(std::vector<TSheetRow> rows, int sourcePage, double width, 
             continue;
         TPart &part = parts.emplace_back();
         part.SourcePage = sourcePage;
-        part.Width = width;
         for (size_t r = cuts[k]; r < cuts[k + 1]; ++r) {
             part.Rows.push_back(std::move(rows[r]));
             part.Reads.push_back(reads[r]);
@@ -287,12 +278,10 @@ std::vector<TPart> PartsOf(const std::vector<TSheet> &sheets, TGapRows gap, bool
         for (double c : columns)
             if (bounds.empty() ? c > 0.2 * sheet.Width && c > 10 : c - bounds.back() > 0.2 * sheet.Width)
                 bounds.push_back(c);
-            else if (bounds.empty())
-                continue;
         if (!columns.empty() && !bounds.empty() && bounds.front() - columns.front() < 0.2 * sheet.Width)
             bounds.erase(bounds.begin());
         if (bounds.empty()) {
-            SplitAtRestarts(sheet.Rows, sheet.SourcePage, sheet.Width, gap, gapSeen, parts);
+            SplitAtRestarts(sheet.Rows, sheet.SourcePage, gap, gapSeen, parts);
             continue;
         }
         bounds.insert(bounds.begin(), -1e9);
@@ -315,8 +304,7 @@ std::vector<TPart> PartsOf(const std::vector<TSheet> &sheets, TGapRows gap, bool
                 if (!strip.Words.empty())
                     rows.push_back(std::move(strip));
             }
-            const double width = (s + 1 < bounds.size() ? bounds[s + 1] : sheet.Width) - std::max(0.0, bounds[s]);
-            SplitAtRestarts(std::move(rows), sheet.SourcePage, width, gap, gapSeen, parts);
+            SplitAtRestarts(std::move(rows), sheet.SourcePage, gap, gapSeen, parts);
         }
     }
     return parts;
@@ -377,15 +365,6 @@ void FindRun(TPart &part)
     }
 }
 
-double Median(std::vector<double> v, double fallback)
-{
-    if (v.empty())
-        return fallback;
-    auto mid = v.begin() + static_cast<long>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
-}
-
 // Rows inside the run without a number: on a line slot whose number the text
 // layer lost (by their height), a piece of a numbered row the extraction
 // split off, or a continuation of the line above.
@@ -405,7 +384,7 @@ void PlaceRows(TPart &part, int linesPerPage, bool measured)
         }
         previous = static_cast<int>(r);
     }
-    const double h = Median(spacing, 1);
+    const double h = PositiveMedian(std::move(spacing), 0);
     if (h <= 0)
         return;
     std::map<int, size_t> rowOfNumber;
@@ -419,7 +398,8 @@ void PlaceRows(TPart &part, int linesPerPage, bool measured)
     for (size_t r = 0; r < part.Rows.size(); ++r) {
         if (part.Roles[r] != TPart::rText)
             continue;
-        const bool above = static_cast<int>(r)<first, below = static_cast<int>(r)> last;
+        const bool above = static_cast<int>(r) < first;
+        const bool below = static_cast<int>(r) > last;
         size_t ref = static_cast<size_t>(first);
         for (int k = static_cast<int>(r) - 1; k >= first; --k)
             if (part.Roles[static_cast<size_t>(k)] == TPart::rNumbered) {
@@ -477,7 +457,7 @@ bool IsStampRow(const TSheetRow &row)
 {
     bool caseWord = false, filing = false;
     for (const TSheetWord &w : row.Words) {
-        const std::string s = Lower(w.Text);
+        const std::string s = LowerCaseAscii(w.Text);
         if (s == "case" || s == "case:" || s == "case#" || s == "case#:")
             caseWord = true;
         if (s == "document" || s == "doc" || s == "doc." || s == "doc#" || s == "filed" || s == "pageid" ||
@@ -490,7 +470,7 @@ bool IsStampRow(const TSheetRow &row)
 // A label the next number belongs to and that is not the page's number.
 bool IsIdLabel(const std::string &word)
 {
-    const std::string s = Lower(word);
+    const std::string s = LowerCaseAscii(word);
     return s == "pageid" || s == "pageid#" || s == "pageid#:" || s == "#:" || s == "id" || s == "id#:" || s == "id:" ||
            s == "#" || s == "doc" || s == "doc." || s == "document" || s == "dkt" || s == "dkt." || s == "no." ||
            s == "no" || s == "filed" || s == "of" || s == "exhibit" || s == "ex." || s == "vol." || s == "volume";
@@ -498,31 +478,23 @@ bool IsIdLabel(const std::string &word)
 
 bool IsPageIdLabel(const std::string &word)
 {
-    const std::string s = Lower(word);
+    const std::string s = LowerCaseAscii(word);
     return s == "pageid" || s == "pageid#" || s == "pageid#:" || s == "#:" || s == "id#:" || s == "id:";
 }
 
 bool IsPageWord(const std::string &word)
 {
-    const std::string s = Lower(word);
+    const std::string s = LowerCaseAscii(word);
     return s == "page" || s == "page:" || s == "pg" || s == "pg." || s == "p." || s == "pages";
 }
 
-std::string Shape(const TSheetRow &row, size_t first, size_t end)
+// A row compared with the others as the user's header and footer rows are, case aside.
+std::string Shape(const TSheetRow &row)
 {
-    std::string out;
-    for (size_t i = first; i < end; ++i) {
-        if (!out.empty())
-            out += ' ';
-        for (char c : row.Words[i].Text)
-            out += c >= '0' && c <= '9' ? '#' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    // Runs of digits of any length are alike.
-    std::string folded;
-    for (char c : out)
-        if (!(c == '#' && !folded.empty() && folded.back() == '#'))
-            folded += c;
-    return folded;
+    std::string words;
+    for (const TSheetWord &w : row.Words)
+        (words += words.empty() ? "" : " ") += w.Text;
+    return LowerCaseAscii(EdgeRowKey(words));
 }
 
 // Where a candidate page number stands.
@@ -551,9 +523,8 @@ std::vector<TCandidate> PageNumberCandidates(const TPart &part)
     } else {
         for (size_t r = 0; r < std::min<size_t>(n, 3); ++r)
             top.push_back(r);
-        for (size_t r = n > 3 ? n - 3 : 0; r < n; ++r)
-            if (r >= 3)
-                bottom.push_back(r);
+        for (size_t r = n > 6 ? n - 3 : 3; r < n; ++r)
+            bottom.push_back(r);
     }
     auto scan = [&](size_t r, int edge) {
         const TSheetRow &row = part.Rows[r];
@@ -591,7 +562,7 @@ std::vector<TCandidate> PageNumberCandidates(const TPart &part)
             }
             const int value = ToInt(digits);
             const bool afterLabel = i > 0 && IsIdLabel(row.Words[i - 1].Text);
-            const bool ofNext = i + 1 < row.Words.size() && Lower(row.Words[i + 1].Text) == "of";
+            const bool ofNext = i + 1 < row.Words.size() && LowerCaseAscii(row.Words[i + 1].Text) == "of";
             TCandidate c;
             c.Row = r;
             c.Word = i;
@@ -726,43 +697,41 @@ void FindPageNumbers(std::vector<TPart> &parts)
     std::vector<bool> keep(parts.size(), false);
     for (size_t p = tails.empty() ? SIZE_MAX : tails.back(); p != SIZE_MAX; p = before[p])
         keep[p] = true;
+    const int kind = bestSlot / 2;
     for (size_t p = 0; p < parts.size(); ++p) {
         TPart &part = parts[p];
         if (!keep[p]) {
-            if (chosen[p] && bestSlot / 2 == sLone)
+            if (chosen[p] && kind == sLone)
                 part.Roles[chosen[p]->Row] = TPart::rPageNumber;
             continue;
         }
-        {
-            const TCandidate &c = *chosen[p];
-            const int value = values[p];
-            part.PageNumber = value;
-            part.Printed = true;
-            TSheetRow &row = part.Rows[c.Row];
-            const int kind = bestSlot / 2;
-            size_t words = 0;
-            for (const TSheetWord &w : row.Words)
-                words += IsDecoration(w.Text) ? 0 : 1;
-            if (kind == sLone || (kind == sPageWord && words == 2)) {
-                part.Roles[c.Row] = TPart::rPageNumber;
-            } else if (c.Suffix) {
-                std::string &word = row.Words[c.Word].Text;
-                word.erase(word.find_last_not_of("0123456789") + 1);
-                part.Reads[c.Row] = ReadRow(row);
-                part.Reads[c.Row].Number = 0;
-                part.Reads[c.Row].TextFirst = 0;
-            } else if (kind != sGlued) {
-                // The number goes; the rest of the row may be a header.
-                row.Words.erase(row.Words.begin() + static_cast<long>(c.Word));
-                if (kind == sPageWord)
-                    row.Words.erase(row.Words.begin() + static_cast<long>(c.Word) - 1);
-                part.Reads[c.Row] = ReadRow(row);
-                part.Reads[c.Row].Number = 0;
-                part.Reads[c.Row].TextFirst = 0;
-                if (row.Words.empty())
-                    part.Roles[c.Row] = TPart::rPageNumber;
-            }
+        const TCandidate &c = *chosen[p];
+        part.PageNumber = values[p];
+        part.Printed = true;
+        TSheetRow &row = part.Rows[c.Row];
+        size_t words = 0;
+        for (const TSheetWord &w : row.Words)
+            words += IsDecoration(w.Text) ? 0 : 1;
+        if (kind == sLone || (kind == sPageWord && words == 2)) {
+            part.Roles[c.Row] = TPart::rPageNumber;
+            continue;
         }
+        if (kind == sGlued)
+            continue;
+        // The number goes; the rest of the row may be a header.
+        if (c.Suffix) {
+            std::string &word = row.Words[c.Word].Text;
+            word.erase(word.find_last_not_of("0123456789") + 1);
+        } else {
+            row.Words.erase(row.Words.begin() + static_cast<long>(c.Word));
+            if (kind == sPageWord)
+                row.Words.erase(row.Words.begin() + static_cast<long>(c.Word) - 1);
+        }
+        part.Reads[c.Row] = ReadRow(row);
+        part.Reads[c.Row].Number = 0;
+        part.Reads[c.Row].TextFirst = 0;
+        if (row.Words.empty())
+            part.Roles[c.Row] = TPart::rPageNumber;
     }
 }
 
@@ -782,7 +751,7 @@ void RemoveRepeatedRows(std::vector<TPart> &parts, TInferredLayout &out)
         std::set<std::string> seen;
         for (size_t r = 0; r < part.Rows.size(); ++r)
             if (part.Roles[r] == TPart::rText || part.Roles[r] == TPart::rContinuation)
-                seen.insert(Shape(part.Rows[r], 0, part.Rows[r].Words.size()));
+                seen.insert(Shape(part.Rows[r]));
         for (const std::string &s : seen)
             ++pagesWith[s];
     }
@@ -793,7 +762,7 @@ void RemoveRepeatedRows(std::vector<TPart> &parts, TInferredLayout &out)
             if (part.Roles[r] != TPart::rText && part.Roles[r] != TPart::rContinuation)
                 continue;
             const TSheetRow &row = part.Rows[r];
-            const std::string shape = Shape(row, 0, row.Words.size());
+            const std::string shape = Shape(row);
             const bool edge = IsEdgeRow(part, r);
             const bool stamp = IsStampRow(row) || (r > 0 && part.Roles[r - 1] == TPart::rStamp &&
                                                    row.Words.size() == 1 && IsDigits(Undecorated(row.Words[0].Text)));
@@ -841,7 +810,7 @@ int TextRows(const TPart &part)
 }
 
 // Which parts are transcript pages, and the numbers of those without a printed one.
-void NumberPages(std::vector<TPart> &parts, TInferredLayout &out)
+void NumberPages(std::vector<TPart> &parts)
 {
     for (TPart &part : parts) {
         if (part.HasRun)
@@ -949,10 +918,19 @@ void NumberPages(std::vector<TPart> &parts, TInferredLayout &out)
         }
         previous = part.PageNumber;
     }
-    (void)out;
 }
 
-std::string LineText(const TPart &part, size_t r, double from)
+// The rows the extraction split off each row, by the row they join.
+std::vector<std::vector<size_t>> MergedRows(const TPart &part)
+{
+    std::vector<std::vector<size_t>> merged(part.Rows.size());
+    for (size_t m = 0; m < part.Rows.size(); ++m)
+        if (part.MergedInto[m] >= 0)
+            merged[static_cast<size_t>(part.MergedInto[m])].push_back(m);
+    return merged;
+}
+
+std::string LineText(const TPart &part, const std::vector<std::vector<size_t>> &merged, size_t r, double from)
 {
     const TRead &read = part.Reads[r];
     TSheetRow text;
@@ -961,10 +939,9 @@ std::string LineText(const TPart &part, size_t r, double from)
     const size_t first = read.Late && part.Roles[r] != TPart::rNumbered ? 0 : read.TextFirst;
     for (size_t i = first; i < read.TextEnd && i < words.size(); ++i)
         text.Words.push_back(words[i]);
-    for (size_t m = 0; m < part.Rows.size(); ++m)
-        if (part.MergedInto[m] == static_cast<int>(r))
-            for (size_t i = part.Reads[m].TextFirst; i < part.Reads[m].TextEnd; ++i)
-                text.Words.push_back(part.Rows[m].Words[i]);
+    for (size_t m : merged[r])
+        for (size_t i = part.Reads[m].TextFirst; i < part.Reads[m].TextEnd; ++i)
+            text.Words.push_back(part.Rows[m].Words[i]);
     std::stable_sort(text.Words.begin(), text.Words.end(),
                      [](const TSheetWord &a, const TSheetWord &b) { return a.Left < b.Left; });
     if (text.Words.empty())
@@ -994,13 +971,10 @@ void Emit(const std::vector<TPart> &parts, TInferredLayout &out)
         page.SourcePage = part.SourcePage;
         page.Numbered = part.HasRun;
         if (part.Printed) {
-            if (previousPrinted > 0 && part.PageNumber > previousPrinted + 1) {
-                bool between = false;
-                for (const TInferredPage &p : out.Pages)
-                    between = between || (p.PageNumber > previousPrinted && p.PageNumber < part.PageNumber);
-                if (!between)
-                    out.Gaps.emplace_back(previousPrinted, part.PageNumber);
-            }
+            // Pages rise, so a page between the two would stand just before this one.
+            if (previousPrinted > 0 && part.PageNumber > previousPrinted + 1 &&
+                out.Pages[out.Pages.size() - 2].PageNumber == previousPrinted)
+                out.Gaps.emplace_back(previousPrinted, part.PageNumber);
             previousPrinted = part.PageNumber;
         }
         // The text column: where the numbered rows' text begins.
@@ -1011,6 +985,7 @@ void Emit(const std::vector<TPart> &parts, TInferredLayout &out)
                 from = std::min(from, part.Rows[r].Words[part.Reads[r].TextFirst].Left);
         if (from > 1e17)
             from = 0;
+        const std::vector<std::vector<size_t>> merged = MergedRows(part);
         int position = 0;
         for (size_t r = 0; r < part.Rows.size(); ++r) {
             switch (part.Roles[r]) {
@@ -1019,11 +994,11 @@ void Emit(const std::vector<TPart> &parts, TInferredLayout &out)
                 if (part.Reads[r].Late && !page.Lines.empty())
                     for (size_t i = 0; i + 1 < part.Reads[r].TextFirst; ++i)
                         page.Lines.back().Text += ' ' + part.Rows[r].Words[i].Text;
-                page.Lines.push_back({LineText(part, r, from), part.Numbers[r]});
+                page.Lines.push_back({LineText(part, merged, r, from), part.Numbers[r]});
                 break;
             case TPart::rContinuation:
             case TPart::rText: {
-                std::string text = LineText(part, r, from);
+                std::string text = LineText(part, merged, r, from);
                 if (part.HasRun || part.Roles[r] == TPart::rContinuation) {
                     if (!text.empty())
                         page.Lines.push_back({std::move(text), 0});
@@ -1068,7 +1043,7 @@ bool IsTimeStampWord(const std::string &word)
     }
     if (i == word.size())
         return true;
-    const std::string rest = Lower(word.substr(i));
+    const std::string rest = LowerCaseAscii(word.substr(i));
     return rest == "am" || rest == "pm" || rest == "a" || rest == "p" || rest == "a.m." || rest == "p.m.";
 }
 
@@ -1082,6 +1057,7 @@ TInferredLayout InferLayout(const std::vector<TSheet> &sheets, int linesPerPage)
     // Rows between two pages on one sheet go where the page numbers fit best.
     std::vector<TPart> parts;
     double bestScore = -1;
+    int bestLinesPerPage = 0;
     for (TGapRows gap : {gMiddle, gPrevious, gNext}) {
         bool gapSeen = false;
         std::vector<TPart> tried = PartsOf(sheets, gap, gapSeen);
@@ -1091,33 +1067,35 @@ TInferredLayout InferLayout(const std::vector<TSheet> &sheets, int linesPerPage)
             if (part.HasRun)
                 ++lastNumbers[part.LastNumber];
         }
-        out.LinesPerPage = linesPerPage;
-        if (out.LinesPerPage <= 0) {
+        int lines = linesPerPage;
+        if (lines <= 0) {
             int most = 0;
             for (const auto &[n, count] : lastNumbers)
                 if (count > most) {
                     most = count;
-                    out.LinesPerPage = n;
+                    lines = n;
                 }
         }
-        if (out.LinesPerPage <= 0)
-            out.LinesPerPage = 25;
+        if (lines <= 0)
+            lines = 25;
         for (TPart &part : tried)
-            PlaceRows(part, out.LinesPerPage, measured);
+            PlaceRows(part, lines, measured);
         double score = 0;
         ChooseSlot(tried, AllCandidates(tried), score);
         if (score > bestScore + 1e-9) {
             bestScore = score;
+            bestLinesPerPage = lines;
             parts = std::move(tried);
         }
         if (!gapSeen)
             break;
     }
+    out.LinesPerPage = bestLinesPerPage;
     for (TPart &part : parts)
         part.Measured = measured;
     FindPageNumbers(parts);
     RemoveRepeatedRows(parts, out);
-    NumberPages(parts, out);
+    NumberPages(parts);
     Emit(parts, out);
     return out;
 }

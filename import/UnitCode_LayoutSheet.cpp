@@ -101,15 +101,6 @@ double OverlapShare(double top1, double bottom1, double top2, double bottom2)
     return (std::min(bottom1, bottom2) - std::max(top1, top2)) / lower;
 }
 
-double MedianOf(std::vector<double> values, double fallback)
-{
-    if (values.empty())
-        return fallback;
-    auto mid = values.begin() + static_cast<long>(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid > 0 ? *mid : fallback;
-}
-
 // Rows of words taken in order of their middles: a word joins one of the last
 // two rows when it mostly overlaps that row's box, else it starts a row. Two
 // rows are looked at, as a row split in runs on slightly different baselines
@@ -214,7 +205,7 @@ std::vector<TPdfRow> PageRows(const TPdfPage &page)
     heights.reserve(page.Words.size());
     for (const TPdfWord &word : page.Words)
         heights.push_back(HeightOf(word));
-    const double usual = MedianOf(heights, 1);
+    const double usual = PositiveMedian(heights, 1);
     std::vector<const TPdfWord *> main, odd;
     for (const TPdfWord &word : page.Words) {
         const double h = HeightOf(word);
@@ -274,7 +265,7 @@ std::vector<TSheet> SheetsFromPdf(const std::vector<TPdfPage> &pages)
         for (size_t r = 1; r < rows.size(); ++r)
             gaps.push_back(rows[r].Middle() - rows[r - 1].Middle());
     }
-    const double pitch = MedianOf(std::move(gaps), 12);
+    const double pitch = PositiveMedian(std::move(gaps), 12);
 
     std::vector<TSheet> sheets(pages.size());
     for (size_t p = 0; p < pages.size(); ++p) {

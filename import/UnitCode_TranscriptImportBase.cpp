@@ -1224,13 +1224,17 @@ void TTranscriptImportText::TakeSourceOf(const TTranscriptImportText &other)
         m_text = other.m_text;
         SplitText(*m_text);
         TextColumn = other.m_parsedFromText ? other.m_loadedTextColumn : other.TextColumn;
-        Sheets = other.Sheets;
-        m_fileName = other.m_fileName;
-        m_data->SetName(other.Data().Name());
-        return;
+    } else {
+        m_text.reset();
+        RestoreSource(other.m_source ? *other.m_source : other.CurrentSource());
     }
-    m_text.reset();
-    const TImportSource source = other.m_source ? *other.m_source : other.CurrentSource();
+    Sheets = other.Sheets;
+    m_fileName = other.m_fileName;
+    m_data->SetName(other.Data().Name());
+}
+
+void TTranscriptImportText::RestoreSource(const TImportSource &source)
+{
     RawLines = source.RawLines;
     PageBreaks = source.PageBreaks;
     EmptyLineCount = source.EmptyLineCount;
@@ -1238,9 +1242,6 @@ void TTranscriptImportText::TakeSourceOf(const TTranscriptImportText &other)
     MinIndent = source.MinIndent;
     MaxLineLength = source.MaxLineLength;
     TextColumn = source.TextColumn;
-    Sheets = other.Sheets;
-    m_fileName = other.m_fileName;
-    m_data->SetName(other.Data().Name());
 }
 
 void TTranscriptImportText::BeforeParse()
@@ -1257,13 +1258,7 @@ void TTranscriptImportText::BeforeParse()
     } else if (!m_source) {
         m_source = std::make_unique<TImportSource>(CurrentSource());
     } else {
-        RawLines = m_source->RawLines;
-        PageBreaks = m_source->PageBreaks;
-        EmptyLineCount = m_source->EmptyLineCount;
-        BlankAfterTextCount = m_source->BlankAfterTextCount;
-        MinIndent = m_source->MinIndent;
-        MaxLineLength = m_source->MaxLineLength;
-        TextColumn = m_source->TextColumn;
+        RestoreSource(*m_source);
     }
     m_leftOutOffsets.clear();
     for (int page : Choices.LeftOutPages)

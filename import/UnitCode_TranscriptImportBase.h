@@ -293,6 +293,7 @@ private:
         int TextColumn = 0;
     };
     TImportSource CurrentSource() const;
+    void RestoreSource(const TImportSource &source);
     // Splits text into RawLines and PageBreaks with their statistics.
     void SplitText(std::string_view text);
     // The text as loaded (lines not yet split); the first parse from it notes

@@ -34,15 +34,6 @@ struct TBox {
     double Middle = 0, Height = 0;
 };
 
-double Median(std::vector<double> values, double fallback)
-{
-    if (values.empty())
-        return fallback;
-    auto mid = values.begin() + static_cast<long>(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid > 0 ? *mid : fallback;
-}
-
 // The page's boxes in rows: a box joins the row whose middle is within half a box height of its own.
 std::vector<std::vector<TBox>> Rows(const TPdfPage &page)
 {
@@ -88,7 +79,7 @@ double TypicalGlyphWidth(const std::vector<TPdfPage> &pages)
             if (chars > 0 && word.Right > word.Left)
                 glyphWidths.push_back((word.Right - word.Left) / static_cast<double>(chars));
         }
-    return Median(std::move(glyphWidths), 6);
+    return PositiveMedian(std::move(glyphWidths), 6);
 }
 
 // A column is the typical glyph width, a line the typical distance between
@@ -108,7 +99,7 @@ std::vector<TPdfPageLines> LayOutPdfWords(const std::vector<TPdfPage> &pdfPages)
         for (size_t r = 1; r < rows.size(); ++r)
             gaps.push_back(rows[r].front().Middle - rows[r - 1].front().Middle);
     }
-    const double lineSpacing = Median(gaps, 12);
+    const double lineSpacing = PositiveMedian(gaps, 12);
 
     // Columns counted from the leftmost text of the document.
     long firstColumn = LONG_MAX;

@@ -1,5 +1,6 @@
 #include "platform/UnitCode_StringUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -65,6 +66,15 @@ std::string CollapseBlanks(std::string_view s)
     if (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
+}
+
+double PositiveMedian(std::vector<double> values, double fallback)
+{
+    if (values.empty())
+        return fallback;
+    auto mid = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid > 0 ? *mid : fallback;
 }
 
 std::string Trim(std::string_view s)

@@ -19,6 +19,10 @@ std::string TrimRight(std::string_view s);
 // Trimmed, each run of blanks and tabs inside made one blank.
 std::string CollapseBlanks(std::string_view s);
 
+// The middle value (the upper one of an even count); fallback when there are
+// none or it is not above 0.
+double PositiveMedian(std::vector<double> values, double fallback);
+
 // Case folding of a-z only; every other byte compares by value.
 char UpCaseAscii(char c);
 char LowCaseAscii(char c);

@@ -28,3 +28,11 @@ TEST(StringUtils, CollapseBlanksMakesEachRunOneBlank)
     EXPECT_EQ(CollapseBlanks(" \t "), "");
     EXPECT_EQ(CollapseBlanks("one"), "one");
 }
+
+TEST(StringUtils, PositiveMedianFallsBackWhenThereIsNone)
+{
+    EXPECT_EQ(PositiveMedian({3, 1, 2}, 9), 2);
+    EXPECT_EQ(PositiveMedian({1, 4}, 9), 4) << "the upper of an even count";
+    EXPECT_EQ(PositiveMedian({}, 9), 9);
+    EXPECT_EQ(PositiveMedian({0, 0, 1}, 9), 9) << "not above 0";
+}
