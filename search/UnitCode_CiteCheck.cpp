@@ -270,6 +270,8 @@ bool HeadTokenBefore(const std::string &text, size_t end, THeadToken &token)
         if (!IsHeadChar(FoldedBefore(text, i, before)))
             break;
         i = before;
+        if (end - i > 64)
+            return false; // no word of a name is this long
     }
     if (i == end)
         return false;
@@ -338,6 +340,20 @@ std::string TitledDesignation(const std::string &text, size_t end, size_t &start
 {
     std::vector<THeadToken> tokens; // last first
     size_t at = end;
+    // A parenthetical between the name and the page: "Hr’g Tr. (Mar. 3, 2020)
+    // at 4:5", "Trial Tr. (Day 2) 45:3", "Smith Dep. (Ex. 12) at 45:3".
+    std::string parenthetical;
+    if (at > 0 && text[at - 1] == ')') {
+        const size_t open = text.rfind('(', at - 1);
+        if (open == std::string::npos || at - open > 60)
+            return {};
+        parenthetical = text.substr(open, at - open);
+        if (parenthetical.find('\n') != std::string::npos || parenthetical.find(':') != std::string::npos)
+            return {};
+        at = SkipSpacesBack(text, open);
+        if (at == open)
+            return {};
+    }
     while (tokens.size() < 9) {
         THeadToken token;
         if (!HeadTokenBefore(text, at, token))
@@ -371,34 +387,46 @@ std::string TitledDesignation(const std::string &text, size_t end, size_t &start
     std::string designation;
     for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
         designation += (designation.empty() ? "" : " ") + text.substr(it->Begin, it->End - it->Begin);
+    if (!parenthetical.empty())
+        designation += " " + parenthetical;
     start = tokens.back().Begin;
     last = tokens.front().Folded;
     return designation;
 }
 
-// Whether the text between a quote and a cite holds another authority's
-// citation ("Smith v. Jones, 123 F.3d 45 (2d Cir. 2000)"), whose quote it is.
-bool CitesAnotherAuthority(const std::string &text, size_t from, size_t to)
+// Where the last citation of another authority in text[from, to) starts
+// ("Smith v. Jones, 123 F.3d 45 (2d Cir. 2000)"): a quote before it is that
+// authority's. npos when there is none.
+size_t AnotherAuthorityIn(const std::string &text, size_t from, size_t to)
 {
-    const std::string between = text.substr(from, to - from);
+    const std::string_view between(text.data() + from, to - from);
+    size_t last = std::string::npos;
+    auto note = [&](size_t at) {
+        if (at != std::string::npos && (last == std::string::npos || at > last))
+            last = at;
+    };
     for (const char *mark : {" v. ", "\xC2\xA7", " F.2d", " F.3d", " F.4th", " F. Supp", " U.S. ", " S. Ct.", " WL ",
                              "LEXIS", "U.S.C.", " So. 2d", " So. 3d", " N.E.", " N.Y.S.", " P.3d", " A.3d", " Cal."})
-        if (between.find(mark) != std::string::npos)
-            return true;
+        note(between.rfind(mark));
     // A year in parentheses ends a case citation: "(2d Cir. 2000)".
-    for (size_t p = between.find(')'); p != std::string::npos; p = between.find(')', p + 1))
-        if (p >= 4 && IsAllDigits(between.substr(p - 4, 4)) && (p == 4 || !IsDigit(between[p - 5])) &&
-            (between.compare(p - 4, 2, "19") == 0 || between.compare(p - 4, 2, "20") == 0))
-            return true;
-    return false;
+    for (size_t p = between.rfind(')'); p != std::string::npos && p >= 4; p = between.rfind(')', p - 1)) {
+        const std::string_view year = between.substr(p - 4, 4);
+        if ((year.substr(0, 2) == "19" || year.substr(0, 2) == "20") && IsAllDigits(std::string(year)) &&
+            (p == 4 || !IsDigit(between[p - 5]))) {
+            note(p - 4);
+            break;
+        }
+    }
+    return last == std::string::npos ? last : from + last;
 }
 
 // The quotes of text[from, to) that a cite after them checks.
 std::vector<std::string> QuotesBefore(const std::string &text, size_t from, size_t to)
 {
+    const size_t authority = AnotherAuthorityIn(text, from, to);
     std::vector<std::string> quotes;
     for (const TQuoteSpan &q : QuotesIn(text, from, to))
-        if (!CitesAnotherAuthority(text, q.End, to))
+        if (authority == std::string::npos || q.End > authority)
             quotes.push_back(text.substr(q.Begin, q.End - q.Begin));
     return quotes;
 }
@@ -437,7 +465,8 @@ bool ParentheticalAfter(const std::string &text, size_t from, size_t &open, size
     if (i >= text.size() || text[i] != '(')
         return false;
     int depth = 0;
-    for (size_t k = i; k < text.size() && text[k] != '\n'; ++k) {
+    // An explanatory parenthetical is a sentence or two.
+    for (size_t k = i; k < text.size() && k < i + 2000 && text[k] != '\n'; ++k) {
         if (text[k] == '(')
             ++depth;
         else if (text[k] == ')' && --depth == 0) {
@@ -863,6 +892,8 @@ std::vector<std::string> NameWords(const std::string &designation)
 {
     std::vector<std::string> words;
     for (std::string word : SplitString(FoldTypographic(designation), ' ')) {
+        word.erase(std::remove_if(word.begin(), word.end(), [](char c) { return c == '(' || c == ')' || c == ','; }),
+                   word.end());
         if (word.empty() || IsTranscriptTitle(word) || IsNameConnector(word))
             continue;
         if (EndsWith(word, "'s"))
@@ -949,6 +980,12 @@ public:
     // aliased transcript's name, so "Prelim. Inj. Hr'g Tr." never takes the
     // transcript of "Hr'g Tr.".
     int Resolve(const std::string &designation) const
+    {
+        const int id = ResolveWhole(designation);
+        const size_t open = designation.find(" (");
+        return id || open == std::string::npos ? id : ResolveWhole(designation.substr(0, open));
+    }
+    int ResolveWhole(const std::string &designation) const
     {
         if (auto it = m_aliases.find(NormalisedKey(designation)); it != m_aliases.end())
             return it->second;

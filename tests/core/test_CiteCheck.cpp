@@ -406,8 +406,9 @@ TEST_F(LawyersBrief, AnAliasThatEndsTheNameHoldsOnlyWhereTheWordsBeforeItFit)
     SetCiteAlias(dm, "Arg. Tr.", argument);
     SetCiteAlias(dm, "Pl. Dep.", smith);
     const auto results = CheckBriefCites(dm, "Oral Arg. Tr. 1:5; Pl. Dep. 1:2; Pl.\xE2\x80\x99s Dep. 1:3; "
-                                             "Reply Arg. Tr. 1:5.");
-    ASSERT_EQ(results.size(), 4u);
+                                             "Reply Arg. Tr. 1:5; Smith Dep. (Ex. 4) at 1:2.");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[4].TranscriptName, "Smith Deposition") << "a parenthetical that names nothing is passed over";
     EXPECT_EQ(results[0].TranscriptName, "Transcript of Oral Argument");
     EXPECT_EQ(results[1].TranscriptName, "Smith Deposition");
     EXPECT_EQ(results[2].TranscriptName, "Smith Deposition");
@@ -435,6 +436,8 @@ TEST(CiteParse, NamesAsLawyersWriteThem)
         {"Smith Dep. 1:2. Id.\nat 1514:19-25.", {"Smith Dep. 1:2", "Smith Dep. 1514:19-25"}},
         {"Smith Dep. 1:2; id. at 3.", {"Smith Dep. 1:2", "Smith Dep. 3"}},
         {"It was signed by Maxwell.  Tr. 4:5.", {"Tr. 4:5"}},
+        {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) at 4:5; Smith Dep. (Ex. 12) 6:7; the call (Smith Dep. 4:5) at 10:30",
+         {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) 4:5", "Smith Dep. (Ex. 12) 6:7", "Smith Dep. 4:5"}},
         {"as he testified to Smith Dep. 4:5", {"Smith Dep. 4:5"}},
         {"In 2019 Smith Dep. Ex. 5 was marked at 10:30 on page 4; Hr\xE2\x80\x99g Tr. 12 (Jan. 5, 2020).",
          {"Hr\xE2\x80\x99g Tr. 12"}},
