@@ -326,9 +326,8 @@ bool EndsSentenceBefore(const std::string &text, const THeadToken &token)
         letters += IsAlnumByte(c) ? 1 : 0;
     if (letters > 7)
         return true;
-    // Two blanks, or a line break, after the period.
-    const size_t next = SkipBlanks(text, token.End);
-    return next >= token.End + 2 || (token.End < text.size() && text[token.End] == '\n');
+    // Two blanks after the period: a line break may be a wrapped line's.
+    return SkipBlanks(text, token.End) >= token.End + 2;
 }
 
 // The transcript's name that ends at end, as the brief writes it ("Oral Arg.
@@ -420,13 +419,36 @@ size_t AnotherAuthorityIn(const std::string &text, size_t from, size_t to)
     return last == std::string::npos ? last : from + last;
 }
 
+// Whether a quote names a defined term, "Kestrel Air, LLC (“Kestrel”)",
+// "(the “Agreement”)", "(collectively, “Defendants”)": it quotes no one.
+bool DefinesATerm(const std::string &text, const TQuoteSpan &q)
+{
+    size_t open = q.Begin > 0 && text[q.Begin - 1] == '"' ? q.Begin - 1 : q.Begin >= 3 ? q.Begin - 3 : 0;
+    const size_t close = q.End < text.size() && text[q.End] == '"' ? q.End + 1 : q.End + 3;
+    if (SkipBlanks(text, close) >= text.size() || text[SkipBlanks(text, close)] != ')')
+        return false;
+    for (int words = 0; words < 3; ++words) {
+        open = SkipSpacesBack(text, open);
+        if (open > 0 && text[open - 1] == '(')
+            return true;
+        size_t start = open;
+        while (start > 0 && (IsAlnumByte(text[start - 1]) || text[start - 1] == ','))
+            --start;
+        const std::string word = LowerAscii(text.substr(start, open - start));
+        if (!IsOneOf(word, {"the", "collectively,", "collectively", "hereinafter", "together,", "or", "a", "an"}))
+            return false;
+        open = start;
+    }
+    return false;
+}
+
 // The quotes of text[from, to) that a cite after them checks.
 std::vector<std::string> QuotesBefore(const std::string &text, size_t from, size_t to)
 {
     const size_t authority = AnotherAuthorityIn(text, from, to);
     std::vector<std::string> quotes;
     for (const TQuoteSpan &q : QuotesIn(text, from, to))
-        if (authority == std::string::npos || q.End > authority)
+        if ((authority == std::string::npos || q.End > authority) && !DefinesATerm(text, q))
             quotes.push_back(text.substr(q.Begin, q.End - q.Begin));
     return quotes;
 }
@@ -523,6 +545,32 @@ std::string BlockQuoteBefore(const std::string &text, size_t citeOffset, size_t 
     return {};
 }
 
+// Whether text[from, to) only joins two cites of a string: "; ", ", ", " and ",
+// "; see also ".
+bool OnlySeparators(const std::string &text, size_t from, size_t to)
+{
+    if (to <= from || to - from > 40)
+        return false;
+    bool mark = false;
+    for (const std::string &word : SplitString(text.substr(from, to - from), ' ')) {
+        std::string w = Trim(word);
+        while (!w.empty() && (w.back() == ';' || w.back() == ',')) {
+            w.pop_back();
+            mark = true;
+        }
+        while (!w.empty() && (w.front() == ';' || w.front() == ',')) {
+            w.erase(0, 1);
+            mark = true;
+        }
+        const std::string lower = LowerAscii(FoldTypographic(w));
+        if (w.empty() || w == "&" || lower == "and")
+            mark = true;
+        else if (!IsOneOf(lower, {"see", "also", "cf.", "accord", "e.g.", "compare", "with", "but"}))
+            return false;
+    }
+    return mark;
+}
+
 // A page:line span at text[i]: "45:3", "45:3-12", "45:20-46:3", "45, ll. 3-12",
 // or a page alone, "45" or "45-46" (LineStart 0). end is past it.
 bool ReadSpan(const std::string &text, size_t i, TCiteSpan &span, size_t &end)
@@ -614,6 +662,8 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         if (cite.Quotes.empty())
             if (std::string block = BlockQuoteBefore(brief, cite.Offset, lastEnd); !block.empty())
                 cite.Quotes.push_back(std::move(block));
+        cite.QuotesBeforeIt = cite.Quotes.size();
+        cite.InString = !cites.empty() && OnlySeparators(brief, lastEnd, cite.Offset);
         size_t open = 0, close = 0;
         if (ParentheticalAfter(brief, end, open, close)) {
             for (const TQuoteSpan &q : QuotesIn(brief, open, close))
@@ -1004,6 +1054,18 @@ public:
         }
         if (found)
             return found;
+        // "Dep. of Johanna Sjoberg" of "Sjoberg Deposition": a given name
+        // before a surname may be left out of the transcript's name.
+        auto plain = [](const std::string &w) {
+            return std::all_of(w.begin(), w.end(), [](char c) { return IsAlnumByte(c) && !IsDigit(c); });
+        };
+        if (words.size() >= 2 && plain(words[0]) && std::any_of(words.begin() + 1, words.end(), plain)) {
+            std::string rest;
+            for (size_t w = 1; w < words.size(); ++w)
+                rest += " " + words[w];
+            if (const int id = ResolveWhole(rest))
+                return id;
+        }
         std::vector<std::string> all;
         for (const std::string &w : SplitString(FoldTypographic(designation), ' '))
             if (!w.empty())
@@ -1103,23 +1165,27 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
     const std::vector<TBriefCite> cites =
         FindCites(brief, [&](const std::string &name) { return resolver.KnowsName(name); });
     std::map<int, std::unique_ptr<TCheckedTranscript>> loaded;
+    struct TLines {
+        const TCheckedTranscript *Transcript = nullptr; // when the cited lines exist
+        int First = 0, Last = 0;
+    };
     std::vector<TCiteResult> results;
+    std::vector<TLines> lines(cites.size());
     results.reserve(cites.size());
-    for (const TBriefCite &cite : cites) {
-        TCiteResult r;
+    for (size_t c = 0; c < cites.size(); ++c) {
+        const TBriefCite &cite = cites[c];
+        TCiteResult &r = results.emplace_back();
         r.Cite = cite;
         r.TranscriptID = resolver.Resolve(cite.Designation);
-        if (r.TranscriptID == 0) {
-            results.push_back(std::move(r));
+        if (r.TranscriptID == 0)
             continue;
-        }
         r.TranscriptName = resolver.NameOf(r.TranscriptID);
         auto &slot = loaded[r.TranscriptID];
         if (!slot)
             slot = LoadChecked(dm, r.TranscriptID);
         if (!slot) {
             r.TranscriptID = 0;
-            results.push_back(std::move(r));
+            r.TranscriptName.clear();
             continue;
         }
         const TCheckedTranscript &t = *slot;
@@ -1130,17 +1196,56 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
                                   : t.Has(s.PageStart, s.LineStart) && t.Has(s.PageEnd, s.LineEnd);
         if (!ordered || !exists) {
             r.Status = TCiteStatus::LinesOutOfRange;
-            results.push_back(std::move(r));
             continue;
         }
         r.Status = TCiteStatus::Ok;
-        const int first = t.Data.LineIndexOf(s.PageStart, pages ? 1 : s.LineStart, true);
-        const int last = t.Data.LineIndexOf(s.PageEnd, pages ? t.MaxLineOfPage.at(s.PageEnd) : s.LineEnd, false);
+        lines[c] = {&t, t.Data.LineIndexOf(s.PageStart, pages ? 1 : s.LineStart, true),
+                    t.Data.LineIndexOf(s.PageEnd, pages ? t.MaxLineOfPage.at(s.PageEnd) : s.LineEnd, false)};
+    }
+    // A quote before a string of cites belongs to the cite whose lines hold
+    // it; one that none holds stays with the first.
+    for (size_t first = 0; first < cites.size(); ++first) {
+        size_t end = first + 1;
+        while (end < cites.size() && cites[end].InString)
+            ++end;
+        if (end - first > 1) {
+            std::vector<std::string> &own = results[first].Cite.Quotes;
+            const size_t before = std::min(cites[first].QuotesBeforeIt, own.size());
+            std::vector<std::string> kept(own.begin() + static_cast<std::ptrdiff_t>(before), own.end());
+            std::vector<std::string> stays;
+            for (size_t q = 0; q < before; ++q) {
+                size_t holder = first;
+                for (size_t k = first; k < end; ++k) {
+                    int a = 0, b = 0;
+                    if (lines[k].Transcript &&
+                        lines[k].Transcript->Finder->Find(own[q], lines[k].First, lines[k].Last, a, b)) {
+                        holder = k;
+                        break;
+                    }
+                }
+                if (holder == first)
+                    stays.push_back(own[q]);
+                else
+                    results[holder].Cite.Quotes.insert(results[holder].Cite.Quotes.begin(), own[q]);
+            }
+            stays.insert(stays.end(), kept.begin(), kept.end());
+            own = std::move(stays);
+        }
+        first = end - 1;
+    }
+    for (size_t c = 0; c < cites.size(); ++c) {
+        TCiteResult &r = results[c];
+        r.Cite.Quote.clear();
+        for (const std::string &q : r.Cite.Quotes)
+            r.Cite.Quote += (r.Cite.Quote.empty() ? "" : " ... ") + q;
+        if (!lines[c].Transcript)
+            continue;
+        const TCheckedTranscript &t = *lines[c].Transcript;
         // Each quote must be at the cited lines; one that is not anywhere
         // outweighs one found elsewhere.
-        for (const std::string &quote : cite.Quotes) {
+        for (const std::string &quote : r.Cite.Quotes) {
             int a = 0, b = 0;
-            if (t.Finder->Find(quote, first, last, a, b))
+            if (t.Finder->Find(quote, lines[c].First, lines[c].Last, a, b))
                 continue;
             if (!t.Finder->Find(quote, 0, t.Data.LineCount() - 1, a, b)) {
                 r.Status = TCiteStatus::QuoteNotFound;
@@ -1152,7 +1257,6 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
                              t.Data.LineNumOf(b)};
             }
         }
-        results.push_back(std::move(r));
     }
     return results;
 }

@@ -32,6 +32,11 @@ struct TBriefCite {
     std::vector<std::string> Quotes;
     std::string Quote; // the quotes joined by " ... "; empty when none
     bool IsId = false;
+    // It follows the cite before in one string of cites ("Smith Dep. 4:5;
+    // Jones Dep. 6:7"): a quote before the string goes to whichever of them
+    // holds it.
+    bool InString = false;
+    size_t QuotesBeforeIt = 0; // how many of Quotes stand before the cite
 };
 
 // Accepts or refuses a bare name ("Smith" in "Smith 45:3-7"), which without a

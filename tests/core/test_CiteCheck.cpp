@@ -467,6 +467,8 @@ TEST(CiteParse, WhichQuotesACiteChecks)
          "A movant bears it.\xE2\x80\x9D Doe v. Roe, 1 F.4th 2 (2d Cir. 2021). He agreed. Tr. 1:5.",
          {}},
         {"Tr. 1:5 (Smith Dep. 2:1 (\xE2\x80\x9Cno\xE2\x80\x9D)).", {"no"}},
+        {"Kestrel Air, LLC (\xE2\x80\x9CKestrel\xE2\x80\x9D) and the buyer (the \"Buyer\") said \"yes\". Tr. 1:5.",
+         {"yes"}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -474,4 +476,22 @@ TEST(CiteParse, WhichQuotesACiteChecks)
         ASSERT_FALSE(cites.empty());
         EXPECT_EQ(cites.back().Quotes, c.Quotes);
     }
+}
+
+TEST_F(LawyersBrief, AStringOfCitesGivesItsQuoteToTheCiteThatHoldsIt)
+{
+    const auto results = CheckBriefCites(dm, "Riders must \xE2\x80\x9Cpay first, litigate later.\xE2\x80\x9D (Smith "
+                                             "Dep. 1:2; see also Oral Arg. Tr. 1:5\xE2\x80\x93"
+                                             "7; Dep. of Daniel Smith at 1:3.)");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].Message(), "OK");
+    EXPECT_TRUE(results[0].Cite.Quotes.empty());
+    EXPECT_EQ(results[1].Message(), "OK");
+    EXPECT_EQ(results[1].Cite.Quote, "pay first, litigate later.");
+    EXPECT_EQ(results[2].TranscriptName, "Smith Deposition") << "a given name the transcript's name leaves out";
+    const auto misquoted = CheckBriefCites(dm, "Riders must \xE2\x80\x9Cpay now, litigate later.\xE2\x80\x9D (Smith "
+                                               "Dep. 1:2; Oral Arg. Tr. 1:5-7.)");
+    ASSERT_EQ(misquoted.size(), 2u);
+    EXPECT_EQ(misquoted[0].Message(), "quote not found") << "a quote no cite of the string holds stays with the first";
+    EXPECT_EQ(misquoted[1].Message(), "OK");
 }
