@@ -287,7 +287,38 @@ bool IsOneOf(const std::string &word, std::initializer_list<const char *> words)
 // A word that says the cite is of a transcript: "Dep.", "Tr.", "Deposition".
 bool IsTranscriptTitle(const std::string &folded)
 {
-    return IsOneOf(folded, {"Dep.", "Dep", "Depo.", "Depo", "Deposition", "Tr.", "Tr", "Trans.", "Transcript"});
+    // With the reporters' records of state practice: "RP 45" (a verbatim report
+    // of proceedings), "3 RT 512:4", "4 RR 45:3", "N.T. 45:3", "(T. 45)".
+    return IsOneOf(folded, {"Dep.", "Dep", "Depo.", "Depo", "Deposition", "Tr.", "Tr", "Trans.", "Transcript", "RP",
+                            "VRP", "RT", "RR", "N.T.", "NT", "T.", "H.T.", "S.T."});
+}
+
+// Where a name ends before ", supra," or a date set off by commas: "Smith
+// Dep., supra, at 45", "N.T., 5/6/21, at 45". npos when neither is there.
+size_t NameEndBeforeCommas(const std::string &text, size_t before)
+{
+    bool skipped = false;
+    for (int chunks = 0; chunks < 3 && before > 0 && text[before - 1] == ','; ++chunks) {
+        size_t p = SkipSpacesBack(text, before - 1);
+        if (EndsWithWord(text, p, "supra")) {
+            p -= 5;
+        } else {
+            size_t start = p;
+            bool slash = false;
+            while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '/' || text[start - 1] == '-')) {
+                slash = slash || text[start - 1] == '/';
+                --start;
+            }
+            if (start == p || (!slash && p - start != 4) || (start > 0 && IsAlnumByte(text[start - 1])))
+                return skipped ? SkipSpacesBack(text, before - 1) : std::string::npos;
+            p = start;
+        }
+        skipped = true;
+        before = SkipSpacesBack(text, p);
+    }
+    if (!skipped)
+        return std::string::npos;
+    return before > 0 && text[before - 1] == ',' ? SkipSpacesBack(text, before - 1) : std::string::npos;
 }
 
 // Words that join a name's parts: "Tr. of Oral Arg.", "Mot. to Dismiss Hr'g Tr.".
@@ -677,9 +708,15 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
     };
     for (size_t i = 0; i < brief.size(); ++i) {
         // "Id." with no page: the cite before, again.
-        if ((brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0) && !AlnumBefore(brief, i) &&
-            !cites.empty()) {
-            const size_t j = SkipWhite(brief, i + 3);
+        // An "Id." after another authority's citation is that authority's.
+        auto anotherAuthorityBefore = [&](size_t at) {
+            return AnotherAuthorityIn(brief, std::max(lastEnd, at > 2000 ? at - 2000 : 0), at) != std::string::npos;
+        };
+        const size_t idLength = brief.compare(i, 5, "Ibid.") == 0 || brief.compare(i, 5, "ibid.") == 0 ? 5
+                                : brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0   ? 3
+                                                                                                       : 0;
+        if (idLength && !AlnumBefore(brief, i) && !cites.empty() && !anotherAuthorityBefore(i)) {
+            const size_t j = SkipWhite(brief, i + idLength);
             const bool hasAt = brief.compare(j, 2, "at") == 0 && SkipWhite(brief, j + 2) > j + 2;
             TCiteSpan span;
             size_t end = 0;
@@ -687,12 +724,12 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
                 ReadSpan(brief, hasAt ? SkipWhite(brief, j + 2) : j, span, end) && (hasAt || span.LineStart > 0);
             if (!hasSpan) {
                 TBriefCite cite;
-                cite.Text = brief.substr(i, 3);
+                cite.Text = brief.substr(i, idLength);
                 cite.Designation = cites.back().Designation;
                 cite.Span = cites.back().Span;
                 cite.Offset = i;
                 cite.IsId = true;
-                lastEnd = addQuotes(cite, i + 3);
+                lastEnd = addQuotes(cite, i + idLength);
                 cites.push_back(std::move(cite));
                 i = lastEnd - 1;
                 continue;
@@ -709,7 +746,12 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         // volume's or a day's number ("Tr. Vol. 5 at 12:3").
         if (pageOnly) {
             const size_t next = SkipBlanks(brief, end);
-            if (brief.compare(next, 3, "at ") == 0 || brief.compare(next, 4, ", at") == 0) {
+            size_t word = next;
+            while (word < brief.size() && word < next + 12 && !std::isspace(static_cast<unsigned char>(brief[word])))
+                ++word;
+            // "3 RT 512:4": a volume's number.
+            const bool volume = next > end && IsTranscriptTitle(brief.substr(next, word - next));
+            if (volume || brief.compare(next, 3, "at ") == 0 || brief.compare(next, 4, ", at") == 0) {
                 i = end - 1;
                 continue;
             }
@@ -743,10 +785,17 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         };
         if ((EndsWithWord(brief, before, "Id.") || EndsWithWord(brief, before, "id.")) && !cites.empty() &&
             (hasAt || !pageOnly)) {
+            if (anotherAuthorityBefore(before - 3)) {
+                i = end - 1;
+                continue;
+            }
             cite.IsId = true;
             cite.Designation = cites.back().Designation;
             start = before - 3;
-        } else if (std::string d = TitledDesignation(brief, before, start, last); !d.empty()) {
+        } else if (std::string d = TitledDesignation(brief, before, start, last);
+                   !d.empty() ||
+                   (NameEndBeforeCommas(brief, before) != std::string::npos &&
+                    !(d = TitledDesignation(brief, NameEndBeforeCommas(brief, before), start, last)).empty())) {
             if (pageOnly && IsOneOf(last, {"Vol.", "Vol", "Volume", "Day", "No.", "Part", "Pt.", "Ex.", "Exhibit"})) {
                 i = end - 1;
                 continue;

@@ -436,6 +436,11 @@ TEST(CiteParse, NamesAsLawyersWriteThem)
         {"Smith Dep. 1:2. Id.\nat 1514:19-25.", {"Smith Dep. 1:2", "Smith Dep. 1514:19-25"}},
         {"Smith Dep. 1:2; id. at 3.", {"Smith Dep. 1:2", "Smith Dep. 3"}},
         {"It was signed by Maxwell.  Tr. 4:5.", {"Tr. 4:5"}},
+        {"(RP 45:3-12; 5/6/21 RP 46; 3 RT 512:4-9; 4 RR 45:3; N.T. 7:1; T. 45-47; VRP at 9.) CP 45; Vol. 2; RCW "
+         "9A.44.010.",
+         {"RP 45:3-12", "RP 46", "RT 512:4-9", "RR 45:3", "N.T. 7:1", "T. 45-47", "VRP 9"}},
+        {"Smith Dep., supra, at 45:3; N.T., 5/6/21, at 46; Smith v. Jones, 1 F.4th 2 (2021). Id. at 3. Ibid.",
+         {"Smith Dep. 45:3", "N.T. 46"}},
         {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) at 4:5; Smith Dep. (Ex. 12) 6:7; the call (Smith Dep. 4:5) at 10:30",
          {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) 4:5", "Smith Dep. (Ex. 12) 6:7", "Smith Dep. 4:5"}},
         {"as he testified to Smith Dep. 4:5", {"Smith Dep. 4:5"}},
