@@ -1084,6 +1084,17 @@ public:
         const size_t open = designation.find(" (");
         return id || open == std::string::npos ? id : ResolveWhole(designation.substr(0, open));
     }
+    // Every transcript whose name has the designation's name words: the
+    // volumes of one deposition, which the cited page may tell apart.
+    std::vector<int> NameMatches(const std::string &designation) const
+    {
+        const std::vector<std::string> words = NameWords(designation.substr(0, designation.find(" (")));
+        std::vector<int> ids;
+        for (const TCaseTranscript &t : m_transcripts)
+            if (!words.empty() && NameHasWords(t.Name, words))
+                ids.push_back(t.ID);
+        return ids;
+    }
     int ResolveWhole(const std::string &designation) const
     {
         if (auto it = m_aliases.find(NormalisedKey(designation)); it != m_aliases.end())
@@ -1225,9 +1236,31 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
         const TBriefCite &cite = cites[c];
         TCiteResult &r = results.emplace_back();
         r.Cite = cite;
+        auto load = [&](int id) -> const TCheckedTranscript * {
+            auto &slot = loaded[id];
+            if (!slot)
+                slot = LoadChecked(dm, id);
+            return slot.get();
+        };
         r.TranscriptID = resolver.Resolve(cite.Designation);
-        if (r.TranscriptID == 0)
-            continue;
+        if (r.TranscriptID == 0) {
+            // Of several volumes, the one that has the cited page.
+            const std::vector<int> volumes = resolver.NameMatches(cite.Designation);
+            if (volumes.size() < 2 || volumes.size() > 12)
+                continue;
+            for (int id : volumes) {
+                const TCheckedTranscript *t = load(id);
+                if (t && t->HasPage(cite.Span.PageStart) && t->HasPage(cite.Span.PageEnd)) {
+                    if (r.TranscriptID) {
+                        r.TranscriptID = 0;
+                        break;
+                    }
+                    r.TranscriptID = id;
+                }
+            }
+            if (r.TranscriptID == 0)
+                continue;
+        }
         r.TranscriptName = resolver.NameOf(r.TranscriptID);
         auto &slot = loaded[r.TranscriptID];
         if (!slot)

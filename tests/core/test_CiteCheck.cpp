@@ -483,6 +483,22 @@ TEST(CiteParse, WhichQuotesACiteChecks)
     }
 }
 
+TEST_F(LawyersBrief, OfTwoVolumesTheCitedPageChoosesOne)
+{
+    // The same argument printed as pages 3 and 4.
+    std::string text = ReadFile(FixturePath("cite/argument.txt"));
+    for (const auto &[from, to] : {std::pair{"\n1\n 1 ", "\n3\n 1 "}, std::pair{"\n2\n 1 ", "\n4\n 1 "}})
+        text.replace(text.find(from), std::strlen(from), to);
+    const std::string continued = dir.File("continued.txt");
+    WriteFile(continued, text);
+    ASSERT_GT(ImportTranscripts(dm, {continued}, {"Oral Argument Continued"}), 0);
+    const auto results = CheckBriefCites(dm, "Oral Arg. Tr. 4:2; Oral Arg. Tr. 1:5; Oral Arg. Tr. 9:1.");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].TranscriptName, "Oral Argument Continued");
+    EXPECT_EQ(results[1].TranscriptName, "Transcript of Oral Argument");
+    EXPECT_EQ(results[2].Message(), "no transcript matches");
+}
+
 TEST_F(LawyersBrief, AStringOfCitesGivesItsQuoteToTheCiteThatHoldsIt)
 {
     const auto results = CheckBriefCites(dm, "Riders must \xE2\x80\x9Cpay first, litigate later.\xE2\x80\x9D (Smith "
