@@ -553,6 +553,52 @@ void JoinPrintedLine(std::string &text, const std::string &line)
     text += line;
 }
 
+// A line's text with its numbers masked: a running head or foot ("Case
+// 1:20-cv-42 Document 7 Filed 05/01/20 Page 3 of 9") reads the same on
+// every page.
+std::string RunningKey(const TPrintedRow &row)
+{
+    std::string key;
+    for (char c : RowText(row))
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            key += c;
+        else if (key.empty() || key.back() != '#')
+            key += '#';
+    return key;
+}
+
+// Leaves out the lines printed at the head or the foot of most pages (at
+// least two): a running head, a filing stamp, a page foot. Up to three lines
+// deep at either end.
+void DropRunningLines(std::vector<std::vector<TPrintedRow>> &pages)
+{
+    size_t printed = 0;
+    for (const auto &rows : pages)
+        printed += rows.empty() ? 0 : 1;
+    const size_t most = std::max<size_t>(2, (printed + 1) / 2);
+    for (int depth = 0; depth < 3; ++depth) {
+        std::map<std::string, size_t> heads, feet;
+        for (const auto &rows : pages)
+            if (!rows.empty()) {
+                ++heads[RunningKey(rows.front())];
+                ++feet[RunningKey(rows.back())];
+            }
+        bool dropped = false;
+        for (auto &rows : pages) {
+            if (!rows.empty() && heads[RunningKey(rows.front())] >= most) {
+                rows.erase(rows.begin());
+                dropped = true;
+            }
+            if (!rows.empty() && feet[RunningKey(rows.back())] >= most) {
+                rows.pop_back();
+                dropped = true;
+            }
+        }
+        if (!dropped)
+            return;
+    }
+}
+
 // A page of a PDF brief: the lines of its text and those of its footnotes.
 struct TBriefPage {
     std::vector<TPrintedRow> Body, Notes;
@@ -615,7 +661,8 @@ std::string PdfBriefText(const std::vector<TPdfPage> &pdfPages)
     // line that ends short of the line before it in its paragraph (or, first
     // in its paragraph, of the line after it) where the next line's first
     // word would have fitted: a heading, a paragraph's last line. It runs on
-    // over a page break, past the footnotes and the page number. Each
+    // over a page break, past the footnotes, the page number and the lines
+    // printed on every page (a running head, a filing stamp). Each
     // footnote becomes a line of its own after the paragraph that holds its
     // reference mark (in the order of the marks), or after the paragraph
     // open at its page's end when no mark on the page names it; a note that
@@ -634,12 +681,17 @@ std::string PdfBriefText(const std::vector<TPdfPage> &pdfPages)
     const double bodySize = CommonSize(top.empty() ? all : top, fontSizes);
     const double glyph = TypicalGlyphWidth(pdfPages);
 
+    std::vector<std::vector<TPrintedRow>> pageRows;
+    pageRows.reserve(pdfPages.size());
+    for (const TPdfPage &pdfPage : pdfPages)
+        pageRows.push_back(PageRows(pdfPage, fontSizes));
+    DropRunningLines(pageRows);
     std::vector<TBriefPage> pages;
     pages.reserve(pdfPages.size());
     std::vector<double> gaps;
     bool noteOpen = false;
-    for (const TPdfPage &pdfPage : pdfPages) {
-        pages.push_back(SplitPage(PageRows(pdfPage, fontSizes), bodySize, noteOpen));
+    for (std::vector<TPrintedRow> &rows : pageRows) {
+        pages.push_back(SplitPage(std::move(rows), bodySize, noteOpen));
         const TBriefPage &page = pages.back();
         noteOpen = !page.Notes.empty();
         for (size_t r = 1; r < page.Body.size(); ++r)

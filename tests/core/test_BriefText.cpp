@@ -77,8 +77,9 @@ TEST(BriefText, WordNotesFollowTheParagraphThatRefersToThem)
 
 // Printed with the notes at the page feet in 10-point type under 12-point
 // text, raised note marks in the text ("litigate²", "it.³ He", "kept.ⁱ"), a
-// quotation cut by the page break and the footnote block between, footnote
-// 3 running on to the next page's foot, the endnote on a page of its own.
+// quotation cut by the page break with the footnote block, the page number
+// and the next page's filing stamp between, footnote 3 running on to the
+// next page's foot, the endnote on a page of its own.
 TEST(BriefText, PdfFootnotesComeOutOfTheTextAfterTheirParagraph)
 {
     EXPECT_EQ(Lines(ReadBriefText(FixturePath("brieftext/brief.pdf"))), ExpectedBrief());
