@@ -399,9 +399,9 @@ bool IsNoteMarkText(const std::string &text)
 
 // A printed line of a page, in points.
 struct TPrintedRow {
-    std::vector<const TPdfWord *> Words;               // left to right, the note marks left out
-    std::vector<std::pair<double, std::string>> Marks; // note reference marks raised in it, by position
-    std::string Number;                                // the number of the note this line begins, when it does
+    std::vector<const TPdfWord *> Words; // left to right, the note marks left out
+    std::vector<const TPdfWord *> Marks; // note reference marks raised in it, left to right
+    std::string Number;                  // the number of the note this line begins, when it does
     double Top = 0, Bottom = 0, Left = 0, Right = 0;
     double Size = 0; // the type size of most of its characters
 
@@ -512,23 +512,36 @@ std::vector<TPrintedRow> PageRows(const TPdfPage &page, bool fontSizes)
         if (mark->Right <= row->Left + 1 && row->Number.empty())
             row->Number = mark->Text;
         else
-            row->Marks.emplace_back(mark->Left, mark->Text);
+            row->Marks.push_back(mark);
     }
     for (TPrintedRow &row : rows)
-        std::sort(row.Marks.begin(), row.Marks.end());
+        std::stable_sort(row.Marks.begin(), row.Marks.end(),
+                         [](const TPdfWord *a, const TPdfWord *b) { return a->Left < b->Left; });
     return rows;
 }
 
 // The words of a row as text: a blank where the text flow puts one or where
-// the words stand apart (as they do where a note mark was taken out).
-std::string RowText(const TPrintedRow &row, size_t firstWord = 0)
+// the words stand apart. Where a note mark was taken out, what follows the
+// mark counts: "litigate³ later" and "later.”³ Smith" keep their blank,
+// "record³." gets none.
+std::string RowText(const TPrintedRow &row)
 {
     std::string text;
     const TPdfWord *previous = nullptr;
-    for (size_t w = firstWord; w < row.Words.size(); ++w) {
-        const TPdfWord *word = row.Words[w];
-        if (previous && (previous->SpaceAfter || word->Left - previous->Right > 0.2 * row.Size))
-            text += ' ';
+    size_t m = 0;
+    for (const TPdfWord *word : row.Words) {
+        if (previous) {
+            const TPdfWord *before = previous;
+            while (m < row.Marks.size() && row.Marks[m]->Left < previous->Right - 1)
+                ++m;
+            // The last mark between the two words, if any.
+            while (m < row.Marks.size() && row.Marks[m]->Right <= word->Left + 1) {
+                before = row.Marks[m];
+                ++m;
+            }
+            if (before->SpaceAfter || word->Left - before->Right > 0.2 * row.Size)
+                text += ' ';
+        }
         text += word->Text;
         previous = word;
     }
@@ -751,7 +764,7 @@ std::string PdfBriefText(const std::vector<TPdfPage> &pdfPages)
             lastBegan = starts;
             last = &row;
             for (const auto &mark : row.Marks) {
-                const auto named = unplaced.find(mark.second);
+                const auto named = unplaced.find(mark->Text);
                 if (named != unplaced.end()) {
                     notes[named->second].Placed = true;
                     paragraphs.back().Notes.push_back(named->second);

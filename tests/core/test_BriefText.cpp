@@ -85,6 +85,55 @@ TEST(BriefText, PdfFootnotesComeOutOfTheTextAfterTheirParagraph)
     EXPECT_EQ(Lines(ReadBriefText(FixturePath("brieftext/brief.pdf"))), ExpectedBrief());
 }
 
+// Word boxes set by hand: a mark between a word and its full stop, note
+// numbers standing level with their text, a note no mark in the text names
+// (it follows the paragraph open at its page's end) running on to the next
+// page's foot.
+TEST(BriefText, PdfNotesByTheirPlaceWhereNoMarkNamesThem)
+{
+    struct TRow {
+        double Top, Size;
+        std::vector<std::pair<double, std::string>> Words; // left, text; "^" before a raised mark
+    };
+    auto page = [](const std::vector<TRow> &rows) {
+        TPdfPage page;
+        page.Width = 612;
+        page.Height = 792;
+        for (const TRow &row : rows)
+            for (const auto &[left, text] : row.Words) {
+                const bool raised = text[0] == '^';
+                const std::string t = raised ? text.substr(1) : text;
+                const double size = raised ? row.Size * 0.6 : row.Size;
+                const double top = raised ? row.Top - 2 : row.Top;
+                page.Words.push_back(
+                    {t, left, top, left + 0.5 * size * static_cast<double>(t.size()), top + size, false, size});
+            }
+        // The text flow's blanks: wherever the next word stands apart.
+        for (size_t w = 0; w + 1 < page.Words.size(); ++w)
+            page.Words[w].SpaceAfter = page.Words[w + 1].Left - page.Words[w].Right > 2;
+        return page;
+    };
+    const std::vector<TPdfPage> pages = {
+        page({
+            {100,
+             12,
+             {{72, "He"}, {90, "said"}, {120, "the"}, {142, "record"}, {178, "^1"}, {180.1, "."}, {190, "The"}}},
+            {128, 12, {{72, "end."}}},
+            {156, 12, {{108, "Next"}, {140, "runs"}, {170, "on"}}},
+            {600, 10, {{72, "1"}, {86, "First"}, {115, "note."}}},
+            {612, 10, {{72, "2"}, {86, "Second"}, {125, "note"}, {150, "runs"}}},
+            {740, 12, {{300, "1"}}},
+        }),
+        page({
+            {100, 12, {{72, "over."}}},
+            {600, 10, {{86, "on."}}},
+            {740, 12, {{300, "2"}}},
+        }),
+    };
+    EXPECT_EQ(PdfBriefText(pages),
+              "He said the record. The end.\nFirst note.\nNext runs on over.\nSecond note runs on.\n");
+}
+
 TEST(BriefText, WordNotesInReferenceOrderOnceEach)
 {
     TTempDir dir;
