@@ -622,7 +622,8 @@ struct TBriefPage {
 // smaller type than the document's text, from the first that begins a note;
 // lines of that kind before it, under the page's text, continue the last
 // note of the page before (noteOpen). A line begins a note with a raised
-// number or with a number standing before its text.
+// number or with a number standing before its text; notes set in the text's
+// size are found by their raised numbers only.
 TBriefPage SplitPage(std::vector<TPrintedRow> rows, double bodySize, bool noteOpen)
 {
     if (!rows.empty() && rows.back().Marks.empty() && IsPageNumberLine(RowText(rows.back())))
@@ -657,6 +658,14 @@ TBriefPage SplitPage(std::vector<TPrintedRow> rows, double bodySize, bool noteOp
     size_t notes = first;
     if (noteOpen && small > 0 && small < rows.size())
         notes = small;
+    // Notes in the text's own type are told by a raised number before their
+    // first line: a mark in the text never begins a line.
+    if (first == rows.size() && notes == rows.size())
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (!rows[r].Number.empty()) {
+                notes = r;
+                break;
+            }
     TBriefPage page;
     page.Body.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.begin() + notes));
     page.Notes.assign(std::make_move_iterator(rows.begin() + notes), std::make_move_iterator(rows.end()));

@@ -88,7 +88,7 @@ TEST(BriefText, PdfFootnotesComeOutOfTheTextAfterTheirParagraph)
 // Word boxes set by hand: a mark between a word and its full stop, note
 // numbers standing level with their text, a note no mark in the text names
 // (it follows the paragraph open at its page's end) running on to the next
-// page's foot.
+// page's foot, and a note in the text's own size told by its raised number.
 TEST(BriefText, PdfNotesByTheirPlaceWhereNoMarkNamesThem)
 {
     struct TRow {
@@ -129,9 +129,15 @@ TEST(BriefText, PdfNotesByTheirPlaceWhereNoMarkNamesThem)
             {600, 10, {{86, "on."}}},
             {740, 12, {{300, "2"}}},
         }),
+        page({
+            {100, 12, {{108, "Last"}, {135, "words"}, {165, "^3"}, {175, "here."}}},
+            {170, 12, {{108, "Final."}}},
+            {600, 12, {{72, "^3"}, {80, "Same"}, {110, "size."}}},
+            {740, 12, {{300, "3"}}},
+        }),
     };
-    EXPECT_EQ(PdfBriefText(pages),
-              "He said the record. The end.\nFirst note.\nNext runs on over.\nSecond note runs on.\n");
+    EXPECT_EQ(PdfBriefText(pages), "He said the record. The end.\nFirst note.\nNext runs on over.\nSecond note runs "
+                                   "on.\nLast words here.\nSame size.\nFinal.\n");
 }
 
 TEST(BriefText, WordNotesInReferenceOrderOnceEach)
