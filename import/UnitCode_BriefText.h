@@ -2,7 +2,8 @@
 // Windows-1252 when it is not valid UTF-8), a Word document (.docx) or a PDF
 // document's text layer, whose paragraphs become lines and whose runs or
 // printed lines are joined, so a quote split over differently formatted runs
-// or over a line break reads as one.
+// or over a line break reads as one. A brief's footnotes and endnotes become
+// lines of their own after the paragraph that refers to them.
 #pragma once
 
 #include "platform/UnitCode_PdfText.h"
@@ -21,7 +22,8 @@ std::string ReadBriefText(const std::string &fileName);
 // ReadBriefText for the bytes of a file already in memory: the name's
 // extension says .docx, the bytes themselves say PDF.
 std::string BriefTextOfBytes(std::string_view bytes, const std::string &fileName);
-// The paragraphs of a PDF document's pages, one to a line.
-std::string PdfBriefText(const std::vector<TPdfPageLines> &pages);
+// The paragraphs of a PDF document's pages, one to a line, each footnote on a
+// line of its own after the paragraph that refers to it.
+std::string PdfBriefText(const std::vector<TPdfPage> &pages);
 
 } // namespace lintara

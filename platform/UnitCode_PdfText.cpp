@@ -312,14 +312,14 @@ std::vector<TPdfPage> ReadPdfWords(std::string_view bytes, const TPdfLimits &lim
         const bool across = turn == poppler::page::landscape || turn == poppler::page::seascape;
         out.Width = across ? area.height() : area.width();
         out.Height = across ? area.width() : area.height();
-        for (const poppler::text_box &box : page->text_list()) {
+        for (const poppler::text_box &box : page->text_list(poppler::page::text_list_include_font)) {
             const poppler::rectf r = box.bbox();
             const std::vector<char> utf8 = box.text().to_utf8();
             textBytes += utf8.size();
             if (utf8.empty())
                 continue;
             out.Words.push_back({std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom(),
-                                 box.has_space_after()});
+                                 box.has_space_after(), box.has_font_info() ? box.get_font_size() : 0});
         }
         words += out.Words.size();
         if (textBytes > limits.MaxTextBytes)

@@ -53,6 +53,7 @@ struct TPdfWord {
     std::string Text; // never empty
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool SpaceAfter = false; // the text flow puts a blank before its next word
+    double FontSize = 0;     // in points as set on the page; 0 when the document does not tell
 };
 
 // A page in points (as displayed, its rotation applied) and its words in the

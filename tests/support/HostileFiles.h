@@ -1,8 +1,8 @@
 // Files of the shapes that damaged or hostile input takes, written by the
 // tests that need them instead of being committed: Word documents (.docx)
-// made from their document text, with the size the archive states for it
-// chosen freely, and PDF documents made from their page contents, compressed
-// once or more (a compression bomb is a few KB that expands to many MB).
+// made from their parts, with the size the archive states for one chosen
+// freely, and PDF documents made from their page contents, compressed once
+// or more (a compression bomb is a few KB that expands to many MB).
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -63,14 +64,16 @@ inline std::string DocumentXml(std::string_view body)
            std::string(body) + "</w:body></w:document>";
 }
 
-// A .docx holding word/document.xml, deflated; its size and checksum as the
-// archive states them are the given ones (a lie, for a hostile archive) or
-// else the true ones.
-inline void WriteDocxPart(const std::string &path, const std::string &deflated, uint32_t size, uint32_t crc)
+// A part of a .docx: its name in the archive, its data deflated by zlib, and
+// its size and checksum as the archive states them.
+struct TDocxEntry {
+    std::string Name, Deflated;
+    uint32_t Size = 0, Crc = 0;
+};
+
+// A .docx of the given parts.
+inline void WriteDocxEntries(const std::string &path, const std::vector<TDocxEntry> &entries)
 {
-    // Raw deflate data: zlib's two header bytes and four checksum bytes off.
-    const std::string data = deflated.substr(2, deflated.size() - 6);
-    const std::string name = "word/document.xml";
     auto u16 = [](std::string &s, uint32_t v) {
         s += static_cast<char>(v & 0xFF);
         s += static_cast<char>((v >> 8) & 0xFF);
@@ -79,53 +82,78 @@ inline void WriteDocxPart(const std::string &path, const std::string &deflated, 
         u16(s, v & 0xFFFF);
         u16(s, v >> 16);
     };
-    std::string local = "PK\x03\x04";
-    u16(local, 20);                                 // version needed
-    u16(local, 0);                                  // flags
-    u16(local, 8);                                  // deflated
-    u16(local, 0);                                  // time
-    u16(local, 0x21);                               // date
-    u32(local, crc);                                //
-    u32(local, static_cast<uint32_t>(data.size())); // compressed size
-    u32(local, size);                               // uncompressed size
-    u16(local, static_cast<uint32_t>(name.size()));
-    u16(local, 0);
-    local += name;
-    std::string central = "PK\x01\x02";
-    u16(central, 20); // made by
-    u16(central, 20); // needed
-    u16(central, 0);
-    u16(central, 8);
-    u16(central, 0);
-    u16(central, 0x21);
-    u32(central, crc);
-    u32(central, static_cast<uint32_t>(data.size()));
-    u32(central, size);
-    u16(central, static_cast<uint32_t>(name.size()));
-    u16(central, 0); // extra
-    u16(central, 0); // comment
-    u16(central, 0); // disk
-    u16(central, 0); // internal attributes
-    u32(central, 0); // external attributes
-    u32(central, 0); // offset of the local header
-    central += name;
+    std::string local, central;
+    for (const TDocxEntry &entry : entries) {
+        // Raw deflate data: zlib's two header bytes and four checksum bytes off.
+        const std::string data = entry.Deflated.substr(2, entry.Deflated.size() - 6);
+        const std::string &name = entry.Name;
+        const uint32_t offset = static_cast<uint32_t>(local.size());
+        local += "PK\x03\x04";
+        u16(local, 20);                                 // version needed
+        u16(local, 0);                                  // flags
+        u16(local, 8);                                  // deflated
+        u16(local, 0);                                  // time
+        u16(local, 0x21);                               // date
+        u32(local, entry.Crc);                          //
+        u32(local, static_cast<uint32_t>(data.size())); // compressed size
+        u32(local, entry.Size);                         // uncompressed size
+        u16(local, static_cast<uint32_t>(name.size()));
+        u16(local, 0);
+        local += name;
+        local += data;
+        central += "PK\x01\x02";
+        u16(central, 20); // made by
+        u16(central, 20); // needed
+        u16(central, 0);
+        u16(central, 8);
+        u16(central, 0);
+        u16(central, 0x21);
+        u32(central, entry.Crc);
+        u32(central, static_cast<uint32_t>(data.size()));
+        u32(central, entry.Size);
+        u16(central, static_cast<uint32_t>(name.size()));
+        u16(central, 0);      // extra
+        u16(central, 0);      // comment
+        u16(central, 0);      // disk
+        u16(central, 0);      // internal attributes
+        u32(central, 0);      // external attributes
+        u32(central, offset); // offset of the local header
+        central += name;
+    }
     std::string end = "PK\x05\x06";
     u16(end, 0);
     u16(end, 0);
-    u16(end, 1);
-    u16(end, 1);
+    u16(end, static_cast<uint32_t>(entries.size()));
+    u16(end, static_cast<uint32_t>(entries.size()));
     u32(end, static_cast<uint32_t>(central.size()));
-    u32(end, static_cast<uint32_t>(local.size() + data.size()));
+    u32(end, static_cast<uint32_t>(local.size()));
     u16(end, 0);
     std::ofstream out(path, std::ios::binary);
-    out << local << data << central << end;
+    out << local << central << end;
+}
+
+// A .docx holding word/document.xml, deflated; its size and checksum as the
+// archive states them are the given ones (a lie, for a hostile archive) or
+// else the true ones.
+inline void WriteDocxPart(const std::string &path, const std::string &deflated, uint32_t size, uint32_t crc)
+{
+    WriteDocxEntries(path, {{"word/document.xml", deflated, size, crc}});
+}
+
+// A .docx of the given parts (name and XML), with their true sizes.
+inline void WriteDocxParts(const std::string &path, const std::vector<std::pair<std::string, std::string>> &parts)
+{
+    std::vector<TDocxEntry> entries;
+    for (const auto &[name, xml] : parts)
+        entries.push_back({name, Deflate(xml), static_cast<uint32_t>(xml.size()),
+                           static_cast<uint32_t>(
+                               crc32(0, reinterpret_cast<const Bytef *>(xml.data()), static_cast<uInt>(xml.size())))});
+    WriteDocxEntries(path, entries);
 }
 
 inline void WriteDocx(const std::string &path, std::string_view xml)
 {
-    const uint32_t crc =
-        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(xml.data()), static_cast<uInt>(xml.size())));
-    WriteDocxPart(path, Deflate(xml), static_cast<uint32_t>(xml.size()), crc);
+    WriteDocxParts(path, {{"word/document.xml", std::string(xml)}});
 }
 
 // A PDF document of one page per content stream, each given compressed once
