@@ -786,15 +786,18 @@ void RemoveRepeatedRows(std::vector<TPart> &parts, TInferredLayout &out)
     }
 }
 
-// On a numbered page, text above its first line or clear of its last (a
-// section's running head, the reporter's name at the foot) is no testimony:
-// a line's overflow stands right under it.
+// On a numbered page, text clear below its last line (the reporter's name at
+// the foot) and, between two numbered pages, text above the first line (a
+// section's running head) is no testimony: a line's overflow stands right
+// under it. What stands before the first page may be a title, and stays.
 void RemoveEdgeRows(std::vector<TPart> &parts, TInferredLayout &out)
 {
     std::set<std::string> seen;
-    for (TPart &part : parts) {
+    for (size_t p = 0; p < parts.size(); ++p) {
+        TPart &part = parts[p];
         if (!part.HasRun)
             continue;
+        const bool afterPage = p > 0 && parts[p - 1].HasRun;
         const double h = LineSpacing(part);
         if (h <= 0)
             continue;
@@ -802,7 +805,7 @@ void RemoveEdgeRows(std::vector<TPart> &parts, TInferredLayout &out)
         for (size_t r = 0; r < part.Rows.size(); ++r) {
             if (part.Roles[r] != TPart::rText)
                 continue;
-            const bool top = static_cast<int>(r) < part.FirstNumbered;
+            const bool top = afterPage && static_cast<int>(r) < part.FirstNumbered;
             const bool foot = static_cast<int>(r) > part.LastNumbered && part.Rows[r].Y - lastY > 1.5 * h;
             if (!top && !foot)
                 continue;

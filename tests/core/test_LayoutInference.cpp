@@ -2,6 +2,7 @@
 // every page, time stamps before the line numbers, printed page numbers that
 // jump, and two pages side by side on a sheet.
 #include "import/UnitCode_LayoutInference.h"
+#include "platform/UnitCode_StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,41 @@ TEST(LayoutInference, PagesSideBySideAreReadAsPagesOfTheirOwn)
         const std::string side = p < 2 ? "Left" : "Right";
         EXPECT_EQ(page.Lines[24].Text, side + " page " + std::to_string(p + 1) + " line 25");
     }
+}
+
+// Between numbered pages, a section's running head above the first line and
+// the reporter's name well below the last change from page to page, so no
+// repetition marks them; they are still no testimony. A line's overflow right
+// under it stays, and so does what stands before the first page (a title).
+TEST(LayoutInference, HeadsAndFeetThatChangeStayOutButOverflowStays)
+{
+    const char *heads[] = {"Direct - Smith", "Cross - Smith", "Redirect - Smith"};
+    const char *feet[] = {"Lisa Ames,", "Tom Reyes,", "Ann Cho,"};
+    std::vector<std::string> rows;
+    for (int p = 0; p < 3; ++p) {
+        if (p > 0)
+            rows.push_back("\f");
+        rows.push_back(std::string("                    ") + heads[p]);
+        rows.push_back("                                        " + std::to_string(p + 7));
+        for (int n = 1; n <= 25; ++n)
+            rows.push_back((n < 10 ? " " : "") + std::to_string(n) + "   A. Line " + std::to_string(n) + ".");
+        if (p == 1)
+            rows.push_back("     and the rest of line 25.");
+        rows.insert(rows.end(), {"", "", "", std::string("                    ") + feet[p]});
+    }
+    const TInferredLayout layout = InferLayout(SheetsFromLines(rows));
+    ASSERT_EQ(layout.Pages.size(), 3u);
+    for (size_t p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const TInferredPage &page = layout.Pages[p];
+        EXPECT_EQ(page.PageNumber, static_cast<int>(p) + 7);
+        const size_t first = p == 0 ? 1 : 0; // the title before the first page
+        ASSERT_EQ(page.Lines.size(), first + (p == 1 ? 26u : 25u));
+        EXPECT_EQ(page.Lines[first].Text, "A. Line 1.");
+        EXPECT_EQ(page.Lines[first + 24].Text, "A. Line 25.");
+    }
+    EXPECT_EQ(Trim(layout.Pages[0].Lines[0].Text), heads[0]);
+    EXPECT_EQ(layout.Pages[1].Lines[25].Text, "and the rest of line 25.");
+    EXPECT_EQ(layout.HeaderLines, (std::vector<std::string>{heads[1], heads[2]}));
+    EXPECT_EQ(layout.FooterLines, (std::vector<std::string>{feet[0], feet[1], feet[2]}));
 }
