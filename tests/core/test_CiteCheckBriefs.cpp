@@ -54,10 +54,17 @@ std::vector<std::string> SplitTabs(const std::string &line)
     return fields;
 }
 
+// "P:L", "P:L-L", "P:L-P:L", or "P" and "P-P" for a cite of pages alone.
 bool ParseSpan(const std::string &text, TCiteSpan &span)
 {
-    static const std::regex re(R"((\d+):(\d+)(?:-(?:(\d+):)?(\d+))?)");
+    static const std::regex re(R"((\d+):(\d+)(?:-(?:(\d+):)?(\d+))?)"), pages(R"((\d+)(?:-(\d+))?)");
     std::smatch m;
+    if (std::regex_match(text, m, pages)) {
+        span.PageStart = std::stoi(m[1]);
+        span.PageEnd = m[2].matched ? std::stoi(m[2]) : span.PageStart;
+        span.LineStart = span.LineEnd = 0;
+        return true;
+    }
     if (!std::regex_match(text, m, re))
         return false;
     span.PageStart = std::stoi(m[1]);
@@ -283,7 +290,7 @@ TEST_P(CiteCheckBriefs, ScoresEveryFormAgainstTheKey)
     std::fflush(stdout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Briefs, CiteCheckBriefs, ::testing::Values("records-memo", "rigler-limine"),
+INSTANTIATE_TEST_SUITE_P(Briefs, CiteCheckBriefs, ::testing::Values("records-memo", "rigler-limine", "rigler-appeal"),
                          [](const auto &info) {
                              std::string name = info.param;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
