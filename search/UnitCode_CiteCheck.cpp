@@ -450,22 +450,38 @@ size_t AnotherAuthorityIn(const std::string &text, size_t from, size_t to)
     return last == std::string::npos ? last : from + last;
 }
 
-// Whether a quote names a defined term, "Kestrel Air, LLC (“Kestrel”)",
-// "(the “Agreement”)", "(collectively, “Defendants”)": it quotes no one.
+// Whether a quote names a defined term or a designation: "Kestrel Air, LLC
+// (“Kestrel”)", "(the “Agreement”)", "is cited “RP” by page", "as “VRP”",
+// "(“Tr”; excerpt of record “ER”)": it quotes no one.
 bool DefinesATerm(const std::string &text, const TQuoteSpan &q)
 {
     size_t open = q.Begin > 0 && text[q.Begin - 1] == '"' ? q.Begin - 1 : q.Begin >= 3 ? q.Begin - 3 : 0;
     const size_t close = q.End < text.size() && text[q.End] == '"' ? q.End + 1 : q.End + 3;
-    if (SkipBlanks(text, close) >= text.size() || text[SkipBlanks(text, close)] != ')')
-        return false;
-    for (int words = 0; words < 3; ++words) {
+    const size_t next = SkipBlanks(text, close);
+    const char after = next < text.size() ? text[next] : '\0';
+    // A name: a few words, each capitalised.
+    const std::vector<std::string> words = SplitString(Trim(text.substr(q.Begin, q.End - q.Begin)), ' ');
+    const bool name = words.size() <= 3 && std::all_of(words.begin(), words.end(), [](const std::string &w) {
+                          return !w.empty() && ((w[0] >= 'A' && w[0] <= 'Z') || IsDigit(w[0]) || w[0] == '(');
+                      });
+    // An abbreviation: short words, each with a period or in capitals ("R.", "CP", "Pl. Dep.").
+    const bool abbreviation = name && std::all_of(words.begin(), words.end(), [](const std::string &w) {
+                                  const bool upper =
+                                      std::none_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+                                  return w.size() <= 5 && (w.back() == '.' || upper);
+                              });
+    if (abbreviation && (after == ',' || after == ';' || after == ')'))
+        return true;
+    for (int back = 0; back < 3; ++back) {
         open = SkipSpacesBack(text, open);
         if (open > 0 && text[open - 1] == '(')
-            return true;
+            return after == ')' || name;
         size_t start = open;
         while (start > 0 && (IsAlnumByte(text[start - 1]) || text[start - 1] == ','))
             --start;
         const std::string word = LowerAscii(text.substr(start, open - start));
+        if (name && IsOneOf(word, {"cited", "as", "called", "hereinafter", "designated", "abbreviated"}))
+            return true;
         if (!IsOneOf(word, {"the", "collectively,", "collectively", "hereinafter", "together,", "or", "a", "an"}))
             return false;
         open = start;
@@ -576,6 +592,32 @@ std::string BlockQuoteBefore(const std::string &text, size_t citeOffset, size_t 
     return {};
 }
 
+// The longest run of words ending at end that the user made an alias of.
+std::string AliasBefore(const std::string &text, size_t end, size_t &start, const TNameAccepter &isAlias)
+{
+    if (!isAlias)
+        return {};
+    std::vector<THeadToken> tokens; // last first
+    for (size_t at = end; tokens.size() < 4;) {
+        THeadToken token;
+        if (!HeadTokenBefore(text, at, token) || IsCiteSignal(token.Folded))
+            break;
+        tokens.push_back(token);
+        const size_t back = SkipSpacesBack(text, token.Begin);
+        if (back == token.Begin)
+            break;
+        at = back;
+    }
+    for (size_t k = tokens.size(); k > 0; --k) {
+        const std::string name = text.substr(tokens[k - 1].Begin, end - tokens[k - 1].Begin);
+        if (isAlias(name)) {
+            start = tokens[k - 1].Begin;
+            return name;
+        }
+    }
+    return {};
+}
+
 // Whether text[from, to) only joins two cites of a string: "; ", ", ", " and ",
 // "; see also ".
 bool OnlySeparators(const std::string &text, size_t from, size_t to)
@@ -644,7 +686,17 @@ bool ReadSpan(const std::string &text, size_t i, TCiteSpan &span, size_t &end)
     if (const size_t dash = DashAt(text, d)) {
         d = SkipBlanks(text, d + dash);
         int a = 0, b = 0;
+        const size_t numberAt = d;
         if (ReadNumber(text, d, a)) {
+            // "473-85", "579-80": the end page written short.
+            const int digits = static_cast<int>(d - numberAt);
+            if (!lines && a < span.PageStart && digits < static_cast<int>(std::to_string(span.PageStart).size())) {
+                int scale = 1;
+                for (int k = 0; k < digits; ++k)
+                    scale *= 10;
+                if (span.PageStart / scale * scale + a > span.PageStart)
+                    a += span.PageStart / scale * scale;
+            }
             if (lines && d < text.size() && text[d] == ':' && d + 1 < text.size() && IsDigit(text[d + 1])) {
                 ++d;
                 if (ReadNumber(text, d, b)) {
@@ -677,7 +729,8 @@ std::string CiteSpanText(const TCiteSpan &s)
     return FormatStr("%d:%d-%d:%d", s.PageStart, s.LineStart, s.PageEnd, s.LineEnd);
 }
 
-std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter &acceptBareName)
+std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter &acceptBareName,
+                                  const TNameAccepter &isAlias)
 {
     std::vector<TBriefCite> cites;
     size_t lastEnd = 0; // where the previous cite ended
@@ -804,6 +857,8 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         } else if (sameAsBefore()) {
             // "Smith Dep. 45:3-12; 47:1-4": the same transcript.
             cite.Designation = cites.back().Designation;
+        } else if (std::string alias = AliasBefore(brief, before, start, isAlias); !alias.empty()) {
+            cite.Designation = alias;
         } else {
             std::string name = pageOnly ? std::string() : CapitalisedWordBefore(brief, before, start);
             if (name.empty() || !acceptBareName || !acceptBareName(name)) {
@@ -1139,6 +1194,7 @@ public:
         return 0;
     }
     bool KnowsName(const std::string &name) const { return Resolve(name) != 0; }
+    bool IsAlias(const std::string &name) const { return m_aliases.count(NormalisedKey(name)) > 0; }
     std::string NameOf(int id) const
     {
         for (const TCaseTranscript &t : m_transcripts)
@@ -1222,8 +1278,9 @@ void DeleteCiteAlias(TDataModule_Lintara &dm, const std::string &alias)
 std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::string &brief)
 {
     const TCiteResolver resolver(dm);
-    const std::vector<TBriefCite> cites =
-        FindCites(brief, [&](const std::string &name) { return resolver.KnowsName(name); });
+    const std::vector<TBriefCite> cites = FindCites(
+        brief, [&](const std::string &name) { return resolver.KnowsName(name); },
+        [&](const std::string &name) { return resolver.IsAlias(name); });
     std::map<int, std::unique_ptr<TCheckedTranscript>> loaded;
     struct TLines {
         const TCheckedTranscript *Transcript = nullptr; // when the cited lines exist

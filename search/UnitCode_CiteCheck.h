@@ -42,7 +42,10 @@ struct TBriefCite {
 // Accepts or refuses a bare name ("Smith" in "Smith 45:3-7"), which without a
 // "Dep." or "Tr." might be any capitalised word before a time of day.
 using TNameAccepter = std::function<bool(const std::string &name)>;
-std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter &acceptBareName);
+// isAlias accepts a designation the user named a transcript by ("R.", "JA"),
+// which then cites as "Dep." and "Tr." do.
+std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter &acceptBareName,
+                                  const TNameAccepter &isAlias = {});
 
 // Where the quoted words are in a transcript's lines; false when they are not
 // there. Case, punctuation, line breaks and a word hyphenated at a line end do

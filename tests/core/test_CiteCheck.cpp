@@ -409,6 +409,11 @@ TEST_F(LawyersBrief, AnAliasThatEndsTheNameHoldsOnlyWhereTheWordsBeforeItFit)
                                              "Reply Arg. Tr. 1:5; Smith Dep. (Ex. 4) at 1:2.");
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(results[4].TranscriptName, "Smith Deposition") << "a parenthetical that names nothing is passed over";
+    SetCiteAlias(dm, "R.", argument);
+    const auto record = CheckBriefCites(dm, "R. 1:5; see also R. p. 2, l. 3; R. 2; Fed. R. Evid. 803; C. 4.");
+    ASSERT_EQ(record.size(), 3u) << "an alias cites as a title does";
+    EXPECT_EQ(record[1].Cite.Text, "R. p. 2, l. 3");
+    EXPECT_EQ(record[2].Message(), "OK");
     EXPECT_EQ(results[0].TranscriptName, "Transcript of Oral Argument");
     EXPECT_EQ(results[1].TranscriptName, "Smith Deposition");
     EXPECT_EQ(results[2].TranscriptName, "Smith Deposition");
@@ -436,6 +441,7 @@ TEST(CiteParse, NamesAsLawyersWriteThem)
         {"Smith Dep. 1:2. Id.\nat 1514:19-25.", {"Smith Dep. 1:2", "Smith Dep. 1514:19-25"}},
         {"Smith Dep. 1:2; id. at 3.", {"Smith Dep. 1:2", "Smith Dep. 3"}},
         {"It was signed by Maxwell.  Tr. 4:5.", {"Tr. 4:5"}},
+        {"RP 473-85; T. 579-80; Tr. 98-102.", {"RP 473-485", "T. 579-580", "Tr. 98-102"}},
         {"(RP 45:3-12; 5/6/21 RP 46; 3 RT 512:4-9; 4 RR 45:3; N.T. 7:1; T. 45-47; VRP at 9.) CP 45; Vol. 2; RCW "
          "9A.44.010.",
          {"RP 45:3-12", "RP 46", "RT 512:4-9", "RR 45:3", "N.T. 7:1", "T. 45-47", "VRP 9"}},
@@ -472,6 +478,10 @@ TEST(CiteParse, WhichQuotesACiteChecks)
          "A movant bears it.\xE2\x80\x9D Doe v. Roe, 1 F.4th 2 (2d Cir. 2021). He agreed. Tr. 1:5.",
          {}},
         {"Tr. 1:5 (Smith Dep. 2:1 (\xE2\x80\x9Cno\xE2\x80\x9D)).", {"no"}},
+        {"It is cited \xE2\x80\x9CRP\xE2\x80\x9D by page, papers as \xE2\x80\x9C"
+         "CP\xE2\x80\x9D, the record \xE2\x80\x9CR.\xE2\x80\x9D; (\xE2\x80\x9CTr\xE2\x80\x9D; \xE2\x80\x9C"
+         "ER\xE2\x80\x9D). Asked, she said \xE2\x80\x9CTrue.\xE2\x80\x9D (Tr. 1:5.)",
+         {"True."}},
         {"Kestrel Air, LLC (\xE2\x80\x9CKestrel\xE2\x80\x9D) and the buyer (the \"Buyer\") said \"yes\". Tr. 1:5.",
          {"yes"}},
     };
