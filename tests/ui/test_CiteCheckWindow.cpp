@@ -6,6 +6,7 @@
 #include "viewer/UnitForm_Text.h"
 
 #include <QAction>
+#include <QDir>
 
 #include <QLabel>
 #include <QTest>
@@ -68,16 +69,22 @@ TEST_F(CiteCheckCommandTest, TheToolsCommandChecksABriefAndAClickShowsTheCitedLi
     EXPECT_FALSE(command->isEnabled()) << "no case, nothing to check against";
     ASSERT_TRUE(main->DoOpenCase(caseFile));
     const std::string brief = dir.File("brief.txt");
-    test::WriteFile(brief, "The witness agreed. Brandvold Dep. 2:3-5. Nor did she say so. Brandvold Dep. 99:1.\n");
+    test::WriteFile(brief, "The witness agreed. Brandvold Dep. 2:3-5. Nor did she say so. Brandvold Dep. 99:1. "
+                           "Nor did she say \xE2\x80\x9Cthe moon is made of cheese.\xE2\x80\x9D (Brandvold Dep. at "
+                           "2:3; see also Abernathy Dep. 1:1-2 (noting \xE2\x80\x9Cnothing\xE2\x80\x9D).)\n");
     ui.FileAnswers.push_back({brief});
     main->UpdateActions();
     ASSERT_TRUE(command->isEnabled());
     command->trigger();
     auto *form = main->findChild<TForm_CiteCheck *>();
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->List()->topLevelItemCount(), 2);
+    ASSERT_EQ(form->List()->topLevelItemCount(), 4);
     EXPECT_EQ(form->List()->topLevelItem(0)->text(2), QStringLiteral("OK"));
     EXPECT_EQ(form->List()->topLevelItem(1)->text(2), QStringLiteral("lines out of range"));
+    EXPECT_EQ(form->List()->topLevelItem(2)->text(2), QStringLiteral("quote not found"));
+    EXPECT_EQ(form->List()->topLevelItem(3)->text(3), QStringLiteral("nothing"));
+    QDir().mkpath(QString::fromStdString(test::BuildDir() + "/screenshots"));
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/cite-check.png")));
     form->ShowCite(0);
     EXPECT_NE(main->Form_Text->CurrentTranscriptName().find("Brandvold"), std::string::npos);
     EXPECT_EQ(main->Form_Text->Citation(), "pg=2 ln=3 - ln=5");
