@@ -495,23 +495,8 @@ void TTextNumbers::Clear()
 
 void TTranscriptIndexer::SetIgnoreWords(const std::vector<std::string> &words)
 {
-    m_ignoreWords.clear();
-    for (const auto &w : words)
-        m_ignoreWords.push_back(FoldWord(w));
-    std::sort(m_ignoreWords.begin(), m_ignoreWords.end());
-    m_ignoreWords.erase(std::unique(m_ignoreWords.begin(), m_ignoreWords.end()), m_ignoreWords.end());
+    m_ignoreWords = TIgnoreList(words);
     m_seen.Clear();
-}
-
-bool TTranscriptIndexer::IsIgnoredWord(const std::string &word) const
-{
-    if (std::binary_search(m_ignoreWords.begin(), m_ignoreWords.end(), word))
-        return true;
-    if (word.find('\'') == std::string::npos)
-        return false;
-    std::string bare = word;
-    bare.erase(std::remove(bare.begin(), bare.end(), '\''), bare.end());
-    return std::binary_search(m_ignoreWords.begin(), m_ignoreWords.end(), bare);
 }
 
 void TTranscriptIndexer::ExtractWords(std::string_view lineText, int transcriptLineID, int &wordCounter)

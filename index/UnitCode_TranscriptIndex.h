@@ -4,6 +4,7 @@
 // writes new words and occurrences in two passes of batched transactions.
 #pragma once
 
+#include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_WordParser.h"
 
 #include <cstdint>
@@ -117,9 +118,9 @@ public:
 
     // The ignore list; compared in lower case.
     void SetIgnoreWords(const std::vector<std::string> &words);
-    const std::vector<std::string> &IgnoreWords() const { return m_ignoreWords; }
+    const std::vector<std::string> &IgnoreWords() const { return m_ignoreWords.Words(); }
     // On the list as it is, or once its apostrophes are removed.
-    bool IsIgnoredWord(const std::string &word) const;
+    bool IsIgnoredWord(const std::string &word) const { return m_ignoreWords.Contains(word); }
 
     // Appends each word of the line that is not ignored, cut to 30 characters,
     // with wordCounter as its WordPos, and raises the counter once for each.
@@ -132,7 +133,7 @@ private:
     TWordDataList m_list;
     TWordParser m_parser;
     std::string m_word;
-    std::vector<std::string> m_ignoreWords;
+    TIgnoreList m_ignoreWords;
     // Each distinct word as the parser gives it, checked and cut once: its word number or kIgnored.
     TTextNumbers m_seen;
     int m_seenNumbering = 0;
