@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package fidelity
+.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package fidelity cite-briefs
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -42,6 +42,12 @@ fidelity: deps
 	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS) --target test_ImportFidelity
 	$(if $(FIDELITY_VERBOSE),LINTARA_FIDELITY_VERBOSE=1) $(TEST_DIR)/tests/bin/test_ImportFidelity
+
+# How the cite check scores on the fixture briefs (tests/fixtures/briefs) in each form; CITE_VERBOSE=1 lists every cite's verdict.
+cite-briefs: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_CiteCheckBriefs
+	$(if $(CITE_VERBOSE),LINTARA_CITE_BRIEFS_VERBOSE=1) $(TEST_DIR)/tests/bin/test_CiteCheckBriefs
 
 # One of the user journeys of the test suite played on a virtual display, with a
 # pause after each step (DEMO_DELAY milliseconds); it writes the same

@@ -368,10 +368,9 @@ void FindRun(TPart &part)
 // Rows inside the run without a number: on a line slot whose number the text
 // layer lost (by their height), a piece of a numbered row the extraction
 // split off, or a continuation of the line above.
-void PlaceRows(TPart &part, int linesPerPage, bool measured)
+// The height of one line number on a numbered part; 0 when it cannot be told.
+double LineSpacing(const TPart &part)
 {
-    if (!part.HasRun)
-        return;
     std::vector<double> spacing;
     int previous = -1;
     for (size_t r = 0; r < part.Rows.size(); ++r) {
@@ -384,7 +383,14 @@ void PlaceRows(TPart &part, int linesPerPage, bool measured)
         }
         previous = static_cast<int>(r);
     }
-    const double h = PositiveMedian(std::move(spacing), 0);
+    return PositiveMedian(std::move(spacing), 0);
+}
+
+void PlaceRows(TPart &part, int linesPerPage, bool measured)
+{
+    if (!part.HasRun)
+        return;
+    const double h = LineSpacing(part);
     if (h <= 0)
         return;
     std::map<int, size_t> rowOfNumber;
@@ -780,6 +786,35 @@ void RemoveRepeatedRows(std::vector<TPart> &parts, TInferredLayout &out)
     }
 }
 
+// On a numbered page, text above its first line or clear of its last (a
+// section's running head, the reporter's name at the foot) is no testimony:
+// a line's overflow stands right under it.
+void RemoveEdgeRows(std::vector<TPart> &parts, TInferredLayout &out)
+{
+    std::set<std::string> seen;
+    for (TPart &part : parts) {
+        if (!part.HasRun)
+            continue;
+        const double h = LineSpacing(part);
+        if (h <= 0)
+            continue;
+        const double lastY = part.Rows[static_cast<size_t>(part.LastNumbered)].Y;
+        for (size_t r = 0; r < part.Rows.size(); ++r) {
+            if (part.Roles[r] != TPart::rText)
+                continue;
+            const bool top = static_cast<int>(r) < part.FirstNumbered;
+            const bool foot = static_cast<int>(r) > part.LastNumbered && part.Rows[r].Y - lastY > 1.5 * h;
+            if (!top && !foot)
+                continue;
+            part.Roles[r] = TPart::rRepeated;
+            const TSheetRow &row = part.Rows[r];
+            if (seen.insert(Shape(row)).second)
+                (top ? out.HeaderLines : out.FooterLines)
+                    .push_back(RowText(row, row.Words.front().Left, part.Measured));
+        }
+    }
+}
+
 bool LooksLikeWordIndex(const TPart &part)
 {
     int words = 0, refs = 0;
@@ -1095,6 +1130,7 @@ TInferredLayout InferLayout(const std::vector<TSheet> &sheets, int linesPerPage)
         part.Measured = measured;
     FindPageNumbers(parts);
     RemoveRepeatedRows(parts, out);
+    RemoveEdgeRows(parts, out);
     NumberPages(parts);
     Emit(parts, out);
     return out;

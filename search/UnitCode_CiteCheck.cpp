@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -70,6 +71,18 @@ size_t SkipBlanks(const std::string &text, size_t i)
         i += length;
     }
     return i;
+}
+
+// Past blanks and line breaks: a cite may be wrapped ("Id.⏎at 4:5").
+size_t SkipWhite(const std::string &text, size_t i)
+{
+    for (;;) {
+        const size_t j = SkipBlanks(text, i);
+        if (j < text.size() && (text[j] == '\n' || text[j] == '\r' || text[j] == '\t'))
+            i = j + 1;
+        else
+            return j;
+    }
 }
 
 bool ReadNumber(const std::string &text, size_t &i, int &value)
@@ -149,33 +162,6 @@ std::string CapitalisedWordBefore(const std::string &text, size_t end, size_t &s
         return {};
     start = i;
     return text.substr(i, end - i);
-}
-
-// "Dep." or "Tr." with the capitalised words before it (at most two, or
-// "Hr'g"), ending at end; empty when the text there is no such title.
-std::string TitledDesignation(const std::string &text, size_t end, size_t &start)
-{
-    std::string title;
-    if (EndsWithWord(text, end, "Dep."))
-        title = "Dep.";
-    else if (EndsWithWord(text, end, "Tr."))
-        title = "Tr.";
-    else
-        return {};
-    start = end - title.size();
-    std::string designation = title;
-    for (int words = 0; words < 2; ++words) {
-        const size_t before = SkipSpacesBack(text, start);
-        if (before == start)
-            break;
-        size_t wordStart = 0;
-        std::string word = CapitalisedWordBefore(text, before, wordStart);
-        if (word.empty() || word == "Id" || word == "See" || word == "Cf" || word == "E.g")
-            break;
-        designation = word + " " + designation;
-        start = wordStart;
-    }
-    return designation;
 }
 
 struct TQuoteSpan {
@@ -262,10 +248,397 @@ std::vector<std::vector<std::string>> QuoteFragments(const std::string &typeset)
     return fragments;
 }
 
+// ---- The name before a page:line, read backwards ----
+
+bool IsHeadChar(const std::u32string &c)
+{
+    return IsWordFolded(c) || c == U"'" || c == U"." || c == U"-";
+}
+
+struct THeadToken {
+    size_t Begin = 0, End = 0;
+    std::string Folded; // "Hr’g" as "Hr'g"
+};
+
+// The word, abbreviation or number that ends at end; false when a blank or
+// a punctuation mark ends there.
+bool HeadTokenBefore(const std::string &text, size_t end, THeadToken &token)
+{
+    size_t i = end;
+    while (i > 0) {
+        size_t before = 0;
+        if (!IsHeadChar(FoldedBefore(text, i, before)))
+            break;
+        i = before;
+        if (end - i > 64)
+            return false; // no word of a name is this long
+    }
+    if (i == end)
+        return false;
+    token = {i, end, FoldTypographic(text.substr(i, end - i))};
+    return true;
+}
+
+bool IsOneOf(const std::string &word, std::initializer_list<const char *> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](const char *w) { return word == w; });
+}
+
+// A word that says the cite is of a transcript: "Dep.", "Tr.", "Deposition".
+bool IsTranscriptTitle(const std::string &folded)
+{
+    return IsOneOf(folded, {"Dep.", "Dep", "Depo.", "Depo", "Deposition", "Tr.", "Tr", "Trans.", "Transcript"});
+}
+
+// Words that join a name's parts: "Tr. of Oral Arg.", "Mot. to Dismiss Hr'g Tr.".
+bool IsNameConnector(const std::string &folded)
+{
+    return IsOneOf(folded, {"of", "to", "for", "on", "in", "re", "the"});
+}
+
+// Signals and sentence words that come before a cite and are no part of its name.
+bool IsCiteSignal(const std::string &folded)
+{
+    return IsOneOf(folded,
+                   {"See", "Cf.", "Cf", "E.g.", "Accord", "But", "Compare", "Contra", "Id.", "Id",   "Ibid.", "Also",
+                    "The", "In",  "At", "And",  "As",     "By",  "From",    "To",     "On",  "With", "Under"});
+}
+
+// "Vol. 5", "Day 2": the words a number of a name follows.
+bool IsNumberLabel(const std::string &folded)
+{
+    return IsOneOf(folded, {"Vol.", "Vol", "Volume", "Day", "No.", "Part", "Pt.", "Session", "Sess."});
+}
+
+bool IsAllDigits(const std::string &s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
+}
+
+// A capitalised word ending in a period that cannot be an abbreviation: the
+// end of the sentence before ("… signed by Maxwell. Tr. 4:5").
+bool EndsSentenceBefore(const std::string &text, const THeadToken &token)
+{
+    if (token.Folded.size() < 2 || token.Folded.back() != '.' || token.Folded.find('.') + 1 != token.Folded.size())
+        return false;
+    size_t letters = 0;
+    for (char c : token.Folded)
+        letters += IsAlnumByte(c) ? 1 : 0;
+    if (letters > 7)
+        return true;
+    // Two blanks after the period: a line break may be a wrapped line's.
+    return SkipBlanks(text, token.End) >= token.End + 2;
+}
+
+// The transcript's name that ends at end, as the brief writes it ("Oral Arg.
+// Tr.", "Prelim. Inj. Hr’g Tr.", "Tr. of Oral Arg.", "Dep. of Jane Doe",
+// "Trial Tr. Vol. 5"): the words, abbreviations and connectors back to a
+// signal, a punctuation mark or an ordinary word, holding a "Dep." or "Tr.".
+// Empty when there is none; start is where it begins, last its last word.
+std::string TitledDesignation(const std::string &text, size_t end, size_t &start, std::string &last)
+{
+    std::vector<THeadToken> tokens; // last first
+    size_t at = end;
+    // A parenthetical between the name and the page: "Hr’g Tr. (Mar. 3, 2020)
+    // at 4:5", "Trial Tr. (Day 2) 45:3", "Smith Dep. (Ex. 12) at 45:3".
+    std::string parenthetical;
+    if (at > 0 && text[at - 1] == ')') {
+        const size_t open = text.rfind('(', at - 1);
+        if (open == std::string::npos || at - open > 60)
+            return {};
+        parenthetical = text.substr(open, at - open);
+        if (parenthetical.find('\n') != std::string::npos || parenthetical.find(':') != std::string::npos)
+            return {};
+        at = SkipSpacesBack(text, open);
+        if (at == open)
+            return {};
+    }
+    while (tokens.size() < 9) {
+        THeadToken token;
+        if (!HeadTokenBefore(text, at, token))
+            break;
+        const std::string &w = token.Folded;
+        const unsigned char first = static_cast<unsigned char>(w[0]);
+        const bool capitalised = (first >= 'A' && first <= 'Z') || first >= 0x80;
+        if (IsAllDigits(w)) {
+            THeadToken label;
+            const size_t back = SkipSpacesBack(text, token.Begin);
+            if (back == token.Begin || !HeadTokenBefore(text, back, label) || !IsNumberLabel(label.Folded))
+                break;
+            tokens.push_back(token);
+            tokens.push_back(label);
+            token = label;
+        } else if (IsCiteSignal(w) || (!capitalised && !IsNameConnector(w)) ||
+                   (!tokens.empty() && EndsSentenceBefore(text, token))) {
+            break;
+        } else {
+            tokens.push_back(token);
+        }
+        const size_t back = SkipSpacesBack(text, token.Begin);
+        if (back == token.Begin)
+            break; // glued to a mark: "(Smith", "“Tr."
+        at = back;
+    }
+    while (!tokens.empty() && IsNameConnector(tokens.back().Folded))
+        tokens.pop_back();
+    if (std::none_of(tokens.begin(), tokens.end(), [](const THeadToken &t) { return IsTranscriptTitle(t.Folded); }))
+        return {};
+    std::string designation;
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
+        designation += (designation.empty() ? "" : " ") + text.substr(it->Begin, it->End - it->Begin);
+    if (!parenthetical.empty())
+        designation += " " + parenthetical;
+    start = tokens.back().Begin;
+    last = tokens.front().Folded;
+    return designation;
+}
+
+// Where the last citation of another authority in text[from, to) starts
+// ("Smith v. Jones, 123 F.3d 45 (2d Cir. 2000)"): a quote before it is that
+// authority's. npos when there is none.
+size_t AnotherAuthorityIn(const std::string &text, size_t from, size_t to)
+{
+    const std::string_view between(text.data() + from, to - from);
+    size_t last = std::string::npos;
+    auto note = [&](size_t at) {
+        if (at != std::string::npos && (last == std::string::npos || at > last))
+            last = at;
+    };
+    for (const char *mark : {" v. ", "\xC2\xA7", " F.2d", " F.3d", " F.4th", " F. Supp", " U.S. ", " S. Ct.", " WL ",
+                             "LEXIS", "U.S.C.", " So. 2d", " So. 3d", " N.E.", " N.Y.S.", " P.3d", " A.3d", " Cal."})
+        note(between.rfind(mark));
+    // A year in parentheses ends a case citation: "(2d Cir. 2000)".
+    for (size_t p = between.rfind(')'); p != std::string::npos && p >= 4; p = between.rfind(')', p - 1)) {
+        const std::string_view year = between.substr(p - 4, 4);
+        if ((year.substr(0, 2) == "19" || year.substr(0, 2) == "20") && IsAllDigits(std::string(year)) &&
+            (p == 4 || !IsDigit(between[p - 5]))) {
+            note(p - 4);
+            break;
+        }
+    }
+    return last == std::string::npos ? last : from + last;
+}
+
+// Whether a quote names a defined term, "Kestrel Air, LLC (“Kestrel”)",
+// "(the “Agreement”)", "(collectively, “Defendants”)": it quotes no one.
+bool DefinesATerm(const std::string &text, const TQuoteSpan &q)
+{
+    size_t open = q.Begin > 0 && text[q.Begin - 1] == '"' ? q.Begin - 1 : q.Begin >= 3 ? q.Begin - 3 : 0;
+    const size_t close = q.End < text.size() && text[q.End] == '"' ? q.End + 1 : q.End + 3;
+    if (SkipBlanks(text, close) >= text.size() || text[SkipBlanks(text, close)] != ')')
+        return false;
+    for (int words = 0; words < 3; ++words) {
+        open = SkipSpacesBack(text, open);
+        if (open > 0 && text[open - 1] == '(')
+            return true;
+        size_t start = open;
+        while (start > 0 && (IsAlnumByte(text[start - 1]) || text[start - 1] == ','))
+            --start;
+        const std::string word = LowerAscii(text.substr(start, open - start));
+        if (!IsOneOf(word, {"the", "collectively,", "collectively", "hereinafter", "together,", "or", "a", "an"}))
+            return false;
+        open = start;
+    }
+    return false;
+}
+
+// The quotes of text[from, to) that a cite after them checks.
+std::vector<std::string> QuotesBefore(const std::string &text, size_t from, size_t to)
+{
+    const size_t authority = AnotherAuthorityIn(text, from, to);
+    std::vector<std::string> quotes;
+    for (const TQuoteSpan &q : QuotesIn(text, from, to))
+        if ((authority == std::string::npos || q.End > authority) && !DefinesATerm(text, q))
+            quotes.push_back(text.substr(q.Begin, q.End - q.Begin));
+    return quotes;
+}
+
+// Where a quotation still open at from began: a quote broken over a line
+// break starts on an earlier line. Looks back a few lines, not past floor.
+size_t QuoteOpenedBefore(const std::string &text, size_t from, size_t to, size_t floor)
+{
+    auto unbalanced = [&](size_t a) {
+        int straight = 0;
+        for (size_t i = a; i < to; ++i) {
+            if (text[i] == '"')
+                ++straight;
+            else if (text.compare(i, 3, "\xE2\x80\x9C") == 0)
+                return false; // an opening curly quote before any closing one
+            else if (text.compare(i, 3, "\xE2\x80\x9D") == 0)
+                return true;
+        }
+        return straight % 2 == 1;
+    };
+    size_t a = from;
+    for (int lines = 0; lines < 3 && a > floor && unbalanced(a); ++lines) {
+        const size_t previous = a >= 2 ? text.rfind('\n', a - 2) : std::string::npos;
+        a = previous == std::string::npos || previous + 1 < floor ? floor : previous + 1;
+    }
+    return unbalanced(a) ? from : a;
+}
+
+// The parenthetical right after a cite, "(noting that “…”)", when it quotes
+// and holds no cite of its own; end is past its closing parenthesis.
+bool ParentheticalAfter(const std::string &text, size_t from, size_t &open, size_t &end)
+{
+    size_t i = from;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == ','))
+        ++i;
+    if (i >= text.size() || text[i] != '(')
+        return false;
+    int depth = 0;
+    // An explanatory parenthetical is a sentence or two.
+    for (size_t k = i; k < text.size() && k < i + 2000 && text[k] != '\n'; ++k) {
+        if (text[k] == '(')
+            ++depth;
+        else if (text[k] == ')' && --depth == 0) {
+            for (size_t d = i; d + 2 < k; ++d)
+                if (IsDigit(text[d]) && text[d + 1] == ':' && IsDigit(text[d + 2]))
+                    return false;
+            open = i;
+            end = k + 1;
+            return !QuotesIn(text, i, k).empty();
+        }
+    }
+    return false;
+}
+
+// The block quotation a cite that opens its paragraph follows: the
+// paragraphs after one that ends with a colon ("She testified:"), with no
+// cite among them; empty when there is none.
+std::string BlockQuoteBefore(const std::string &text, size_t citeOffset, size_t floor)
+{
+    const size_t lineStart = citeOffset == 0 ? std::string::npos : text.rfind('\n', citeOffset - 1);
+    if (lineStart == std::string::npos || lineStart < floor)
+        return {};
+    // Only an opening parenthesis or a signal may come before the cite in its paragraph.
+    std::string lead = Trim(text.substr(lineStart + 1, citeOffset - lineStart - 1));
+    for (const char *signal : {"(", "See also", "See", "Cf.", "E.g.,", "Accord"})
+        if (StartsWith(lead, signal))
+            lead = Trim(lead.substr(std::strlen(signal)));
+    if (!lead.empty())
+        return {};
+    size_t blockEnd = lineStart; // the block ends at the cite's paragraph
+    size_t at = lineStart;
+    for (int paragraphs = 0; paragraphs < 8 && at > floor; ++paragraphs) {
+        const size_t previous = text.rfind('\n', at - 1);
+        const size_t begin = previous == std::string::npos ? 0 : previous + 1;
+        const std::string paragraph = Trim(text.substr(begin, at - begin));
+        if (!paragraph.empty() && paragraph.back() == ':') {
+            if (paragraphs == 0)
+                return {};
+            std::string block = text.substr(at + 1, blockEnd - at - 1);
+            for (char &c : block)
+                if (c == '\n')
+                    c = ' ';
+            return Trim(block);
+        }
+        if (begin < floor)
+            return {};
+        for (size_t d = begin; d + 2 < at; ++d)
+            if (IsDigit(text[d]) && text[d + 1] == ':' && IsDigit(text[d + 2]))
+                return {};
+        if (previous == std::string::npos)
+            return {};
+        at = previous;
+    }
+    return {};
+}
+
+// Whether text[from, to) only joins two cites of a string: "; ", ", ", " and ",
+// "; see also ".
+bool OnlySeparators(const std::string &text, size_t from, size_t to)
+{
+    if (to <= from || to - from > 40)
+        return false;
+    bool mark = false;
+    for (const std::string &word : SplitString(text.substr(from, to - from), ' ')) {
+        std::string w = Trim(word);
+        while (!w.empty() && (w.back() == ';' || w.back() == ',')) {
+            w.pop_back();
+            mark = true;
+        }
+        while (!w.empty() && (w.front() == ';' || w.front() == ',')) {
+            w.erase(0, 1);
+            mark = true;
+        }
+        const std::string lower = LowerAscii(FoldTypographic(w));
+        if (w.empty() || w == "&" || lower == "and")
+            mark = true;
+        else if (!IsOneOf(lower, {"see", "also", "cf.", "accord", "e.g.", "compare", "with", "but"}))
+            return false;
+    }
+    return mark;
+}
+
+// A page:line span at text[i]: "45:3", "45:3-12", "45:20-46:3", "45, ll. 3-12",
+// or a page alone, "45" or "45-46" (LineStart 0). end is past it.
+bool ReadSpan(const std::string &text, size_t i, TCiteSpan &span, size_t &end)
+{
+    size_t j = i;
+    if (!ReadNumber(text, j, span.PageStart))
+        return false;
+    if (j < text.size() && (IsAlnumByte(text[j]) || (text[j] == '.' && j + 1 < text.size() && IsDigit(text[j + 1]))))
+        return false; // "5th", "1.5"
+    size_t k = j;
+    bool lines = false;
+    if (k < text.size() && text[k] == ':') {
+        ++k;
+        lines = ReadNumber(text, k, span.LineStart);
+        if (!lines)
+            return false;
+    } else {
+        // "45, ll. 3-12", "45, lines 3-4", "45, l. 7"
+        size_t m = k;
+        if (m < text.size() && text[m] == ',')
+            m = SkipBlanks(text, m + 1);
+        for (const char *label : {"ll.", "l.", "lines", "line", "ln."})
+            if (text.compare(m, std::strlen(label), label) == 0) {
+                size_t n = SkipBlanks(text, m + std::strlen(label));
+                if (n > m + std::strlen(label) || label[std::strlen(label) - 1] == '.') {
+                    if (ReadNumber(text, n, span.LineStart)) {
+                        lines = true;
+                        k = n;
+                    }
+                }
+                break;
+            }
+    }
+    span.PageEnd = span.PageStart;
+    span.LineEnd = lines ? span.LineStart : 0;
+    if (!lines)
+        span.LineStart = 0;
+    end = k;
+    size_t d = SkipBlanks(text, k);
+    if (const size_t dash = DashAt(text, d)) {
+        d = SkipBlanks(text, d + dash);
+        int a = 0, b = 0;
+        if (ReadNumber(text, d, a)) {
+            if (lines && d < text.size() && text[d] == ':' && d + 1 < text.size() && IsDigit(text[d + 1])) {
+                ++d;
+                if (ReadNumber(text, d, b)) {
+                    span.PageEnd = a;
+                    span.LineEnd = b;
+                    end = d;
+                }
+            } else if (d >= text.size() || text[d] != ':') {
+                if (lines)
+                    span.LineEnd = a;
+                else
+                    span.PageEnd = a;
+                end = d;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string CiteSpanText(const TCiteSpan &s)
 {
+    if (s.LineStart == 0)
+        return s.PageStart == s.PageEnd ? FormatStr("%d", s.PageStart) : FormatStr("%d-%d", s.PageStart, s.PageEnd);
     if (s.PageStart == s.PageEnd && s.LineStart == s.LineEnd)
         return FormatStr("%d:%d", s.PageStart, s.LineStart);
     if (s.PageStart == s.PageEnd)
@@ -277,94 +650,113 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
 {
     std::vector<TBriefCite> cites;
     size_t lastEnd = 0; // where the previous cite ended
-    auto addQuote = [&](TBriefCite &cite) {
+    // The cite's quotes: those of its paragraph since the cite before, and a
+    // parenthetical's after it. Returns where the cite ends.
+    auto addQuotes = [&](TBriefCite &cite, size_t end) {
         size_t from = lastEnd;
         const size_t paragraph = brief.rfind('\n', cite.Offset);
         if (paragraph != std::string::npos && paragraph + 1 > from)
             from = paragraph + 1;
-        std::string quote;
-        for (const TQuoteSpan &q : QuotesIn(brief, from, cite.Offset)) {
-            if (!quote.empty())
-                quote += " ... ";
-            quote += brief.substr(q.Begin, q.End - q.Begin);
+        from = QuoteOpenedBefore(brief, from, cite.Offset, lastEnd);
+        cite.Quotes = QuotesBefore(brief, from, cite.Offset);
+        if (cite.Quotes.empty())
+            if (std::string block = BlockQuoteBefore(brief, cite.Offset, lastEnd); !block.empty())
+                cite.Quotes.push_back(std::move(block));
+        cite.QuotesBeforeIt = cite.Quotes.size();
+        cite.InString = !cites.empty() && OnlySeparators(brief, lastEnd, cite.Offset);
+        size_t open = 0, close = 0;
+        if (ParentheticalAfter(brief, end, open, close)) {
+            for (const TQuoteSpan &q : QuotesIn(brief, open, close))
+                cite.Quotes.push_back(brief.substr(q.Begin, q.End - q.Begin));
+            end = close;
         }
-        cite.Quote = quote;
+        cite.Quote.clear();
+        for (const std::string &q : cite.Quotes)
+            cite.Quote += (cite.Quote.empty() ? "" : " ... ") + q;
+        return end;
     };
     for (size_t i = 0; i < brief.size(); ++i) {
-        // "Id." with no page and line: the cite before, again.
+        // "Id." with no page: the cite before, again.
         if ((brief.compare(i, 3, "Id.") == 0 || brief.compare(i, 3, "id.") == 0) && !AlnumBefore(brief, i) &&
             !cites.empty()) {
-            const size_t j = SkipBlanks(brief, i + 3);
-            const bool hasAt = brief.compare(j, 2, "at") == 0 && SkipBlanks(brief, j + 2) > j + 2;
-            const size_t k = hasAt ? SkipBlanks(brief, j + 2) : j;
-            int dummy = 0;
-            size_t probe = k;
-            const bool hasNumber = ReadNumber(brief, probe, dummy) && probe < brief.size() && brief[probe] == ':';
-            if (!hasNumber) {
+            const size_t j = SkipWhite(brief, i + 3);
+            const bool hasAt = brief.compare(j, 2, "at") == 0 && SkipWhite(brief, j + 2) > j + 2;
+            TCiteSpan span;
+            size_t end = 0;
+            const bool hasSpan =
+                ReadSpan(brief, hasAt ? SkipWhite(brief, j + 2) : j, span, end) && (hasAt || span.LineStart > 0);
+            if (!hasSpan) {
                 TBriefCite cite;
                 cite.Text = brief.substr(i, 3);
                 cite.Designation = cites.back().Designation;
                 cite.Span = cites.back().Span;
                 cite.Offset = i;
                 cite.IsId = true;
-                addQuote(cite);
-                lastEnd = i + 3;
+                lastEnd = addQuotes(cite, i + 3);
                 cites.push_back(std::move(cite));
-                i += 2;
+                i = lastEnd - 1;
                 continue;
             }
         }
         if (!IsDigit(brief[i]) || (i > 0 && (AlnumBefore(brief, i) || brief[i - 1] == ':' || brief[i - 1] == '.')))
             continue;
-        size_t j = i;
         TCiteSpan span;
-        if (!ReadNumber(brief, j, span.PageStart) || j >= brief.size() || brief[j] != ':')
+        size_t end = 0;
+        if (!ReadSpan(brief, i, span, end))
             continue;
-        ++j;
-        if (!ReadNumber(brief, j, span.LineStart)) {
-            continue;
-        }
-        span.PageEnd = span.PageStart;
-        span.LineEnd = span.LineStart;
-        size_t end = j;
-        {
-            size_t k = SkipBlanks(brief, j);
-            if (const size_t dash = DashAt(brief, k)) {
-                k = SkipBlanks(brief, k + dash);
-                int a = 0, b = 0;
-                if (ReadNumber(brief, k, a)) {
-                    if (k < brief.size() && brief[k] == ':' && k + 1 < brief.size() && IsDigit(brief[k + 1])) {
-                        ++k;
-                        if (ReadNumber(brief, k, b)) {
-                            span.PageEnd = a;
-                            span.LineEnd = b;
-                            end = k;
-                        }
-                    } else {
-                        span.LineEnd = a;
-                        end = k;
-                    }
-                }
+        const bool pageOnly = span.LineStart == 0;
+        // A page alone is a cite only where nothing follows that makes it a
+        // volume's or a day's number ("Tr. Vol. 5 at 12:3").
+        if (pageOnly) {
+            const size_t next = SkipBlanks(brief, end);
+            if (brief.compare(next, 3, "at ") == 0 || brief.compare(next, 4, ", at") == 0) {
+                i = end - 1;
+                continue;
             }
         }
         // What comes before the number says whether this is a cite and of what.
         size_t before = SkipSpacesBack(brief, i);
-        if (EndsWithWord(brief, before, "at"))
+        for (const char *page : {"pp.", "p.", "pg.", "pages", "page"})
+            if (EndsWithWord(brief, before, page)) {
+                before = SkipSpacesBack(brief, before - std::strlen(page));
+                break;
+            }
+        const bool hasAt = EndsWithWord(brief, before, "at");
+        if (hasAt)
             before = SkipSpacesBack(brief, before - 2);
         TBriefCite cite;
         size_t start = i;
-        if ((EndsWithWord(brief, before, "Id.") || EndsWithWord(brief, before, "id.")) && !cites.empty()) {
+        std::string last;
+        auto sameAsBefore = [&] {
+            if (cites.empty() || (pageOnly && cites.back().Span.LineStart != 0))
+                return false;
+            size_t mark = before;
+            if (mark > 0 && (brief[mark - 1] == ';' || brief[mark - 1] == ','))
+                --mark;
+            else if (EndsWithWord(brief, mark, "and"))
+                mark -= 3;
+            else if (mark > 0 && brief[mark - 1] == '&')
+                --mark;
+            else
+                return false;
+            return SkipSpacesBack(brief, mark) <= lastEnd;
+        };
+        if ((EndsWithWord(brief, before, "Id.") || EndsWithWord(brief, before, "id.")) && !cites.empty() &&
+            (hasAt || !pageOnly)) {
             cite.IsId = true;
             cite.Designation = cites.back().Designation;
             start = before - 3;
-        } else if (std::string d = TitledDesignation(brief, before, start); !d.empty()) {
+        } else if (std::string d = TitledDesignation(brief, before, start, last); !d.empty()) {
+            if (pageOnly && IsOneOf(last, {"Vol.", "Vol", "Volume", "Day", "No.", "Part", "Pt.", "Ex.", "Exhibit"})) {
+                i = end - 1;
+                continue;
+            }
             cite.Designation = d;
-        } else if (before > 0 && (brief[before - 1] == ';' || brief[before - 1] == ',') && !cites.empty() &&
-                   SkipSpacesBack(brief, before - 1) <= lastEnd) {
+        } else if (sameAsBefore()) {
             // "Smith Dep. 45:3-12; 47:1-4": the same transcript.
             cite.Designation = cites.back().Designation;
         } else {
-            std::string name = CapitalisedWordBefore(brief, before, start);
+            std::string name = pageOnly ? std::string() : CapitalisedWordBefore(brief, before, start);
             if (name.empty() || !acceptBareName || !acceptBareName(name)) {
                 i = end - 1;
                 continue;
@@ -374,10 +766,12 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         cite.Span = span;
         cite.Offset = start;
         cite.Text = brief.substr(start, end - start);
-        addQuote(cite);
-        lastEnd = end;
+        for (char &c : cite.Text)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        lastEnd = addQuotes(cite, end);
         cites.push_back(std::move(cite));
-        i = end - 1;
+        i = lastEnd - 1;
     }
     return cites;
 }
@@ -520,11 +914,17 @@ void EnsureAliasTable(TDatabase &db)
                ")");
 }
 
+// An alias or designation as compared: folded, lower case, single blanks, and
+// a possessive dropped ("Pl.’s Dep." is "pl. dep.").
 std::string NormalisedKey(const std::string &typeset)
 {
     std::string out;
-    for (char c : FoldTypographic(typeset)) {
+    for (char c : FoldTypographic(typeset) + " ") {
         if (c == ' ' || c == '\t') {
+            if (EndsWith(out, "'s"))
+                out.resize(out.size() - 2);
+            else if (EndsWith(out, ".'"))
+                out.pop_back();
             if (!out.empty() && out.back() != ' ')
                 out += ' ';
         } else {
@@ -536,39 +936,75 @@ std::string NormalisedKey(const std::string &typeset)
     return out;
 }
 
-// "Smith" of "Smith Dep.", "" of "Tr." and "Hr'g Tr.".
-std::string NamePart(const std::string &designation)
+// The words of a designation that name its transcript, folded: "Smith" of
+// "Smith Dep.", "Oral", "Arg." of "Tr. of Oral Arg.", none of "Tr.".
+std::vector<std::string> NameWords(const std::string &designation)
 {
     std::vector<std::string> words;
-    std::string w;
-    for (char c : designation + " ") {
-        if (c == ' ') {
-            if (!w.empty())
-                words.push_back(w);
-            w.clear();
-        } else {
-            w += c;
-        }
-    }
-    std::string name;
-    for (const std::string &word : words) {
-        if (word == "Dep." || word == "Tr." || FoldTypographic(word) == "Hr'g")
+    for (std::string word : SplitString(FoldTypographic(designation), ' ')) {
+        word.erase(std::remove_if(word.begin(), word.end(), [](char c) { return c == '(' || c == ')' || c == ','; }),
+                   word.end());
+        if (word.empty() || IsTranscriptTitle(word) || IsNameConnector(word))
             continue;
-        name += (name.empty() ? "" : " ") + word;
+        if (EndsWith(word, "'s"))
+            word.resize(word.size() - 2); // "Maxwell's Dep."
+        else if (word.size() > 1 && word.back() == '\'')
+            word.pop_back(); // "Pls.' Dep."
+        words.push_back(word);
     }
-    return name;
+    return words;
 }
 
+std::string JoinedWords(const std::vector<std::string> &words)
+{
+    std::string joined;
+    for (const std::string &w : words)
+        joined += (joined.empty() ? "" : " ") + w;
+    return joined;
+}
+
+// Whether a transcript's name has a designation's word: the word itself, or
+// for an abbreviation ("Arg.", "Prelim.", "Hr'g", "Gov't") a word of the name
+// that starts with its first letter and holds its letters in order.
 bool NameHasWord(const std::string &transcriptName, const std::string &word)
 {
     const std::string name = LowerAscii(FoldTypographic(transcriptName)), w = LowerAscii(FoldTypographic(word));
-    for (size_t at = name.find(w); at != std::string::npos; at = name.find(w, at + 1)) {
-        const bool startOk = at == 0 || !IsAlnumByte(name[at - 1]);
-        const bool endOk = at + w.size() >= name.size() || !IsAlnumByte(name[at + w.size()]);
-        if (startOk && endOk)
+    std::string letters;
+    for (char c : w)
+        if (IsAlnumByte(c))
+            letters += c;
+    if (letters.empty())
+        return false;
+    const bool abbreviated = letters.size() != w.size() && !IsAllDigits(letters);
+    size_t i = 0;
+    while (i < name.size()) {
+        if (!IsAlnumByte(name[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < name.size() && IsAlnumByte(name[j]))
+            ++j;
+        const std::string nameWord = name.substr(i, j - i);
+        if (nameWord == letters)
             return true;
+        if (abbreviated && nameWord[0] == letters[0]) {
+            size_t k = 0;
+            for (char c : nameWord)
+                if (k < letters.size() && c == letters[k])
+                    ++k;
+            if (k == letters.size())
+                return true;
+        }
+        i = j;
     }
     return false;
+}
+
+bool NameHasWords(const std::string &transcriptName, const std::vector<std::string> &words)
+{
+    return std::all_of(words.begin(), words.end(),
+                       [&](const std::string &w) { return NameHasWord(transcriptName, w); });
 }
 
 struct TCaseTranscript {
@@ -588,34 +1024,59 @@ public:
         for (const TCiteAlias &a : ReadCiteAliases(dm))
             m_aliases[NormalisedKey(a.Alias)] = a.TranscriptID;
     }
-    // 0 when no transcript, or more than one, fits.
+    // 0 when no transcript, or more than one, fits. An alias must be the
+    // whole designation, or its name words; an alias that ends it ("Arg. Tr."
+    // of "Oral Arg. Tr.") holds only when the words before it are in the
+    // aliased transcript's name, so "Prelim. Inj. Hr'g Tr." never takes the
+    // transcript of "Hr'g Tr.".
     int Resolve(const std::string &designation) const
+    {
+        const int id = ResolveWhole(designation);
+        const size_t open = designation.find(" (");
+        return id || open == std::string::npos ? id : ResolveWhole(designation.substr(0, open));
+    }
+    int ResolveWhole(const std::string &designation) const
     {
         if (auto it = m_aliases.find(NormalisedKey(designation)); it != m_aliases.end())
             return it->second;
-        const std::string name = NamePart(designation);
-        if (auto it = m_aliases.find(NormalisedKey(name)); !name.empty() && it != m_aliases.end())
+        const std::vector<std::string> words = NameWords(designation);
+        if (auto it = m_aliases.find(NormalisedKey(JoinedWords(words))); !words.empty() && it != m_aliases.end())
             return it->second;
-        if (name.empty())
+        if (words.empty())
             return m_transcripts.size() == 1 ? m_transcripts[0].ID : 0;
         int found = 0;
         for (const TCaseTranscript &t : m_transcripts) {
-            bool all = true;
-            size_t at = 0;
-            while (at < name.size() && all) {
-                size_t sp = name.find(' ', at);
-                if (sp == std::string::npos)
-                    sp = name.size();
-                all = NameHasWord(t.Name, name.substr(at, sp - at));
-                at = sp + 1;
-            }
-            if (!all)
+            if (!NameHasWords(t.Name, words))
                 continue;
             if (found)
                 return 0;
             found = t.ID;
         }
-        return found;
+        if (found)
+            return found;
+        // "Dep. of Johanna Sjoberg" of "Sjoberg Deposition": a given name
+        // before a surname may be left out of the transcript's name.
+        auto plain = [](const std::string &w) {
+            return std::all_of(w.begin(), w.end(), [](char c) { return IsAlnumByte(c) && !IsDigit(c); });
+        };
+        if (words.size() >= 2 && plain(words[0]) && std::any_of(words.begin() + 1, words.end(), plain)) {
+            std::string rest;
+            for (size_t w = 1; w < words.size(); ++w)
+                rest += " " + words[w];
+            if (const int id = ResolveWhole(rest))
+                return id;
+        }
+        std::vector<std::string> all;
+        for (const std::string &w : SplitString(FoldTypographic(designation), ' '))
+            if (!w.empty())
+                all.push_back(w);
+        for (size_t drop = 1; drop < all.size(); ++drop) {
+            const auto cut = all.begin() + static_cast<std::ptrdiff_t>(drop);
+            auto it = m_aliases.find(NormalisedKey(JoinedWords({cut, all.end()})));
+            if (it != m_aliases.end())
+                return NameHasWords(NameOf(it->second), NameWords(JoinedWords({all.begin(), cut}))) ? it->second : 0;
+        }
+        return 0;
     }
     bool KnowsName(const std::string &name) const { return Resolve(name) != 0; }
     std::string NameOf(int id) const
@@ -642,6 +1103,7 @@ struct TCheckedTranscript {
         auto it = MaxLineOfPage.find(page);
         return it != MaxLineOfPage.end() && line >= 1 && line <= it->second;
     }
+    bool HasPage(int page) const { return MaxLineOfPage.count(page) > 0; }
 };
 
 std::unique_ptr<TCheckedTranscript> LoadChecked(TDataModule_Lintara &dm, int id)
@@ -703,49 +1165,98 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
     const std::vector<TBriefCite> cites =
         FindCites(brief, [&](const std::string &name) { return resolver.KnowsName(name); });
     std::map<int, std::unique_ptr<TCheckedTranscript>> loaded;
+    struct TLines {
+        const TCheckedTranscript *Transcript = nullptr; // when the cited lines exist
+        int First = 0, Last = 0;
+    };
     std::vector<TCiteResult> results;
+    std::vector<TLines> lines(cites.size());
     results.reserve(cites.size());
-    for (const TBriefCite &cite : cites) {
-        TCiteResult r;
+    for (size_t c = 0; c < cites.size(); ++c) {
+        const TBriefCite &cite = cites[c];
+        TCiteResult &r = results.emplace_back();
         r.Cite = cite;
         r.TranscriptID = resolver.Resolve(cite.Designation);
-        if (r.TranscriptID == 0) {
-            results.push_back(std::move(r));
+        if (r.TranscriptID == 0)
             continue;
-        }
         r.TranscriptName = resolver.NameOf(r.TranscriptID);
         auto &slot = loaded[r.TranscriptID];
         if (!slot)
             slot = LoadChecked(dm, r.TranscriptID);
         if (!slot) {
             r.TranscriptID = 0;
-            results.push_back(std::move(r));
+            r.TranscriptName.clear();
             continue;
         }
         const TCheckedTranscript &t = *slot;
         const TCiteSpan &s = cite.Span;
+        const bool pages = s.LineStart == 0;
         const bool ordered = s.PageEnd > s.PageStart || (s.PageEnd == s.PageStart && s.LineEnd >= s.LineStart);
-        if (!ordered || !t.Has(s.PageStart, s.LineStart) || !t.Has(s.PageEnd, s.LineEnd)) {
+        const bool exists = pages ? t.HasPage(s.PageStart) && t.HasPage(s.PageEnd)
+                                  : t.Has(s.PageStart, s.LineStart) && t.Has(s.PageEnd, s.LineEnd);
+        if (!ordered || !exists) {
             r.Status = TCiteStatus::LinesOutOfRange;
-            results.push_back(std::move(r));
             continue;
         }
         r.Status = TCiteStatus::Ok;
-        if (!cite.Quote.empty()) {
-            const int first = t.Data.LineIndexOf(s.PageStart, s.LineStart, true);
-            const int last = t.Data.LineIndexOf(s.PageEnd, s.LineEnd, false);
-            int a = 0, b = 0;
-            if (!t.Finder->Find(cite.Quote, first, last, a, b)) {
-                if (t.Finder->Find(cite.Quote, 0, t.Data.LineCount() - 1, a, b)) {
-                    r.Status = TCiteStatus::QuoteElsewhere;
-                    r.FoundAt = {t.Data.PageNumOfLine(a), t.Data.LineNumOf(a), t.Data.PageNumOfLine(b),
-                                 t.Data.LineNumOf(b)};
-                } else {
-                    r.Status = TCiteStatus::QuoteNotFound;
+        lines[c] = {&t, t.Data.LineIndexOf(s.PageStart, pages ? 1 : s.LineStart, true),
+                    t.Data.LineIndexOf(s.PageEnd, pages ? t.MaxLineOfPage.at(s.PageEnd) : s.LineEnd, false)};
+    }
+    // A quote before a string of cites belongs to the cite whose lines hold
+    // it; one that none holds stays with the first.
+    for (size_t first = 0; first < cites.size(); ++first) {
+        size_t end = first + 1;
+        while (end < cites.size() && cites[end].InString)
+            ++end;
+        if (end - first > 1) {
+            std::vector<std::string> &own = results[first].Cite.Quotes;
+            const size_t before = std::min(cites[first].QuotesBeforeIt, own.size());
+            std::vector<std::string> kept(own.begin() + static_cast<std::ptrdiff_t>(before), own.end());
+            std::vector<std::string> stays;
+            for (size_t q = 0; q < before; ++q) {
+                size_t holder = first;
+                for (size_t k = first; k < end; ++k) {
+                    int a = 0, b = 0;
+                    if (lines[k].Transcript &&
+                        lines[k].Transcript->Finder->Find(own[q], lines[k].First, lines[k].Last, a, b)) {
+                        holder = k;
+                        break;
+                    }
                 }
+                if (holder == first)
+                    stays.push_back(own[q]);
+                else
+                    results[holder].Cite.Quotes.insert(results[holder].Cite.Quotes.begin(), own[q]);
+            }
+            stays.insert(stays.end(), kept.begin(), kept.end());
+            own = std::move(stays);
+        }
+        first = end - 1;
+    }
+    for (size_t c = 0; c < cites.size(); ++c) {
+        TCiteResult &r = results[c];
+        r.Cite.Quote.clear();
+        for (const std::string &q : r.Cite.Quotes)
+            r.Cite.Quote += (r.Cite.Quote.empty() ? "" : " ... ") + q;
+        if (!lines[c].Transcript)
+            continue;
+        const TCheckedTranscript &t = *lines[c].Transcript;
+        // Each quote must be at the cited lines; one that is not anywhere
+        // outweighs one found elsewhere.
+        for (const std::string &quote : r.Cite.Quotes) {
+            int a = 0, b = 0;
+            if (t.Finder->Find(quote, lines[c].First, lines[c].Last, a, b))
+                continue;
+            if (!t.Finder->Find(quote, 0, t.Data.LineCount() - 1, a, b)) {
+                r.Status = TCiteStatus::QuoteNotFound;
+                break;
+            }
+            if (r.Status == TCiteStatus::Ok) {
+                r.Status = TCiteStatus::QuoteElsewhere;
+                r.FoundAt = {t.Data.PageNumOfLine(a), t.Data.LineNumOf(a), t.Data.PageNumOfLine(b),
+                             t.Data.LineNumOf(b)};
             }
         }
-        results.push_back(std::move(r));
     }
     return results;
 }

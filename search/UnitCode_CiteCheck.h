@@ -15,10 +15,11 @@ namespace lintara {
 
 class TDataModule_Lintara;
 
+// A cite of pages alone ("Smith Dep. 45-46") has LineStart and LineEnd 0.
 struct TCiteSpan {
     int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
 };
-// "47:3-9", or "47:20-48:2" over a page break.
+// "47:3-9", "47:20-48:2" over a page break, or "47" and "47-48" for pages.
 std::string CiteSpanText(const TCiteSpan &span);
 
 struct TBriefCite {
@@ -26,8 +27,16 @@ struct TBriefCite {
     std::string Designation; // "Smith Dep.", "Tr.", "Hr'g Tr.", "Smith"; the cite before's for "Id."
     size_t Offset = 0;       // in the brief's text
     TCiteSpan Span;
-    std::string Quote; // the words quoted before the cite in its sentence; empty when none
+    // The passages it quotes: before the cite in its paragraph, and in a
+    // parenthetical after it; each is checked on its own.
+    std::vector<std::string> Quotes;
+    std::string Quote; // the quotes joined by " ... "; empty when none
     bool IsId = false;
+    // It follows the cite before in one string of cites ("Smith Dep. 4:5;
+    // Jones Dep. 6:7"): a quote before the string goes to whichever of them
+    // holds it.
+    bool InString = false;
+    size_t QuotesBeforeIt = 0; // how many of Quotes stand before the cite
 };
 
 // Accepts or refuses a bare name ("Smith" in "Smith 45:3-7"), which without a

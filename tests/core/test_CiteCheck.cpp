@@ -325,3 +325,173 @@ TEST(BriefText, CompressionBombsAreRefusedBeforeTheyExpand)
         }
     }
 }
+
+// Names with abbreviation periods, typographic marks, a parenthetical's quote,
+// a wrapped "Id.", a page alone and a quote across a page break whose header
+// and footer rows are no part of the lines.
+class LawyersBrief : public CiteCheck {
+protected:
+    void SetUp() override
+    {
+        CiteCheck::SetUp();
+        ASSERT_GT(ImportTranscripts(dm, {FixturePath("cite/argument.txt")}, {"Transcript of Oral Argument"}), 0);
+    }
+};
+
+TEST_F(LawyersBrief, EachCiteGoesToItsTranscriptAndEachQuoteIsChecked)
+{
+    const struct {
+        const char *Paragraph;
+        const char *Transcript;
+        const char *Message;
+    } cases[] = {
+        {"Riders must \xE2\x80\x9Cpay first, litigate later.\xE2\x80\x9D Oral Arg. Tr. 1:5-7.",
+         "Transcript of Oral Argument", "OK"},
+        {"The bulletin says \xE2\x80\x9Cno suit shall be maintained unless the fare is paid in full.\xE2\x80\x9D Tr. "
+         "of Oral Arg. 1:10\xE2\x80\x93"
+         "11.",
+         "Transcript of Oral Argument", "OK"},
+        {"It was \xE2\x80\x9Cthe MTA\xE2\x80\x99s position\xE2\x80\x9D that riders \xE2\x80\x98pay first.\xE2\x80\x99"
+         " Oral Arg. Tr. 1:5-6.",
+         "Transcript of Oral Argument", "OK"},
+        {"Counsel said riders must \xE2\x80\x9Cpay now, litigate later.\xE2\x80\x9D Oral Arg. Tr. 1:5-7.",
+         "Transcript of Oral Argument", "quote not found"},
+        {"Plaintiffs stressed the workers\xE2\x80\x99 service. Oral Arg. Tr. 1:12-15 (noting that \xE2\x80\x9C"
+         "the essential workers never quit working\xE2\x80\x9D).",
+         "Transcript of Oral Argument", "OK"},
+        {"Plaintiffs stressed the workers\xE2\x80\x99 service. Oral Arg. Tr. 1:12-15 (noting that \xE2\x80\x9C"
+         "the essential workers never stopped working\xE2\x80\x9D).",
+         "Transcript of Oral Argument", "quote not found"},
+        {"The burden is said to fall on \xE2\x80\x9Cthe rider who claims the harm.\xE2\x80\x9D Oral Arg. Tr. "
+         "1:24\xE2\x80\x93"
+         "2:1.",
+         "Transcript of Oral Argument", "OK"},
+        {"\xE2\x80\x9CThe movant bears the burden.\xE2\x80\x9D Smith v. Jones, 123 F.3d 45, 47 (2d Cir. 2000). "
+         "Counsel agreed. Oral Arg. Tr. 1:24-25.",
+         "Transcript of Oral Argument", "OK"},
+        {"The Court called it \xE2\x80\x9C"
+         "circular.\xE2\x80\x9D Oral Arg. Tr. 1.",
+         "Transcript of Oral Argument", "OK"},
+        {"The Court called it \xE2\x80\x9C"
+         "circular.\xE2\x80\x9D Oral Arg. Tr. 2.",
+         "Transcript of Oral Argument", "quote not at the cited lines \xE2\x80\x94 found at 1:23"},
+        {"The injunction hearing was no different. Prelim. Inj. Hr\xE2\x80\x99g Tr. 2:11-13.", "",
+         "no transcript matches"},
+        {"See Hr\xE2\x80\x99g Tr. 2:11\xE2\x80\x93"
+         "13.",
+         "Motion Hearing", "OK"},
+        {"Pl. Dep. 1:2.", "", "no transcript matches"},
+        {"Oral Arg. Tr. 3:1.", "Transcript of Oral Argument", "lines out of range"},
+        {"Counsel put it plainly:\nIt means what it says: a rider who has not paid has not been harmed by the "
+         "fare.\n(Oral Arg. Tr. 1:21-22.)",
+         "Transcript of Oral Argument", "OK"},
+        {"Counsel put it plainly:\nIt means what it says: a rider who has not paid has not been harmed at "
+         "all.\n(Oral Arg. Tr. 1:21-22.)",
+         "Transcript of Oral Argument", "quote not found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Paragraph);
+        const auto results = CheckBriefCites(dm, c.Paragraph);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].TranscriptName, c.Transcript);
+        EXPECT_EQ(results[0].Message(), c.Message) << "quote: " << results[0].Cite.Quote;
+    }
+}
+
+TEST_F(LawyersBrief, AnAliasThatEndsTheNameHoldsOnlyWhereTheWordsBeforeItFit)
+{
+    const int argument = dm.SelectInteger("Select TranscriptID From Transcript Where Name = 'Transcript of Oral "
+                                          "Argument'");
+    const int smith = dm.SelectInteger("Select TranscriptID From Transcript Where Name = 'Smith Deposition'");
+    SetCiteAlias(dm, "Arg. Tr.", argument);
+    SetCiteAlias(dm, "Pl. Dep.", smith);
+    const auto results = CheckBriefCites(dm, "Oral Arg. Tr. 1:5; Pl. Dep. 1:2; Pl.\xE2\x80\x99s Dep. 1:3; "
+                                             "Reply Arg. Tr. 1:5; Smith Dep. (Ex. 4) at 1:2.");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[4].TranscriptName, "Smith Deposition") << "a parenthetical that names nothing is passed over";
+    EXPECT_EQ(results[0].TranscriptName, "Transcript of Oral Argument");
+    EXPECT_EQ(results[1].TranscriptName, "Smith Deposition");
+    EXPECT_EQ(results[2].TranscriptName, "Smith Deposition");
+    EXPECT_EQ(results[3].Message(), "no transcript matches") << "\"Reply\" is not in the aliased transcript's name";
+}
+
+TEST(CiteParse, NamesAsLawyersWriteThem)
+{
+    const auto accept = [](const std::string &name) { return name == "Smith"; };
+    struct TCase {
+        const char *Text;
+        std::vector<std::string> Cites; // "designation span"
+    } cases[] = {
+        {"Oral Arg. Tr. 3:11-13", {"Oral Arg. Tr. 3:11-13"}},
+        {"(Tr. of Oral Arg. 3:11\xE2\x80\x93"
+         "13)",
+         {"Tr. of Oral Arg. 3:11-13"}},
+        {"See Prelim. Inj. Hr\xE2\x80\x99g Tr. 5:2.", {"Prelim. Inj. Hr\xE2\x80\x99g Tr. 5:2"}},
+        {"(Pl. Dep. at 4:5; Def.\xE2\x80\x99s Dep. 6:7)", {"Pl. Dep. 4:5", "Def.\xE2\x80\x99s Dep. 6:7"}},
+        {"Dep. of Jane Doe at 45:3.", {"Dep. of Jane Doe 45:3"}},
+        {"Doe Depo. 45:3, 47:1-4 and 48:2", {"Doe Depo. 45:3", "Doe Depo. 47:1-4", "Doe Depo. 48:2"}},
+        {"Trial Tr. Vol. 5 at 12:3.", {"Trial Tr. Vol. 5 12:3"}},
+        {"Smith Dep. 45-46; Smith Dep. at 47.", {"Smith Dep. 45-46", "Smith Dep. 47"}},
+        {"Smith Dep. p. 45, ll. 3-12.", {"Smith Dep. 45:3-12"}},
+        {"Smith Dep. 1:2. Id.\nat 1514:19-25.", {"Smith Dep. 1:2", "Smith Dep. 1514:19-25"}},
+        {"Smith Dep. 1:2; id. at 3.", {"Smith Dep. 1:2", "Smith Dep. 3"}},
+        {"It was signed by Maxwell.  Tr. 4:5.", {"Tr. 4:5"}},
+        {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) at 4:5; Smith Dep. (Ex. 12) 6:7; the call (Smith Dep. 4:5) at 10:30",
+         {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) 4:5", "Smith Dep. (Ex. 12) 6:7", "Smith Dep. 4:5"}},
+        {"as he testified to Smith Dep. 4:5", {"Smith Dep. 4:5"}},
+        {"In 2019 Smith Dep. Ex. 5 was marked at 10:30 on page 4; Hr\xE2\x80\x99g Tr. 12 (Jan. 5, 2020).",
+         {"Hr\xE2\x80\x99g Tr. 12"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::vector<std::string> got;
+        for (const TBriefCite &cite : FindCites(c.Text, accept))
+            got.push_back(cite.Designation + " " + CiteSpanText(cite.Span));
+        EXPECT_EQ(got, c.Cites);
+    }
+}
+
+TEST(CiteParse, WhichQuotesACiteChecks)
+{
+    struct TCase {
+        const char *Text;
+        std::vector<std::string> Quotes; // of the last cite
+    } cases[] = {
+        {"He said riders must \xE2\x80\x9Cpay first,\nlitigate later.\xE2\x80\x9D Tr. 1:5.",
+         {"pay first,\nlitigate later."}},
+        {"He said riders must \"pay first,\nlitigate later.\" Tr. 1:5.", {"pay first,\nlitigate later."}},
+        {"Tr. 1:5 (noting that \xE2\x80\x9Cthey never quit\xE2\x80\x9D); Tr. 2:1.", {}},
+        {"It was \xE2\x80\x9Csettled.\xE2\x80\x9D Tr. 1:5 (\xE2\x80\x9Cwe agreed\xE2\x80\x9D).",
+         {"settled.", "we agreed"}},
+        {"\xE2\x80\x9C"
+         "A movant bears it.\xE2\x80\x9D Doe v. Roe, 1 F.4th 2 (2d Cir. 2021). He agreed. Tr. 1:5.",
+         {}},
+        {"Tr. 1:5 (Smith Dep. 2:1 (\xE2\x80\x9Cno\xE2\x80\x9D)).", {"no"}},
+        {"Kestrel Air, LLC (\xE2\x80\x9CKestrel\xE2\x80\x9D) and the buyer (the \"Buyer\") said \"yes\". Tr. 1:5.",
+         {"yes"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const auto cites = FindCites(c.Text, {});
+        ASSERT_FALSE(cites.empty());
+        EXPECT_EQ(cites.back().Quotes, c.Quotes);
+    }
+}
+
+TEST_F(LawyersBrief, AStringOfCitesGivesItsQuoteToTheCiteThatHoldsIt)
+{
+    const auto results = CheckBriefCites(dm, "Riders must \xE2\x80\x9Cpay first, litigate later.\xE2\x80\x9D (Smith "
+                                             "Dep. 1:2; see also Oral Arg. Tr. 1:5\xE2\x80\x93"
+                                             "7; Dep. of Daniel Smith at 1:3.)");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].Message(), "OK");
+    EXPECT_TRUE(results[0].Cite.Quotes.empty());
+    EXPECT_EQ(results[1].Message(), "OK");
+    EXPECT_EQ(results[1].Cite.Quote, "pay first, litigate later.");
+    EXPECT_EQ(results[2].TranscriptName, "Smith Deposition") << "a given name the transcript's name leaves out";
+    const auto misquoted = CheckBriefCites(dm, "Riders must \xE2\x80\x9Cpay now, litigate later.\xE2\x80\x9D (Smith "
+                                               "Dep. 1:2; Oral Arg. Tr. 1:5-7.)");
+    ASSERT_EQ(misquoted.size(), 2u);
+    EXPECT_EQ(misquoted[0].Message(), "quote not found") << "a quote no cite of the string holds stays with the first";
+    EXPECT_EQ(misquoted[1].Message(), "OK");
+}
