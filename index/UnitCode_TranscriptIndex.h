@@ -125,6 +125,9 @@ public:
     // Appends each word of the line that is not ignored, cut to 30 characters,
     // with wordCounter as its WordPos, and raises the counter once for each.
     void ExtractWords(std::string_view lineText, int transcriptLineID, int &wordCounter);
+    // Where the last line ExtractWords cut held ignored words: kIgnoredAtStart
+    // (before its first indexed word), kIgnoredAtEnd (after its last).
+    std::uint8_t LastLineEdges() const { return m_lastEdges; }
 
     TWordDataList &WordDataList() { return m_list; }
 
@@ -134,6 +137,7 @@ private:
     TWordParser m_parser;
     std::string m_word;
     TIgnoreList m_ignoreWords;
+    std::uint8_t m_lastEdges = 0;
     // Each distinct word as the parser gives it, checked and cut once: its word number or kIgnored.
     TTextNumbers m_seen;
     int m_seenNumbering = 0;

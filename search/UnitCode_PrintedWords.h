@@ -5,6 +5,7 @@
 // each of them, never a transcript whole.
 #pragma once
 
+#include "index/UnitCode_LineEdges.h"
 #include "index/UnitCode_WordParser.h"
 
 #include <memory>
@@ -25,6 +26,14 @@ struct TPrintedWordAt {
     int Column = 0;
 };
 
+// A word as the index holds it, measured once for SideBySide.
+struct THeldWord {
+    explicit THeldWord(std::string text);
+    std::string Text;
+    int Length = 0;  // in characters
+    int MaySave = 0; // how many characters fewer it may print (ﬁ for fi, ﬃ for ffi, … for ...)
+};
+
 class TPrintedLines {
 public:
     TPrintedLines(TDatabase &db, TLineMap &map);
@@ -41,6 +50,16 @@ public:
     // Drops the lines read when they are many.
     void Forget();
 
+    // Whether nothing is printed between two words whose positions in the
+    // index follow each other: word a (as the index holds it) at columnA of
+    // lineA, word b at columnB of lineB. Answers from the columns alone where
+    // there is no room for a word between them on one line, else from the
+    // text of the lines when it is plain ASCII; false when it cannot tell
+    // that cheaply (the caller then reads the words). loneAmpersandIgnored:
+    // the ignore list holds "&", a word of one character.
+    bool SideBySide(int transcriptID, long long lineA, int columnA, const THeldWord &a, long long lineB, int columnB,
+                    const THeldWord &b, bool loneAmpersandIgnored);
+
     // Whether the printed words around the word at anchorColumn of anchorLine,
     // taken as the phrase's word anchor, are the phrase's words (each cut to
     // the index's length), across line and page breaks. Fills where each
@@ -55,12 +74,20 @@ public:
 private:
     // The index of the word at a column of the line's words, else of the first past it.
     static int WordAt(const std::vector<TParsedWord> &words, int column);
+    // The stored text of a line; empty for a line that does not exist.
+    const std::string &Text(long long lineID);
+    // Where the transcript's lines hold ignored words, when the index pass
+    // noted it for its run of lines; else nullptr.
+    const TLineEdges *EdgesOf(int transcriptID);
 
     TDatabase &m_db;
     TLineMap &m_map;
     std::unique_ptr<TStatement> m_text;
     std::unique_ptr<TStatement> m_next;
     std::unique_ptr<TStatement> m_previous;
+    std::unordered_map<long long, std::string> m_texts;
+    std::unique_ptr<TLineEdgesReader> m_edgesReader;
+    std::unordered_map<int, std::unique_ptr<TLineEdges>> m_edges; // nullptr: none
     std::unordered_map<long long, std::vector<TParsedWord>> m_lines;
 };
 

@@ -329,6 +329,14 @@ std::vector<TPhrasePosting> FindPhrase(TDatabase &db, TLineMap &map, const std::
     return out;
 }
 
+// Whether the ignore list holds "&", the one word that fits in two characters
+// between two others.
+bool LoneAmpersandIgnored(TDatabase &db)
+{
+    TStatement q(db, "SELECT 1 FROM IgnoreList WHERE WordText = '&'");
+    return q.Step();
+}
+
 // The words of the exact phrase as printed: the criteria's, or those of its
 // word IDs.
 std::vector<std::string> PhraseTexts(const TSearchCriteria &c, TWordList &words)
@@ -348,34 +356,18 @@ bool IsOneWord(const TSearchCriteria &c)
     return c.PhraseWords.size() == 1 && c.PhraseTexts.size() <= 1;
 }
 
-// Whether nothing can be printed between two words of one line whose columns
-// the index gives: at most one character lies between them. A word that is
-// no separator needs a character of its own and, unless the next word begins
-// with "&" (which no word continues), a character after it. The first word
-// may print shorter than it reads (ﬁ for fi, … for ..., ﬆ for st), so that
-// room is counted as a gap too; a word cut to the index's length may print
-// longer than it is held.
-bool NothingBetween(const std::string &word, int column, const std::string &next, int nextColumn)
-{
-    const auto length = static_cast<int>(Utf8Length(word));
-    if (next.empty() || next[0] == '&' || length >= kMaxWordLength)
-        return false;
-    int shorter = 0;
-    for (size_t i = 0; i < word.size(); ++i)
-        shorter += word[i] == 'f' ? 1 : word[i] == '.' ? 2 : word.compare(i, 2, "st") == 0 ? 1 : 0;
-    return nextColumn - column - length + shorter <= 1;
-}
-
 // Every occurrence of the phrase as printed, one posting per word (an ignored
 // word's has WordID 0 and no position), in transcript order. The candidates
 // come from the index: its indexed words at consecutive positions (FindPhrase),
 // or each posting of its one indexed word. Each is then held against the
 // printed words of its lines, so that an ignored word of the phrase stands
-// where the phrase has it and no word stands where the phrase has none. The
-// lines are not read where the index alone shows the words side by side: all
-// of them indexed, on one line, with no room for a word between them.
+// where the phrase has it and no word stands where the phrase has none. Where
+// every word of the phrase is indexed, the words are taken as side by side
+// without reading them when their columns, or their lines' plain text, leave
+// no room for a word between them.
 std::vector<TPhrasePosting> FindExactPhrase(TDatabase &db, TLineMap &map, const std::vector<int> &ids,
-                                            std::vector<std::string> texts, TWordList &words, const TInPlay &inPlay)
+                                            std::vector<std::string> texts, TWordList &words, const TInPlay &inPlay,
+                                            bool loneAmpersandIgnored)
 {
     if (ids.empty())
         return {};
@@ -405,6 +397,7 @@ std::vector<TPhrasePosting> FindExactPhrase(TDatabase &db, TLineMap &map, const 
     }
     const size_t k = ids.size();
     const size_t n = texts.size();
+    const std::vector<THeldWord> held(texts.begin(), texts.end());
     TPrintedLines lines(db, map);
     std::vector<TPrintedWordAt> at;
     std::vector<TPhrasePosting> out;
@@ -412,8 +405,8 @@ std::vector<TPhrasePosting> FindExactPhrase(TDatabase &db, TLineMap &map, const 
         const TPhrasePosting *c = &candidates[i];
         bool sideBySide = n == k;
         for (size_t j = 0; j + 1 < k && sideBySide; ++j)
-            sideBySide = c[j].LineID == c[j + 1].LineID &&
-                         NothingBetween(texts[j], c[j].LinePos, texts[j + 1], c[j + 1].LinePos);
+            sideBySide = lines.SideBySide(c->TranscriptID, c[j].LineID, c[j].LinePos, held[j], c[j + 1].LineID,
+                                          c[j + 1].LinePos, held[j + 1], loneAmpersandIgnored);
         if (sideBySide) {
             out.insert(out.end(), c, c + k);
             continue;
@@ -453,9 +446,9 @@ struct THitWord {
 // are read. Clusters stay further apart than the distance.
 std::vector<std::vector<int>> PrintedPositions(TPrintedLines &lines, int transcriptID,
                                                const std::vector<std::vector<TPhrasePosting>> &lists,
-                                               const std::vector<size_t> &from,
+                                               const std::vector<THeldWord> &texts, const std::vector<size_t> &from,
                                                const std::vector<std::vector<int>> &positions,
-                                               const std::vector<int> &counts, int distance)
+                                               const std::vector<int> &counts, int distance, bool loneAmpersandIgnored)
 {
     struct TRef {
         int Pos;
@@ -486,7 +479,16 @@ std::vector<std::vector<int>> PrintedPositions(TPrintedLines &lines, int transcr
             for (const auto &q : NearOccurrences(cluster, counts, distance))
                 near = near || !q.empty();
         }
-        if (near) {
+        // Words side by side in the index and in print need no counting.
+        bool adjacent = near;
+        for (size_t r = i + 1; r < end && adjacent; ++r) {
+            const TPhrasePosting &p = lists[all[r - 1].Word][from[all[r - 1].Word] + all[r - 1].K];
+            const TPhrasePosting &q = lists[all[r].Word][from[all[r].Word] + all[r].K];
+            adjacent = all[r].Pos - all[r - 1].Pos == 1 &&
+                       lines.SideBySide(transcriptID, p.LineID, p.LinePos, texts[all[r - 1].Word], q.LineID, q.LinePos,
+                                        texts[all[r].Word], loneAmpersandIgnored);
+        }
+        if (near && !adjacent) {
             spots.clear();
             for (size_t r = i; r < end; ++r) {
                 const TPhrasePosting &p = lists[all[r].Word][from[all[r].Word] + all[r].K];
@@ -498,7 +500,8 @@ std::vector<std::vector<int>> PrintedPositions(TPrintedLines &lines, int transcr
                 printed[all[r].Word][all[r].K] = base + ordinals[r - i];
             base += ordinals.back() + distance + 1;
         } else {
-            // Nothing near in the index, so nothing near in print: the index's spacing will do.
+            // Nothing near in the index, so nothing near in print; or the words side by side
+            // in both: the index's spacing will do.
             for (size_t r = i; r < end; ++r)
                 printed[all[r].Word][all[r].K] = base + all[r].Pos - all[i].Pos;
             base += all[end - 1].Pos - all[i].Pos + distance + 1;
@@ -512,8 +515,8 @@ std::vector<std::vector<int>> PrintedPositions(TPrintedLines &lines, int transcr
 // each other word of the group within distance printed words, transcript by
 // transcript, in position order. The occurrences lie in lists, the postings
 // read (by distinct word), which the caller may keep.
-void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, int distance, const TInPlay &inPlay,
-                 std::vector<std::vector<TPhrasePosting>> &lists,
+void ForEachNear(TDatabase &db, TLineMap &map, TWordList &wordList, const std::vector<int> &words, int distance,
+                 const TInPlay &inPlay, std::vector<std::vector<TPhrasePosting>> &lists,
                  const std::function<void(const TPhrasePosting &)> &found)
 {
     std::vector<int> distinct;
@@ -539,6 +542,10 @@ void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, in
             std::sort(list.begin(), list.end(), PostingLess);
     }
     TPrintedLines lines(db, map);
+    std::vector<THeldWord> texts;
+    for (int w : distinct)
+        texts.emplace_back(wordList.TextOf(w));
+    const bool loneAmpersandIgnored = LoneAmpersandIgnored(db);
     // Transcript by transcript: each list's run of that transcript.
     std::vector<size_t> at(lists.size(), 0);
     std::vector<std::vector<int>> positions(lists.size());
@@ -560,7 +567,8 @@ void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, in
         }
         if (!everyWord)
             continue;
-        const auto printed = PrintedPositions(lines, transcript, lists, from, positions, counts, distance);
+        const auto printed =
+            PrintedPositions(lines, transcript, lists, texts, from, positions, counts, distance, loneAmpersandIgnored);
         const auto qualifying = NearOccurrences(printed, counts, distance);
         hits.clear();
         for (size_t d = 0; d < lists.size(); ++d) {
@@ -881,7 +889,7 @@ void TIndexSearchPreview::Execute()
         Merge(CountWords(db, map, c.PhraseWords, inPlay(), m_postings));
     else if (!c.PhraseWords.empty() || !c.PhraseTexts.empty()) {
         const std::vector<std::string> phrase = PhraseTexts(c, WordList());
-        m_phrase = FindExactPhrase(db, map, c.PhraseWords, phrase, WordList(), inPlay());
+        m_phrase = FindExactPhrase(db, map, c.PhraseWords, phrase, WordList(), inPlay(), LoneAmpersandIgnored(db));
         TTranscriptCounts rows;
         for (size_t i = 0; i < m_phrase.size(); i += phrase.size()) {
             if (rows.empty() || rows.back().TranscriptID != m_phrase[i].TranscriptID)
@@ -900,10 +908,11 @@ void TIndexSearchPreview::Execute()
 
     if (!c.NearWords.empty()) {
         std::map<int, int> counts;
-        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay(), m_nearPostings, [&](const TPhrasePosting &hit) {
-            ++counts[hit.TranscriptID];
-            m_near.push_back(&hit);
-        });
+        ForEachNear(db, map, WordList(), c.NearWords, c.NearDistance, inPlay(), m_nearPostings,
+                    [&](const TPhrasePosting &hit) {
+                        ++counts[hit.TranscriptID];
+                        m_near.push_back(&hit);
+                    });
         TTranscriptCounts rows;
         for (const auto &[id, n] : counts)
             rows.push_back({id, n});

@@ -284,63 +284,60 @@ struct TModel {
 
 // ---------------------------------------------------------------------------
 
-class PhraseModel : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+// A case made with the program's importer from transcript files, the search
+// on it, and the model of its printed words.
+class TModelCase {
+public:
+    TModelCase(const std::vector<std::string> &files, const std::vector<std::string> &ignoreAlso = {})
     {
         UseBuildInstallDir();
-        s_dir = std::make_unique<TTempDir>();
-        s_ui = std::make_unique<TScriptedUserInterface>();
-        s_dialogs = std::make_unique<TScriptedImportDialogs>(*s_ui);
-        s_dm = std::make_unique<TDataModule_Lintara>();
-        ASSERT_TRUE(s_dm->CreateCase(s_dir->File("realworld.ln2")));
-        std::vector<std::string> files;
-        for (const auto &e :
-             fs::recursive_directory_iterator(fs::path(LINTARA_SOURCE_DIR) / "tests/fixtures/realworld"))
-            if (e.is_regular_file() && (e.path().extension() == ".txt" || e.path().extension() == ".pdf"))
-                files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
+        EXPECT_TRUE(m_dm.CreateCase(m_dir.File("model.ln2")));
+        if (!ignoreAlso.empty())
+            AddIgnoreWords(m_dm, ignoreAlso);
         std::vector<TImportFileResult> results;
-        ImportTranscripts(*s_dm, files, {}, &results);
+        ImportTranscripts(m_dm, files, {}, &results);
+        EXPECT_EQ(results.size(), files.size());
         for (const auto &r : results)
-            ASSERT_TRUE(r.Settled()) << r.Name << ": " << r.Error;
+            EXPECT_TRUE(r.Settled()) << r.Name << ": " << r.Error;
 
-        s_model = std::make_unique<TModel>();
-        TStatement names(s_dm->Connection(), "SELECT TranscriptID, Name FROM Transcript");
+        TStatement names(m_dm.Connection(), "SELECT TranscriptID, Name FROM Transcript");
         while (names.Step())
-            s_model->Names[names.Int(0)] = names.Text(1);
-        TStatement lines(s_dm->Connection(), "SELECT TranscriptID, PageNum, LineNum, LineText FROM TranscriptLine "
-                                             "ORDER BY TranscriptID, LineIndex");
+            Model.Names[names.Int(0)] = names.Text(1);
+        TStatement lines(m_dm.Connection(), "SELECT TranscriptID, PageNum, LineNum, LineText FROM TranscriptLine "
+                                            "ORDER BY TranscriptID, LineIndex");
         while (lines.Step())
             for (TModelWord &w : ModelWords(lines.Text(3)))
-                s_model->Words[lines.Int(0)].push_back({std::move(w.Text), lines.Int(1), lines.Int(2), w.Column});
+                Model.Words[lines.Int(0)].push_back({std::move(w.Text), lines.Int(1), lines.Int(2), w.Column});
+        TStatement edges(m_dm.Connection(), "SELECT Count(*) FROM TranscriptLineEdges");
+        EXPECT_TRUE(edges.Step() && edges.Int(0) > 0) << "the index pass notes the lines' edges";
         // The model's own reading of the ignore list: a word is ignored when
         // it is listed, or once its apostrophes are removed. Only to choose queries.
-        TStatement ignore(s_dm->Connection(), "SELECT WordText FROM IgnoreList");
+        TStatement ignore(m_dm.Connection(), "SELECT WordText FROM IgnoreList");
         while (ignore.Step())
-            s_ignored.insert(ignore.Text(0));
-    }
-    static void TearDownTestSuite()
-    {
-        s_dm.reset();
-        s_dialogs.reset();
-        s_ui.reset();
-        s_dir.reset();
-        s_model.reset();
+            m_ignored.insert(ignore.Text(0));
     }
 
-    static bool Ignored(const std::string &word)
+    bool Ignored(const std::string &word) const
     {
         std::string bare = word;
         std::erase(bare, '\'');
-        return s_ignored.count(word) || s_ignored.count(bare);
+        return m_ignored.count(word) || m_ignored.count(bare);
+    }
+
+    TSearchWords Words()
+    {
+        if (m_dm.WordList().NeedsRefresh())
+            m_dm.WordList().Load();
+        if (m_dm.TranscriptList().NeedsRefresh())
+            m_dm.TranscriptList().Load();
+        return TSearchWords(m_dm.WordList(), LoadIgnoreWords(m_dm));
     }
 
     // The search's hits: a phrase's words as the model writes them.
-    static std::vector<std::string> Hits()
+    std::vector<std::string> Hits()
     {
         std::vector<std::string> out;
-        TSearchTranscriptList &results = s_dm->IndexSearch().Results();
+        TSearchTranscriptList &results = m_dm.IndexSearch().Results();
         for (int i = 0; i < results.Count(); ++i)
             for (const TSearchHit *h = results.Items(i)->FirstHit; h; h = h->NextHit) {
                 std::string hit = results.Items(i)->Transcript->Text + "|";
@@ -353,19 +350,10 @@ protected:
         return out;
     }
 
-    static TSearchWords Words()
-    {
-        if (s_dm->WordList().NeedsRefresh())
-            s_dm->WordList().Load();
-        if (s_dm->TranscriptList().NeedsRefresh())
-            s_dm->TranscriptList().Load();
-        return TSearchWords(s_dm->WordList(), LoadIgnoreWords(*s_dm));
-    }
-
     // Runs the criteria; the preview's total must be the number of hits.
-    static std::vector<std::string> Run(const TSearchCriteria &c)
+    std::vector<std::string> Run(const TSearchCriteria &c)
     {
-        TIndexSearch &search = s_dm->IndexSearch();
+        TIndexSearch &search = m_dm.IndexSearch();
         search.LoadCriteria(c);
         search.Search();
         std::vector<std::string> hits = Hits();
@@ -375,13 +363,13 @@ protected:
         EXPECT_EQ(total, static_cast<int>(hits.size())) << "the preview counts what the hit list lists";
         return hits;
     }
-    static std::vector<std::string> SearchPhrase(const std::string &text)
+    std::vector<std::string> SearchPhrase(const std::string &text)
     {
         TSearchCriteria c;
         Words().Phrase(text, c);
         return Run(c);
     }
-    static std::vector<std::string> SearchNear(const std::string &text, int n)
+    std::vector<std::string> SearchNear(const std::string &text, int n)
     {
         TSearchCriteria c;
         c.NearWords = Words().WordIDs(text);
@@ -389,21 +377,69 @@ protected:
         return Run(c);
     }
 
-    static std::vector<std::string> Split(const std::string &text) { return SplitString(text, ' '); }
-    static std::string Join(const std::vector<TPrinted> &words, size_t from, size_t count)
+    // With or without what the index pass noted of ignored words at the
+    // lines' edges: without it the search reads the lines.
+    void UseLineEdges(bool use)
     {
-        std::string out;
-        for (size_t k = from; k < from + count; ++k)
-            out += (out.empty() ? "" : " ") + words[k].Text;
-        return out;
+        TDatabase &db = m_dm.Connection();
+        if (!use && !m_edgesSaved) {
+            db.Execute("CREATE TEMP TABLE SavedEdges AS SELECT * FROM TranscriptLineEdges");
+            db.Execute("DELETE FROM TranscriptLineEdges");
+            m_edgesSaved = true;
+        } else if (use && m_edgesSaved) {
+            db.Execute("INSERT INTO TranscriptLineEdges SELECT * FROM SavedEdges");
+            db.Execute("DROP TABLE SavedEdges");
+            m_edgesSaved = false;
+        }
     }
 
-    static inline std::unique_ptr<TTempDir> s_dir;
-    static inline std::unique_ptr<TScriptedUserInterface> s_ui;
-    static inline std::unique_ptr<TScriptedImportDialogs> s_dialogs;
-    static inline std::unique_ptr<TDataModule_Lintara> s_dm;
-    static inline std::unique_ptr<TModel> s_model;
-    static inline std::set<std::string> s_ignored;
+    TModel Model;
+
+private:
+    TTempDir m_dir;
+    TScriptedUserInterface m_ui;
+    TScriptedImportDialogs m_dialogs{m_ui};
+    TDataModule_Lintara m_dm;
+    std::set<std::string> m_ignored;
+    bool m_edgesSaved = false;
+};
+
+std::vector<std::string> Split(const std::string &text)
+{
+    return SplitString(text, ' ');
+}
+
+std::string Join(const std::vector<TPrinted> &words, size_t from, size_t count)
+{
+    std::string out;
+    for (size_t k = from; k < from + count; ++k)
+        out += (out.empty() ? "" : " ") + words[k].Text;
+    return out;
+}
+
+// Every real transcript, imported once for the tests of this suite.
+class PhraseModel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::vector<std::string> files;
+        for (const auto &e :
+             fs::recursive_directory_iterator(fs::path(LINTARA_SOURCE_DIR) / "tests/fixtures/realworld"))
+            if (e.is_regular_file() && (e.path().extension() == ".txt" || e.path().extension() == ".pdf"))
+                files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        s_case = std::make_unique<TModelCase>(files);
+    }
+    static void TearDownTestSuite() { s_case.reset(); }
+
+    static const TModel &Model() { return s_case->Model; }
+    static bool Ignored(const std::string &word) { return s_case->Ignored(word); }
+    static std::vector<std::string> SearchPhrase(const std::string &text) { return s_case->SearchPhrase(text); }
+    static std::vector<std::string> SearchNear(const std::string &text, int n) { return s_case->SearchNear(text, n); }
+    static TSearchWords Words() { return s_case->Words(); }
+    static void UseLineEdges(bool use) { s_case->UseLineEdges(use); }
+
+    static inline std::unique_ptr<TModelCase> s_case;
 };
 
 // Phrases a lawyer would type, and phrases taken from the transcripts where
@@ -411,7 +447,7 @@ protected:
 // at either end or inside. Prints the table of queries with both answers.
 TEST_F(PhraseModel, PhrasesAreExactlyWhatIsPrinted)
 {
-    ASSERT_FALSE(s_model->Words.empty());
+    ASSERT_FALSE(Model().Words.empty());
     struct TQuery {
         std::string Text;
         std::string Why;
@@ -429,7 +465,7 @@ TEST_F(PhraseModel, PhrasesAreExactlyWhatIsPrinted)
     // Taken from the transcripts: the words around line and page breaks, and
     // indexed words with an ignored one printed between them, searched without it.
     int pageBreaks = 0, lineBreaks = 0, gaps = 0;
-    for (const auto &[id, words] : s_model->Words) {
+    for (const auto &[id, words] : Model().Words) {
         int pageHere = 0, lineHere = 0, gapHere = 0;
         for (size_t i = 1; i + 2 < words.size(); ++i) {
             const bool newPage = words[i].Page != words[i - 1].Page;
@@ -464,7 +500,7 @@ TEST_F(PhraseModel, PhrasesAreExactlyWhatIsPrinted)
         if (!asked.insert(q.Text).second)
             continue;
         const std::vector<std::string> words = Split(q.Text);
-        const std::vector<std::string> expected = s_model->Phrase(words);
+        const std::vector<std::string> expected = Model().Phrase(words);
         std::vector<std::string> found;
         try {
             found = SearchPhrase(q.Text);
@@ -478,6 +514,9 @@ TEST_F(PhraseModel, PhrasesAreExactlyWhatIsPrinted)
         }
         std::printf("%-45s %-45s %6zu %6zu\n", q.Text.c_str(), q.Why.c_str(), expected.size(), found.size());
         EXPECT_EQ(found, expected) << q.Text << " (" << q.Why << ")";
+        UseLineEdges(false);
+        EXPECT_EQ(SearchPhrase(q.Text), expected) << q.Text << " (" << q.Why << "), the lines read";
+        UseLineEdges(true);
         const bool hasIgnored = std::any_of(words.begin(), words.end(), Ignored);
         for (const std::string &hit : expected) {
             // "Name|p:l@c w p:l@c w": the first and the last word's page and line.
@@ -509,7 +548,7 @@ TEST_F(PhraseModel, WithinCountsEveryPrintedWord)
     // Indexed words with an ignored word printed between them: within 1 only
     // where they also stand side by side.
     int taken = 0;
-    for (const auto &[id, words] : s_model->Words)
+    for (const auto &[id, words] : Model().Words)
         for (size_t i = 1; i + 1 < words.size() && taken < 12; ++i)
             if (i % 11 == 0 && !Ignored(words[i - 1].Text) && Ignored(words[i].Text) && !Ignored(words[i + 1].Text) &&
                 words[i - 1].Text != words[i + 1].Text) {
@@ -520,13 +559,61 @@ TEST_F(PhraseModel, WithinCountsEveryPrintedWord)
     int differs = 0; // queries where every printed word counting changes the answer
     for (const TQuery &q : queries)
         for (int n : q.Distances) {
-            const std::vector<std::string> expected = s_model->Near(Split(q.Words), n);
+            const std::vector<std::string> expected = Model().Near(Split(q.Words), n);
             const std::vector<std::string> found = SearchNear(q.Words, n);
             std::printf("%-40s %4d %6zu %6zu\n", q.Words.c_str(), n, expected.size(), found.size());
             EXPECT_EQ(found, expected) << q.Words << " within " << n;
+            UseLineEdges(false);
+            EXPECT_EQ(SearchNear(q.Words, n), expected) << q.Words << " within " << n << ", the lines read";
+            UseLineEdges(true);
             differs += n == 1 && expected.empty();
         }
     EXPECT_GT(differs, 0);
+}
+
+// Where the index's columns alone could take words for side by side: a
+// ligature prints a word shorter than it reads, a lone "&" fits in two
+// characters, a word may begin with "&", words run across lines, and lines
+// that are not plain ASCII. Both answers are compared as above, once with the
+// default ignore list and once with "&" on it too.
+TEST(PhraseModelEdges, WhereColumnsAloneCouldMislead)
+{
+    TTempDir dir;
+    const std::vector<std::string> printed = {
+        "The eﬃcient a dock was ready.", // eﬃcient prints 7 characters for 9
+        "A ﬁne a dock, a fine dock.",
+        "loading& dock, then loading  dock.",
+        "x a&b and x &b",
+        "the loading",
+        "dock was near a loading a",
+        "dock at noon; the Hr’g was set",
+        "café a dock; café dock",
+        "storage  warehouse in storage a warehouse",
+        "   dock first",
+    };
+    std::string text = "0001\r\n";
+    for (int line = 1; line <= 25; ++line)
+        text += FormatStr("%2d   %s\r\n", line,
+                          line <= static_cast<int>(printed.size()) ? printed[static_cast<size_t>(line - 1)].c_str()
+                                                                   : "pad");
+    const std::string file = dir.File("Edges.txt");
+    WriteFile(file, text);
+    const std::vector<std::string> phrases = {
+        "efficient dock", "fine dock",         "loading dock",     "x &b",          "a dock",         "hr'g was set",
+        "café dock",      "storage warehouse", "loading dock was", "noon the hr'g", "loading a dock", "x a &b"};
+    for (const bool ampersand : {false, true}) {
+        TModelCase c({file}, ampersand ? std::vector<std::string>{"&"} : std::vector<std::string>{});
+        for (const std::string &phrase : phrases) {
+            EXPECT_EQ(c.SearchPhrase(phrase), c.Model.Phrase(Split(phrase))) << phrase << (ampersand ? " (&)" : "");
+            c.UseLineEdges(false);
+            EXPECT_EQ(c.SearchPhrase(phrase), c.Model.Phrase(Split(phrase))) << phrase << ", the lines read";
+            c.UseLineEdges(true);
+        }
+        for (const char *words : {"efficient dock", "fine dock", "loading dock", "café dock", "x &b"})
+            for (int n : {1, 2, 3})
+                EXPECT_EQ(c.SearchNear(words, n), c.Model.Near(Split(words), n))
+                    << words << " within " << n << (ampersand ? " (&)" : "");
+    }
 }
 
 // What the user types is read as the index reads the transcript.
@@ -539,7 +626,7 @@ TEST_F(PhraseModel, TypedWordsAreFoldedAsTheIndexFoldsThem)
     EXPECT_EQ(typed[0].Kind, TTypedWordKind::Indexed);
     EXPECT_EQ(typed[0].Word, "don't");
     EXPECT_EQ(typed[0].Typed, "DON’T");
-    EXPECT_EQ(SearchPhrase("I DON’T KNOW"), s_model->Phrase({"i", "don't", "know"}));
+    EXPECT_EQ(SearchPhrase("I DON’T KNOW"), Model().Phrase({"i", "don't", "know"}));
 
     struct TCase {
         std::string Typed;
