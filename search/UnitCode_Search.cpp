@@ -366,7 +366,7 @@ bool IsOneWord(const TSearchCriteria &c)
 // without reading them when their columns, or their lines' plain text, leave
 // no room for a word between them.
 std::vector<TPhrasePosting> FindExactPhrase(TDatabase &db, TLineMap &map, const std::vector<int> &ids,
-                                            std::vector<std::string> texts, TWordList &words, const TInPlay &inPlay,
+                                            std::vector<std::string> &texts, TWordList &words, const TInPlay &inPlay,
                                             bool loneAmpersandIgnored)
 {
     if (ids.empty())
@@ -825,6 +825,7 @@ void TIndexSearchPreview::ClearResults()
     m_map.reset();
     m_counts.clear();
     m_phrase.clear();
+    m_phraseTexts.clear();
     m_near.clear();
     m_nearPostings.clear();
     m_postings.clear();
@@ -854,6 +855,7 @@ void TIndexSearchPreview::Execute()
     const TSearchCriteria &c = Criteria();
     m_counts.clear();
     m_phrase.clear();
+    m_phraseTexts.clear();
     m_near.clear();
     m_nearPostings.clear();
     m_postings.clear();
@@ -888,10 +890,11 @@ void TIndexSearchPreview::Execute()
     if (IsOneWord(c))
         Merge(CountWords(db, map, c.PhraseWords, inPlay(), m_postings));
     else if (!c.PhraseWords.empty() || !c.PhraseTexts.empty()) {
-        const std::vector<std::string> phrase = PhraseTexts(c, WordList());
-        m_phrase = FindExactPhrase(db, map, c.PhraseWords, phrase, WordList(), inPlay(), LoneAmpersandIgnored(db));
+        m_phraseTexts = PhraseTexts(c, WordList());
+        m_phrase =
+            FindExactPhrase(db, map, c.PhraseWords, m_phraseTexts, WordList(), inPlay(), LoneAmpersandIgnored(db));
         TTranscriptCounts rows;
-        for (size_t i = 0; i < m_phrase.size(); i += phrase.size()) {
+        for (size_t i = 0; i < m_phrase.size(); i += m_phraseTexts.size()) {
             if (rows.empty() || rows.back().TranscriptID != m_phrase[i].TranscriptID)
                 rows.push_back({m_phrase[i].TranscriptID, 0});
             ++rows.back().HitCount;
@@ -1051,10 +1054,11 @@ void TIndexSearch::Execute()
         // Made after the words' hits: a phrase joins the entries they made.
         THitReader reader(m_results, TranscriptList(), WordList());
         const std::vector<TPhrasePosting> &phrase = m_preview->m_phrase;
-        const std::vector<std::string> texts = PhraseTexts(c, WordList());
+        // The words as the counting held them against the lines.
+        const std::vector<std::string> &texts = m_preview->m_phraseTexts;
         const size_t k = texts.size();
         std::vector<THitWord> words(k);
-        for (size_t i = 0; i + k <= phrase.size(); i += k) {
+        for (size_t i = 0; k > 0 && i + k <= phrase.size(); i += k) {
             if (!inPlay.Has(phrase[i].TranscriptID))
                 continue;
             bool located = true;

@@ -153,6 +153,7 @@ private:
     // words, ignored ones too), kept for the hit stage so that it reads no
     // posting again.
     std::vector<TPhrasePosting> m_phrase;
+    std::vector<std::string> m_phraseTexts; // the phrase's words, as held against the lines
     // The postings the within search read, by word, and its qualifying
     // occurrences pointing into them, likewise.
     std::vector<std::vector<TPhrasePosting>> m_nearPostings;
