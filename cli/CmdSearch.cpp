@@ -2,7 +2,7 @@
 // preview per transcript, the hits and the description.
 #include "cli/CliCommon.h"
 
-#include "index/UnitCode_WordParser.h"
+#include "index/UnitCode_IgnoreWords.h"
 
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -29,24 +29,13 @@ struct TSearchOptions {
 };
 
 // The words of the options (an option may hold several, separated by blanks),
-// looked up in the word list as the advanced search dialog does.
-std::vector<int> WordIDs(TWordList &words, const std::vector<std::string> &args)
+// read as the advanced search dialog reads its edits.
+std::string Joined(const std::vector<std::string> &args)
 {
-    std::vector<int> ids;
-    for (const auto &arg : args) {
-        // Folded as the tokenizer folds the words it indexes (a no-break space
-        // becomes a blank that separates).
-        for (const auto &part : SplitString(FoldWord(arg), ' ')) {
-            const std::string word = Trim(part);
-            if (word.empty())
-                continue;
-            int index = 0;
-            if (!words.FindText(word, index))
-                throw Exception(FormatStr(SWordNotInIndex, word.c_str()));
-            ids.push_back(words.IDs(index));
-        }
-    }
-    return ids;
+    std::string text;
+    for (const auto &arg : args)
+        text += (text.empty() ? "" : " ") + arg;
+    return text;
 }
 
 } // namespace
@@ -72,15 +61,17 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
     if (words.Count() == 0)
         throw Exception("You cannot perform a search because the transcripts in this case are not indexed.\n\nYou "
                         "can rebuild the word index for this case by selecting \"Word Index\" on the Tools menu.");
+    const TSearchWords typed(words, LoadIgnoreWords(dm));
     TSearchCriteria c;
-    c.AllWords = WordIDs(words, o.All);
-    c.PhraseWords = WordIDs(words, o.Phrase);
-    c.AnyWords = WordIDs(words, o.Any);
-    c.NotWords = WordIDs(words, o.Not);
+    c.AllWords = typed.WordIDs(Joined(o.All));
+    if (!o.Phrase.empty())
+        typed.Phrase(Joined(o.Phrase), c);
+    c.AnyWords = typed.WordIDs(Joined(o.Any));
+    c.NotWords = typed.WordIDs(Joined(o.Not));
     c.Transcripts = o.Transcripts;
     if (!o.Near.empty()) {
         c.NearDistance = ParseNearDistance(o.Near.front());
-        c.NearWords = WordIDs(words, std::vector<std::string>(o.Near.begin() + 1, o.Near.end()));
+        c.NearWords = typed.WordIDs(Joined(std::vector<std::string>(o.Near.begin() + 1, o.Near.end())));
         CheckNearCriterion(c.NearWords.size(), c.NearDistance);
     }
     if (c.AllWords.size() > 18)
@@ -100,10 +91,13 @@ void AddSearchCriteriaOptions(CLI::App *cmd, TSearchCriteriaOptions &o)
 {
     cmd->add_option("--all", o.All, "Words that must all occur in a transcript");
     cmd->add_option("--any", o.Any, "Words of which at least one must occur");
-    cmd->add_option("--phrase", o.Phrase, "Words that must occur as an exact phrase, in this order");
+    cmd->add_option("--phrase", o.Phrase,
+                    "Words that must occur as an exact phrase, in this order, as printed (common words on the ignore "
+                    "list count too)");
     cmd->add_option("--not", o.Not, "Words that must not occur in a transcript");
     cmd->add_option("--near", o.Near,
-                    "N W1 W2 ...: occurrences of the words with each other word within N indexed words (1 to 100)")
+                    "N W1 W2 ...: occurrences of the words with each other word within N words (1 to 100), counting "
+                    "every printed word between them, common ones too")
         ->expected(2, CLI::detail::expected_max_vector_size);
     cmd->add_option("--transcripts", o.Transcripts, "The IDs of the transcripts to search (default: all)");
 }

@@ -49,10 +49,40 @@ void SaveWordListFile(const std::string &fileName, const std::vector<std::string
     WriteFileReplacing(fileName, text, {.Cases = {caseFile}});
 }
 
+TIgnoreList::TIgnoreList(const std::vector<std::string> &words)
+{
+    m_words.reserve(words.size());
+    for (const auto &w : words)
+        m_words.push_back(FoldWord(w));
+    std::sort(m_words.begin(), m_words.end());
+    m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
+}
+
+std::string TIgnoreList::Match(const std::string &word) const
+{
+    if (std::binary_search(m_words.begin(), m_words.end(), word))
+        return word;
+    if (word.find('\'') == std::string::npos)
+        return {};
+    std::string bare = word;
+    bare.erase(std::remove(bare.begin(), bare.end(), '\''), bare.end());
+    return std::binary_search(m_words.begin(), m_words.end(), bare) ? bare : std::string();
+}
+
+bool TIgnoreList::Contains(const std::string &word) const
+{
+    return !Match(word).empty();
+}
+
 std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm)
 {
+    return LoadIgnoreWords(dm.Connection());
+}
+
+std::vector<std::string> LoadIgnoreWords(TDatabase &db)
+{
     std::vector<std::string> words;
-    TStatement st(dm.Connection(), "Select WordText From IgnoreList Order By WordText");
+    TStatement st(db, "Select WordText From IgnoreList Order By WordText");
     while (st.Step())
         words.push_back(st.Text(0));
     return words;

@@ -9,6 +9,23 @@
 namespace lintara {
 
 class TDataModule_Lintara;
+class TDatabase;
+
+// The ignore list as the index applies it: a word as the parser cuts it is
+// ignored when it is on the list, or once its apostrophes are removed ("it's"
+// as "its").
+class TIgnoreList {
+public:
+    TIgnoreList() = default;
+    explicit TIgnoreList(const std::vector<std::string> &words);
+    // The entry the word is ignored as, or empty when it is not ignored.
+    std::string Match(const std::string &word) const;
+    bool Contains(const std::string &word) const;
+    const std::vector<std::string> &Words() const { return m_words; }
+
+private:
+    std::vector<std::string> m_words; // folded, sorted, unique
+};
 
 // Lower case, trimmed, the first 30 characters, then no spaces and no apostrophes.
 std::string NormalizeIgnoreWord(const std::string &text);
@@ -21,6 +38,7 @@ void SaveWordListFile(const std::string &fileName, const std::vector<std::string
                       const std::string &caseFile = {});
 
 std::vector<std::string> LoadIgnoreWords(TDataModule_Lintara &dm);
+std::vector<std::string> LoadIgnoreWords(TDatabase &db);
 // A word that cannot be added (already there) is skipped.
 void AddIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words);
 void DeleteIgnoreWords(TDataModule_Lintara &dm, const std::vector<std::string> &words);

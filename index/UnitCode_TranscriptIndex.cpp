@@ -1,6 +1,7 @@
 #include "index/UnitCode_TranscriptIndex.h"
 
 #include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitCode_LineEdges.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -495,23 +496,8 @@ void TTextNumbers::Clear()
 
 void TTranscriptIndexer::SetIgnoreWords(const std::vector<std::string> &words)
 {
-    m_ignoreWords.clear();
-    for (const auto &w : words)
-        m_ignoreWords.push_back(FoldWord(w));
-    std::sort(m_ignoreWords.begin(), m_ignoreWords.end());
-    m_ignoreWords.erase(std::unique(m_ignoreWords.begin(), m_ignoreWords.end()), m_ignoreWords.end());
+    m_ignoreWords = TIgnoreList(words);
     m_seen.Clear();
-}
-
-bool TTranscriptIndexer::IsIgnoredWord(const std::string &word) const
-{
-    if (std::binary_search(m_ignoreWords.begin(), m_ignoreWords.end(), word))
-        return true;
-    if (word.find('\'') == std::string::npos)
-        return false;
-    std::string bare = word;
-    bare.erase(std::remove(bare.begin(), bare.end(), '\''), bare.end());
-    return std::binary_search(m_ignoreWords.begin(), m_ignoreWords.end(), bare);
 }
 
 void TTranscriptIndexer::ExtractWords(std::string_view lineText, int transcriptLineID, int &wordCounter)
@@ -521,6 +507,8 @@ void TTranscriptIndexer::ExtractWords(std::string_view lineText, int transcriptL
         m_seenNumbering = m_list.Numbering();
     }
     m_parser.SetText(lineText);
+    m_lastEdges = 0;
+    bool indexed = false;
     int column = 0;
     while (m_parser.NextWord(m_word, column)) {
         std::uint32_t wordNo;
@@ -530,8 +518,13 @@ void TTranscriptIndexer::ExtractWords(std::string_view lineText, int transcriptL
             wordNo = IsIgnoredWord(m_word) ? kIgnored : m_list.WordNoOf(Utf8Mid(m_word, 0, kMaxWordLength));
             m_seen.Insert(m_word, wordNo);
         }
-        if (wordNo == kIgnored)
+        if (wordNo == kIgnored) {
+            m_lastEdges |= indexed ? kIgnoredAtEnd : kIgnoredAtStart | kIgnoredAtEnd;
             continue;
+        }
+        // An ignored word before this one is not after the line's last indexed word.
+        m_lastEdges &= static_cast<std::uint8_t>(~kIgnoredAtEnd);
+        indexed = true;
         m_list.Add(wordNo, transcriptLineID, wordCounter, column);
         ++wordCounter;
     }
@@ -576,6 +569,7 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
     indexer.SetIgnoreWords(LoadIgnoreWords(dm));
 
     status->SetStatusText("Extracting words from transcripts");
+    std::vector<std::pair<int, TLineEdges>> runEdges;
     {
         // Transcripts in the order their lines were written, a run of line ids
         // read in id order: the occurrences of each word then come out in key
@@ -624,14 +618,33 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
                 lines.BindInt64(1, source.TranscriptID);
             }
             int wordCounter = 0;
+            // Where each line of a run holds ignored words; a line not read has them everywhere.
+            std::vector<std::uint8_t> flags(static_cast<size_t>(source.LineCount), kIgnoredAtStart | kIgnoredAtEnd);
             while (lines.Step()) {
                 indexer.ExtractWords(lines.TextView(1), lines.Int(0), wordCounter);
+                if (source.LineCount > 0)
+                    flags[static_cast<size_t>(lines.Int64(0) - source.FirstLineID)] = indexer.LastLineEdges();
                 status->Step();
                 if (status->Cancelled())
                     Abort();
             }
             lines.Reset();
+            runEdges.emplace_back(source.TranscriptID, TLineEdges::Pack(source.FirstLineID, flags));
         }
+    }
+    {
+        // With the postings, for the same lines and the same ignore list.
+        TDatabase &db = dm.Connection();
+        std::unique_ptr<TTransaction> tr;
+        if (!db.InTransaction())
+            tr = std::make_unique<TTransaction>(db);
+        for (const auto &[transcriptID, edges] : runEdges)
+            if (edges.LineCount == 0)
+                DeleteLineEdges(db, transcriptID);
+            else
+                WriteLineEdges(db, transcriptID, edges);
+        if (tr)
+            tr->Commit();
     }
     StoreWordIndex(dm, indexer.WordDataList(), *status);
 }
@@ -677,6 +690,7 @@ void DeleteTranscriptWordIndex(TDatabase &db, int transcriptID)
                        "(SELECT TranscriptLineID FROM TranscriptLine WHERE TranscriptID = :TranscriptID)");
     del.Bind("TranscriptID", transcriptID);
     del.Execute();
+    DeleteLineEdges(db, transcriptID);
 }
 
 void RebuildWordIndex(TDataModule_Lintara &dm, IStatusForm &status)
@@ -709,6 +723,7 @@ void DeleteWordList(TDataModule_Lintara &dm)
     try {
         dm.ExecSQL("Delete From WordIndex");
         dm.ExecSQL("Delete From WordList");
+        DeleteLineEdges(db);
     } catch (...) {
         db.Execute("PRAGMA foreign_keys = ON");
         throw;

@@ -4,6 +4,7 @@
 // writes new words and occurrences in two passes of batched transactions.
 #pragma once
 
+#include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_WordParser.h"
 
 #include <cstdint>
@@ -117,13 +118,16 @@ public:
 
     // The ignore list; compared in lower case.
     void SetIgnoreWords(const std::vector<std::string> &words);
-    const std::vector<std::string> &IgnoreWords() const { return m_ignoreWords; }
+    const std::vector<std::string> &IgnoreWords() const { return m_ignoreWords.Words(); }
     // On the list as it is, or once its apostrophes are removed.
-    bool IsIgnoredWord(const std::string &word) const;
+    bool IsIgnoredWord(const std::string &word) const { return m_ignoreWords.Contains(word); }
 
     // Appends each word of the line that is not ignored, cut to 30 characters,
     // with wordCounter as its WordPos, and raises the counter once for each.
     void ExtractWords(std::string_view lineText, int transcriptLineID, int &wordCounter);
+    // Where the last line ExtractWords cut held ignored words: kIgnoredAtStart
+    // (before its first indexed word), kIgnoredAtEnd (after its last).
+    std::uint8_t LastLineEdges() const { return m_lastEdges; }
 
     TWordDataList &WordDataList() { return m_list; }
 
@@ -132,7 +136,8 @@ private:
     TWordDataList m_list;
     TWordParser m_parser;
     std::string m_word;
-    std::vector<std::string> m_ignoreWords;
+    TIgnoreList m_ignoreWords;
+    std::uint8_t m_lastEdges = 0;
     // Each distinct word as the parser gives it, checked and cut once: its word number or kIgnored.
     TTextNumbers m_seen;
     int m_seenNumbering = 0;

@@ -1,5 +1,6 @@
 #include "maintenance/UnitCode_CaseReplica.h"
 
+#include "index/UnitCode_LineEdges.h"
 #include "maintenance/UnitCode_MaintenanceSteps.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_OutputFile.h"
@@ -253,6 +254,7 @@ void TCaseReplica::MakeReplica(TReplicaOutput output, bool deleteWordIndex, cons
             db.Execute("PRAGMA foreign_keys = OFF");
             db.Execute("Delete From WordIndex");
             db.Execute("Delete From WordList");
+            DeleteLineEdges(db);
             db.Close();
         } catch (const std::exception &e) {
             throw EReplicaError(FormatStr("An error occurred while trying to delete the word index in the case file "

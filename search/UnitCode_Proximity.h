@@ -1,8 +1,9 @@
 // "Within N words": a group of words each of whose occurrences counts when
-// every other word of the group stands within N indexed words of it in the
-// same transcript. Works on the word positions the index stores (consecutive
-// over the indexed words of a transcript, so ignored words do not count and
-// line and page breaks do not matter), merged in memory like a phrase.
+// every other word of the group stands within N words of it in the same
+// transcript, counting every printed word as a reader does (ignored words
+// too; line and page breaks do not matter). The search merges the index's
+// positions in memory like a phrase, then counts the printed words of the
+// lines where the index finds the words near each other.
 #pragma once
 
 #include <string>

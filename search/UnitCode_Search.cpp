@@ -1,6 +1,10 @@
 #include "search/UnitCode_Search.h"
 
+#include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "platform/UnitCode_TextCodec.h"
+#include "search/UnitCode_PrintedWords.h"
 #include "search/UnitCode_Proximity.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_LineMap.h"
@@ -14,11 +18,6 @@
 #include <set>
 
 namespace lintara {
-
-const char *const SWordNotInIndex =
-    "The word \"%s\" is not in the index word list for this case.\n\nPlease remove this word from the search.  "
-    "Valid words are displayed as you type in the edits.  Many common words, i.e. if, they, and the, are not "
-    "included in the index word list.";
 
 namespace {
 
@@ -260,7 +259,8 @@ private:
 // far more frequent and those transcripts are on the line map, not read at
 // all but sought at each place the phrase would have it. The positions are
 // merged here by transcript and word position, so a phrase runs across line
-// and page breaks and across ignored words (which have no position).
+// and page breaks; ignored words have no position, so these are candidates
+// that FindExactPhrase holds against the printed words.
 std::vector<TPhrasePosting> FindPhrase(TDatabase &db, TLineMap &map, const std::vector<int> &words,
                                        const TInPlay &inPlay)
 {
@@ -329,6 +329,103 @@ std::vector<TPhrasePosting> FindPhrase(TDatabase &db, TLineMap &map, const std::
     return out;
 }
 
+// Whether the ignore list holds "&", the one word that fits in two characters
+// between two others.
+bool LoneAmpersandIgnored(TDatabase &db)
+{
+    TStatement q(db, "SELECT 1 FROM IgnoreList WHERE WordText = '&'");
+    return q.Step();
+}
+
+// The words of the exact phrase as printed: the criteria's, or those of its
+// word IDs.
+std::vector<std::string> PhraseTexts(const TSearchCriteria &c, TWordList &words)
+{
+    if (!c.PhraseTexts.empty())
+        return c.PhraseTexts;
+    std::vector<std::string> texts;
+    texts.reserve(c.PhraseWords.size());
+    for (int id : c.PhraseWords)
+        texts.push_back(words.TextOf(id));
+    return texts;
+}
+
+// A phrase of one word is that word: one more all-words word.
+bool IsOneWord(const TSearchCriteria &c)
+{
+    return c.PhraseWords.size() == 1 && c.PhraseTexts.size() <= 1;
+}
+
+// Every occurrence of the phrase as printed, one posting per word (an ignored
+// word's has WordID 0 and no position), in transcript order. The candidates
+// come from the index: its indexed words at consecutive positions (FindPhrase),
+// or each posting of its one indexed word. Each is then held against the
+// printed words of its lines, so that an ignored word of the phrase stands
+// where the phrase has it and no word stands where the phrase has none. Where
+// every word of the phrase is indexed, the words are taken as side by side
+// without reading them when their columns, or their lines' plain text, leave
+// no room for a word between them.
+std::vector<TPhrasePosting> FindExactPhrase(TDatabase &db, TLineMap &map, const std::vector<int> &ids,
+                                            std::vector<std::string> &texts, TWordList &words, const TInPlay &inPlay,
+                                            bool loneAmpersandIgnored)
+{
+    if (ids.empty())
+        return {};
+    // Where the indexed words stand in the phrase.
+    std::vector<size_t> place;
+    for (size_t j = 0; j < texts.size() && place.size() < ids.size(); ++j)
+        if (texts[j] == words.TextOf(ids[place.size()]))
+            place.push_back(j);
+    if (place.size() != ids.size()) {
+        // Texts that do not hold the words: the words alone are the phrase.
+        texts.clear();
+        place.clear();
+        for (int id : ids) {
+            place.push_back(texts.size());
+            texts.push_back(words.TextOf(id));
+        }
+    }
+    std::vector<TPhrasePosting> candidates;
+    if (ids.size() > 1)
+        candidates = FindPhrase(db, map, ids, inPlay);
+    else {
+        ForEachPosting(db, map, ids[0], inPlay, [&](int transcriptID, long long line, int wordPos, int linePos) {
+            candidates.push_back({transcriptID, wordPos, ids[0], line, linePos});
+        });
+        if (!std::is_sorted(candidates.begin(), candidates.end(), PostingLess))
+            std::sort(candidates.begin(), candidates.end(), PostingLess);
+    }
+    const size_t k = ids.size();
+    const size_t n = texts.size();
+    const std::vector<THeldWord> held(texts.begin(), texts.end());
+    TPrintedLines lines(db, map);
+    std::vector<TPrintedWordAt> at;
+    std::vector<TPhrasePosting> out;
+    for (size_t i = 0; i + k <= candidates.size(); i += k) {
+        const TPhrasePosting *c = &candidates[i];
+        bool sideBySide = n == k;
+        for (size_t j = 0; j + 1 < k && sideBySide; ++j)
+            sideBySide = lines.SideBySide(c->TranscriptID, c[j].LineID, c[j].LinePos, held[j], c[j + 1].LineID,
+                                          c[j + 1].LinePos, held[j + 1], loneAmpersandIgnored);
+        if (sideBySide) {
+            out.insert(out.end(), c, c + k);
+            continue;
+        }
+        const bool match = lines.MatchPhrase(c->TranscriptID, c->LineID, c->LinePos, place[0], texts, at);
+        lines.Forget();
+        if (!match)
+            continue;
+        size_t indexed = 0;
+        for (size_t j = 0; j < n; ++j) {
+            const bool isIndexed = indexed < k && place[indexed] == j;
+            out.push_back({c->TranscriptID, isIndexed ? c[indexed].WordPos : -1, isIndexed ? ids[indexed] : 0,
+                           at[j].LineID, at[j].Column});
+            indexed += isIndexed;
+        }
+    }
+    return out;
+}
+
 // One word of a hit with its line's address.
 struct THitWord {
     int WordID = 0;
@@ -336,14 +433,90 @@ struct THitWord {
     int PageNum = 0;
     int LineNum = 0;
     int LinePos = 0;
+    // The entry of a word the word list does not hold (WordID 0).
+    const TDBItemData *Word = nullptr;
 };
 
+// The printed word positions of one transcript's postings (positions[d]: the
+// index positions of word d's postings, which are lists[d] from from[d] on),
+// counting every printed word. The index's positions count indexed words
+// only, so printed words are never nearer than they: the postings are cut into
+// clusters wherever two in a row lie further apart than the distance, and
+// only the lines of a cluster in which the index finds words near each other
+// are read. Clusters stay further apart than the distance.
+std::vector<std::vector<int>> PrintedPositions(TPrintedLines &lines, int transcriptID,
+                                               const std::vector<std::vector<TPhrasePosting>> &lists,
+                                               const std::vector<THeldWord> &texts, const std::vector<size_t> &from,
+                                               const std::vector<std::vector<int>> &positions,
+                                               const std::vector<int> &counts, int distance, bool loneAmpersandIgnored)
+{
+    struct TRef {
+        int Pos;
+        size_t Word;
+        size_t K;
+    };
+    std::vector<TRef> all;
+    std::vector<std::vector<int>> printed(positions.size());
+    for (size_t d = 0; d < positions.size(); ++d) {
+        printed[d].resize(positions[d].size());
+        for (size_t k = 0; k < positions[d].size(); ++k)
+            all.push_back({positions[d][k], d, k});
+    }
+    std::sort(all.begin(), all.end(), [](const TRef &a, const TRef &b) { return a.Pos < b.Pos; });
+    int base = 0;
+    std::vector<std::vector<int>> cluster(positions.size());
+    std::vector<TPrintedWordAt> spots;
+    for (size_t i = 0; i < all.size();) {
+        size_t end = i + 1;
+        while (end < all.size() && all[end].Pos - all[end - 1].Pos <= distance)
+            ++end;
+        bool near = false;
+        if (end - i > 1) {
+            for (auto &c : cluster)
+                c.clear();
+            for (size_t r = i; r < end; ++r)
+                cluster[all[r].Word].push_back(all[r].Pos);
+            for (const auto &q : NearOccurrences(cluster, counts, distance))
+                near = near || !q.empty();
+        }
+        // Words side by side in the index and in print need no counting.
+        bool adjacent = near;
+        for (size_t r = i + 1; r < end && adjacent; ++r) {
+            const TPhrasePosting &p = lists[all[r - 1].Word][from[all[r - 1].Word] + all[r - 1].K];
+            const TPhrasePosting &q = lists[all[r].Word][from[all[r].Word] + all[r].K];
+            adjacent = all[r].Pos - all[r - 1].Pos == 1 &&
+                       lines.SideBySide(transcriptID, p.LineID, p.LinePos, texts[all[r - 1].Word], q.LineID, q.LinePos,
+                                        texts[all[r].Word], loneAmpersandIgnored);
+        }
+        if (near && !adjacent) {
+            spots.clear();
+            for (size_t r = i; r < end; ++r) {
+                const TPhrasePosting &p = lists[all[r].Word][from[all[r].Word] + all[r].K];
+                spots.push_back({p.LineID, p.LinePos});
+            }
+            const std::vector<int> ordinals = lines.Ordinals(transcriptID, spots);
+            lines.Forget();
+            for (size_t r = i; r < end; ++r)
+                printed[all[r].Word][all[r].K] = base + ordinals[r - i];
+            base += ordinals.back() + distance + 1;
+        } else {
+            // Nothing near in the index, so nothing near in print; or the words side by side
+            // in both: the index's spacing will do.
+            for (size_t r = i; r < end; ++r)
+                printed[all[r].Word][all[r].K] = base + all[r].Pos - all[i].Pos;
+            base += all[end - 1].Pos - all[i].Pos + distance + 1;
+        }
+        i = end;
+    }
+    return printed;
+}
+
 // Calls found(occurrence) for every occurrence of the group's words that has
-// each other word of the group within distance positions, transcript by
+// each other word of the group within distance printed words, transcript by
 // transcript, in position order. The occurrences lie in lists, the postings
 // read (by distinct word), which the caller may keep.
-void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, int distance, const TInPlay &inPlay,
-                 std::vector<std::vector<TPhrasePosting>> &lists,
+void ForEachNear(TDatabase &db, TLineMap &map, TWordList &wordList, const std::vector<int> &words, int distance,
+                 const TInPlay &inPlay, std::vector<std::vector<TPhrasePosting>> &lists,
                  const std::function<void(const TPhrasePosting &)> &found)
 {
     std::vector<int> distinct;
@@ -368,6 +541,11 @@ void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, in
         if (!std::is_sorted(list.begin(), list.end(), PostingLess))
             std::sort(list.begin(), list.end(), PostingLess);
     }
+    TPrintedLines lines(db, map);
+    std::vector<THeldWord> texts;
+    for (int w : distinct)
+        texts.emplace_back(wordList.TextOf(w));
+    const bool loneAmpersandIgnored = LoneAmpersandIgnored(db);
     // Transcript by transcript: each list's run of that transcript.
     std::vector<size_t> at(lists.size(), 0);
     std::vector<std::vector<int>> positions(lists.size());
@@ -389,14 +567,16 @@ void ForEachNear(TDatabase &db, TLineMap &map, const std::vector<int> &words, in
         }
         if (!everyWord)
             continue;
-        const auto qualifying = NearOccurrences(positions, counts, distance);
+        const auto printed =
+            PrintedPositions(lines, transcript, lists, texts, from, positions, counts, distance, loneAmpersandIgnored);
+        const auto qualifying = NearOccurrences(printed, counts, distance);
         hits.clear();
         for (size_t d = 0; d < lists.size(); ++d) {
-            size_t k = from[d];
+            size_t k = 0;
             for (int p : qualifying[d]) {
-                while (lists[d][k].WordPos != p)
+                while (printed[d][k] != p)
                     ++k;
-                hits.push_back(&lists[d][k]);
+                hits.push_back(&lists[d][from[d] + k]);
             }
         }
         std::sort(hits.begin(), hits.end(),
@@ -430,11 +610,15 @@ public:
         TSearchHit *next = nullptr;
         for (size_t j = k; j-- > 0;) {
             TSearchHit *hit = m_current->NewHit();
-            if (words[j].WordID != m_lastWordID || !m_lastWord) {
-                m_lastWordID = words[j].WordID;
-                m_lastWord = m_words.FindByID(m_lastWordID);
+            if (words[j].Word)
+                hit->Word = words[j].Word;
+            else {
+                if (words[j].WordID != m_lastWordID || !m_lastWord) {
+                    m_lastWordID = words[j].WordID;
+                    m_lastWord = m_words.FindByID(m_lastWordID);
+                }
+                hit->Word = m_lastWord;
             }
-            hit->Word = m_lastWord;
             hit->LineIndex = words[j].LineIndex;
             hit->PageNum = words[j].PageNum;
             hit->LineNum = words[j].LineNum;
@@ -532,6 +716,7 @@ void TCustomIndexSearch::SetCriteria(const std::vector<int> &allWords, const std
     m_criteria->AnyWords = anyWords;
     m_criteria->Transcripts = transcripts;
     m_criteria->PhraseWords = phraseWords;
+    m_criteria->PhraseTexts.clear();
     m_criteria->NotWords = notWords;
     // Also when idle: a description built before would describe the old criteria.
     m_description.clear();
@@ -541,6 +726,7 @@ void TCustomIndexSearch::SetCriteria(const std::vector<int> &allWords, const std
 void TCustomIndexSearch::LoadCriteria(const TSearchCriteria &dialog)
 {
     SetCriteria(dialog.AllWords, dialog.AnyWords, dialog.Transcripts, dialog.PhraseWords, dialog.NotWords);
+    m_criteria->PhraseTexts = dialog.PhraseTexts;
     m_criteria->NearWords = dialog.NearWords;
     m_criteria->NearDistance = dialog.NearDistance;
 }
@@ -565,10 +751,11 @@ std::string TCustomIndexSearch::GetDescription()
     if (!c.AllWords.empty())
         groups.push_back({JoinTexts(texts(c.AllWords), " AND "), c.AllWords.size()});
     if (!c.PhraseWords.empty()) {
-        std::string phrase = JoinTexts(texts(c.PhraseWords), " ");
-        if (c.PhraseWords.size() > 1)
+        const std::vector<std::string> words = PhraseTexts(c, m_wordList);
+        std::string phrase = JoinTexts(words, " ");
+        if (words.size() > 1)
             phrase = "\"" + phrase + "\"";
-        groups.push_back({phrase, c.PhraseWords.size()});
+        groups.push_back({phrase, words.size()});
     }
     if (!c.AnyWords.empty())
         groups.push_back({JoinTexts(texts(c.AnyWords), " OR "), c.AnyWords.size()});
@@ -638,6 +825,7 @@ void TIndexSearchPreview::ClearResults()
     m_map.reset();
     m_counts.clear();
     m_phrase.clear();
+    m_phraseTexts.clear();
     m_near.clear();
     m_nearPostings.clear();
     m_postings.clear();
@@ -667,6 +855,7 @@ void TIndexSearchPreview::Execute()
     const TSearchCriteria &c = Criteria();
     m_counts.clear();
     m_phrase.clear();
+    m_phraseTexts.clear();
     m_near.clear();
     m_nearPostings.clear();
     m_postings.clear();
@@ -698,12 +887,14 @@ void TIndexSearchPreview::Execute()
         Merge(std::move(rows));
     }
 
-    if (c.PhraseWords.size() == 1)
+    if (IsOneWord(c))
         Merge(CountWords(db, map, c.PhraseWords, inPlay(), m_postings));
-    else if (c.PhraseWords.size() > 1) {
-        m_phrase = FindPhrase(db, map, c.PhraseWords, inPlay());
+    else if (!c.PhraseWords.empty() || !c.PhraseTexts.empty()) {
+        m_phraseTexts = PhraseTexts(c, WordList());
+        m_phrase =
+            FindExactPhrase(db, map, c.PhraseWords, m_phraseTexts, WordList(), inPlay(), LoneAmpersandIgnored(db));
         TTranscriptCounts rows;
-        for (size_t i = 0; i < m_phrase.size(); i += c.PhraseWords.size()) {
+        for (size_t i = 0; i < m_phrase.size(); i += m_phraseTexts.size()) {
             if (rows.empty() || rows.back().TranscriptID != m_phrase[i].TranscriptID)
                 rows.push_back({m_phrase[i].TranscriptID, 0});
             ++rows.back().HitCount;
@@ -720,10 +911,11 @@ void TIndexSearchPreview::Execute()
 
     if (!c.NearWords.empty()) {
         std::map<int, int> counts;
-        ForEachNear(db, map, c.NearWords, c.NearDistance, inPlay(), m_nearPostings, [&](const TPhrasePosting &hit) {
-            ++counts[hit.TranscriptID];
-            m_near.push_back(&hit);
-        });
+        ForEachNear(db, map, WordList(), c.NearWords, c.NearDistance, inPlay(), m_nearPostings,
+                    [&](const TPhrasePosting &hit) {
+                        ++counts[hit.TranscriptID];
+                        m_near.push_back(&hit);
+                    });
         TTranscriptCounts rows;
         for (const auto &[id, n] : counts)
             rows.push_back({id, n});
@@ -822,10 +1014,10 @@ void TIndexSearch::Execute()
     TLineMap &map = *owned;
     map.ReadAddresses(inPlay.IDs());
     TLineAddress address;
-    if (!c.AllWords.empty() || !c.AnyWords.empty() || c.PhraseWords.size() == 1) {
+    if (!c.AllWords.empty() || !c.AnyWords.empty() || IsOneWord(c)) {
         std::vector<int> words = c.AllWords;
         words.insert(words.end(), c.AnyWords.begin(), c.AnyWords.end());
-        if (c.PhraseWords.size() == 1)
+        if (IsOneWord(c))
             words.push_back(c.PhraseWords[0]);
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());
@@ -858,20 +1050,23 @@ void TIndexSearch::Execute()
             for (const THitWord &hit : hits)
                 reader.Row(transcriptID, &hit, 1);
     }
-    if (c.PhraseWords.size() > 1) {
+    if (!IsOneWord(c) && (!c.PhraseWords.empty() || !c.PhraseTexts.empty())) {
         // Made after the words' hits: a phrase joins the entries they made.
         THitReader reader(m_results, TranscriptList(), WordList());
         const std::vector<TPhrasePosting> &phrase = m_preview->m_phrase;
-        const size_t k = c.PhraseWords.size();
+        // The words as the counting held them against the lines.
+        const std::vector<std::string> &texts = m_preview->m_phraseTexts;
+        const size_t k = texts.size();
         std::vector<THitWord> words(k);
-        for (size_t i = 0; i + k <= phrase.size(); i += k) {
+        for (size_t i = 0; k > 0 && i + k <= phrase.size(); i += k) {
             if (!inPlay.Has(phrase[i].TranscriptID))
                 continue;
             bool located = true;
             for (size_t j = 0; j < k && located; ++j) {
                 located = map.Locate(phrase[i + j].LineID, address);
-                words[j] = {phrase[i + j].WordID, address.LineIndex, address.PageNum, address.LineNum,
-                            phrase[i + j].LinePos};
+                words[j] = {phrase[i + j].WordID,  address.LineIndex,
+                            address.PageNum,       address.LineNum,
+                            phrase[i + j].LinePos, phrase[i + j].WordID ? nullptr : m_results.PrintedWord(texts[j])};
             }
             if (located)
                 reader.Row(phrase[i].TranscriptID, words.data(), k);
@@ -914,6 +1109,7 @@ bool TIndexSearch::RunDialog(bool edit)
     setup.OnPreview = [preview](const TSearchCriteria &criteria) { return preview->RunPreview(criteria); };
     setup.TranscriptList = &TranscriptList();
     setup.WordList = &WordList();
+    setup.IgnoreWords = LoadIgnoreWords(Connection());
     TSearchCriteria criteria;
     if (edit)
         criteria = Criteria();

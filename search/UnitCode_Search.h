@@ -11,6 +11,7 @@
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_SearchDialogs.h"
 #include "search/UnitCode_SearchResults.h"
+#include "search/UnitCode_SearchWords.h"
 #include "store/UnitCode_NotifyLink.h"
 
 #include <map>
@@ -34,9 +35,6 @@ public:
     const char *ClassName() const override { return "ENoHits"; }
 };
 
-// The message of a search word that the word list does not hold.
-extern const char *const SWordNotInIndex;
-
 // A transcript kept by the preview with its hit count.
 struct TTranscriptCount {
     int TranscriptID = 0;
@@ -46,7 +44,8 @@ struct TTranscriptCount {
 using TTranscriptCounts = std::vector<TTranscriptCount>;
 
 // One word of a phrase occurrence as the counting stage found it; the hit
-// stage reads its line's address.
+// stage reads its line's address. A word of the phrase that is not indexed
+// has WordID 0 and WordPos -1.
 struct TPhrasePosting {
     int TranscriptID = 0;
     int WordPos = 0;
@@ -151,8 +150,10 @@ private:
     TSearchCriteria m_criteria;
     TTranscriptCounts m_counts;
     // The phrase's occurrences (as many postings each as the phrase has
-    // words), kept for the hit stage so that it reads no posting again.
+    // words, ignored ones too), kept for the hit stage so that it reads no
+    // posting again.
     std::vector<TPhrasePosting> m_phrase;
+    std::vector<std::string> m_phraseTexts; // the phrase's words, as held against the lines
     // The postings the within search read, by word, and its qualifying
     // occurrences pointing into them, likewise.
     std::vector<std::vector<TPhrasePosting>> m_nearPostings;

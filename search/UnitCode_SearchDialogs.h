@@ -23,9 +23,13 @@ struct TSearchCriteria {
     std::vector<int> AllWords;
     std::vector<int> AnyWords;
     std::vector<int> NotWords;
+    // The IDs of the phrase's indexed words, in reading order.
     std::vector<int> PhraseWords;
     std::vector<int> Transcripts;
-    // Words within NearDistance indexed words of each other (none: no such criterion).
+    // Every word of the exact phrase as the index cuts words, ignored ones
+    // too; empty: the phrase is the words of PhraseWords.
+    std::vector<std::string> PhraseTexts;
+    // Words within NearDistance printed words of each other (none: no such criterion).
     std::vector<int> NearWords;
     int NearDistance = 0;
     bool operator==(const TSearchCriteria &) const = default;
@@ -47,6 +51,8 @@ struct TAdvancedSearchSetup {
     std::function<std::vector<TSearchPreviewEntry>(const TSearchCriteria &)> OnPreview;
     TTranscriptList *TranscriptList = nullptr;
     TWordList *WordList = nullptr;
+    // The case's ignore list: a phrase may hold its words.
+    std::vector<std::string> IgnoreWords;
 };
 
 class ISearchDialogs {

@@ -59,7 +59,16 @@ void TSearchTranscriptList::Clear()
         return;
     BeginUpdate();
     m_items.clear();
+    m_printedWords.clear();
     EndUpdate();
+}
+
+const TDBItemData *TSearchTranscriptList::PrintedWord(const std::string &text)
+{
+    for (const TDBItemData &w : m_printedWords)
+        if (w.Text == text)
+            return &w;
+    return &m_printedWords.emplace_back(TDBItemData{0, text});
 }
 
 TSearchTranscript *TSearchTranscriptList::FindTranscript(int transcriptID) const

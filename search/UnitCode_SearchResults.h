@@ -70,8 +70,13 @@ public:
     // Entries by transcript name; hits by line, then position in line; counts filled in.
     void Finish();
 
+    // The entry of a word a phrase holds that the word list does not (an
+    // ignored word), for its hits; ID 0. Kept while the entries are.
+    const TDBItemData *PrintedWord(const std::string &text);
+
 private:
     std::vector<std::unique_ptr<TSearchTranscript>> m_items;
+    std::deque<TDBItemData> m_printedWords; // stable addresses
     TNotifyLinkServer m_onChanged;
     TNotifyLinkServer m_onChanging;
     int m_updateCount = 0;

@@ -5,6 +5,7 @@
 #include "platform/UnitCode_TypographicFolding.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "search/UnitCode_Proximity.h"
+#include "search/UnitCode_SearchWords.h"
 #include "search/UnitComp_SNPopupBox.h"
 #include "store/UnitCode_WordList.h"
 
@@ -35,10 +36,6 @@ const char *const kNotIndexedNotice = "You cannot perform a search because the t
                                       "indexed.\n\nWould you like to rebuild the word index now?";
 const char *const kModified =
     "Lintara modified the search string in one or more of the edits.  Lintara removed invalid characters.";
-const char *const kWordNotInIndex =
-    "The word \"%s\" is not in the index word list for this case.\n\nPlease remove this word from the search.  "
-    "Valid words are displayed as you type in the edits.  Many common words, i.e. if, they, and the, are not "
-    "included in the index word list.";
 const char *const kTooManyAll = "The maximum number of words you can have in an \"all words\" search is 18.\n\n"
                                 "Please remove %d word(s) from your \"all words\" search.";
 const char *const kTooManyPhrase = "The maximum number of words you can have in an \"exact phrase\" search is 4.\n\n"
@@ -237,8 +234,14 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
     Edit_NearDistance->setGeometry(246, 152, 40, 21);
     Edit_NearDistance->setMaxLength(3);
     Label_Within->setBuddy(Edit_NearDistance);
-    Label_WithinWords = new QLabel(QStringLiteral("words"), GroupBox_Find);
-    Label_WithinWords->setGeometry(292, 152, 60, 21);
+    Label_WithinWords = new QLabel(QStringLiteral("printed words"), GroupBox_Find);
+    Label_WithinWords->setGeometry(292, 152, 80, 21);
+    // What a lawyer means by N words: every word on the page between them.
+    const QString withinHint = QStringLiteral("Every printed word between them counts, common words on the ignore "
+                                              "list too; line and page breaks do not.");
+    Label_Within->setToolTip(withinHint);
+    Edit_NearDistance->setToolTip(withinHint);
+    Label_WithinWords->setToolTip(withinHint);
     connect(Edit_NearDistance, &QLineEdit::textChanged, this, [this] { EditChange(); });
 
     GroupBox_Preview = new QGroupBox(QStringLiteral("Preview:"), this);
@@ -392,7 +395,14 @@ void TForm_AdvancedSearch::LoadCriteria()
         return QString::fromStdString(Trim(text));
     };
     Edit_All->setText(words(given.AllWords));
-    Edit_Exact->setText(words(given.PhraseWords));
+    if (given.PhraseTexts.empty())
+        Edit_Exact->setText(words(given.PhraseWords));
+    else {
+        std::string phrase;
+        for (const std::string &w : given.PhraseTexts)
+            phrase += (phrase.empty() ? "" : " ") + w;
+        Edit_Exact->setText(QString::fromStdString(phrase));
+    }
     Edit_AtLeast->setText(words(given.AnyWords));
     Edit_Not->setText(words(given.NotWords));
     Edit_Near->setText(words(given.NearWords));
@@ -542,27 +552,33 @@ void TForm_AdvancedSearch::Validate()
             throw EAbort();
     }
 
-    // 4. Words, in the order all, phrase, at least one, without, near.
+    // 4. Words, in the order all, phrase, at least one, without, near. An
+    // exact phrase may hold ignored words, as long as one of its words is indexed.
     TSearchCriteria lists = m_lists;
     lists.Transcripts = transcripts;
     std::vector<int> *const targets[] = {&lists.AllWords, &lists.PhraseWords, &lists.AnyWords, &lists.NotWords,
                                          &lists.NearWords};
     lists.NearWords.clear();
+    const TSearchWords searchWords(*m_setup.WordList, m_setup.IgnoreWords);
     for (int i = 0; i < kEdits; ++i) {
-        const QString text = edits[i]->text();
-        if (text.isEmpty())
+        const std::string text = edits[i]->text().toStdString();
+        if (text.empty())
             continue;
+        const bool phrase = edits[i] == Edit_Exact;
+        const std::vector<TTypedWord> words = searchWords.Resolve(text);
         std::vector<int> ids;
-        int offset = 0;
-        for (const QString &word : text.split(QLatin1Char(' '))) {
-            if (!word.isEmpty()) {
-                int index = 0;
-                if (!m_setup.WordList->FindText(word.toStdString(), index))
-                    throw EEditAbortError(FormatStr(kWordNotInIndex, word.toStdString().c_str()), edits[i], offset,
-                                          offset + static_cast<int>(word.size()));
-                ids.push_back(m_setup.WordList->IDs(index));
-            }
-            offset += static_cast<int>(word.size()) + 1;
+        std::vector<std::string> phraseTexts;
+        for (const TTypedWord &w : words) {
+            if (w.Kind == TTypedWordKind::Unknown || (w.Kind == TTypedWordKind::Ignored && !phrase))
+                throw EEditAbortError(TSearchWords::Refusal(w), edits[i], w.Start, w.Start + w.Length);
+            if (w.Kind == TTypedWordKind::Indexed)
+                ids.push_back(w.WordID);
+            phraseTexts.push_back(w.Word);
+        }
+        if (phrase) {
+            if (const std::string refusal = PhraseRefusal(words); !refusal.empty())
+                throw EEditAbortError(refusal, Edit_Exact, 0, -1);
+            lists.PhraseTexts = phraseTexts;
         }
         *targets[i] = ids;
     }

@@ -1,8 +1,10 @@
 #include "search/UnitForm_WordSearch.h"
 
+#include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_SearchWords.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -247,6 +249,19 @@ void TForm_WordSearch::Edit_SearchChange()
         WordListBox->SetFilter(text);
     else
         WordListBox->SelectWord(text);
+    // A common word typed whole is on no list: say so rather than show none.
+    m_ignoredText.clear();
+    int index = 0;
+    if (m_session && m_wordList && m_wordList->Connection().Connected() && !Trim(text).empty() &&
+        !m_wordList->FindText(Trim(text), index)) {
+        const auto typed =
+            TSearchWords(*m_wordList, LoadIgnoreWords(*m_session)).Resolve(Trim(Edit_Search->text().toStdString()));
+        if (typed.size() == 1 && typed[0].Kind == TTypedWordKind::Ignored)
+            m_ignoredText = typed[0].IgnoredAs == typed[0].Typed
+                                ? FormatStr("\"%s\" is on the ignore list: not indexed", typed[0].Typed.c_str())
+                                : FormatStr("\"%s\" reads as \"%s\", on the ignore list: not indexed",
+                                            typed[0].Typed.c_str(), typed[0].IgnoredAs.c_str());
+    }
     PaintBox_Status->update();
 }
 
@@ -305,6 +320,8 @@ bool TForm_WordSearch::eventFilter(QObject *watched, QEvent *event)
 
 std::string TForm_WordSearch::StatusText() const
 {
+    if (!m_ignoredText.empty())
+        return m_ignoredText;
     const int n = WordListBox->CurrentWordItems().Count();
     if (n <= 0)
         return {};

@@ -44,7 +44,8 @@ public:
     void EnsureLoaded();
     void TaskPaneNotify(int message) override;
 
-    // The status line's text: empty when the current list has no words.
+    // The status line's text: empty when the current list has no words; why
+    // not, when the word typed is on the ignore list.
     std::string StatusText() const;
 
     // "Set Hit Hint Time Out...": asks for the time-out and stores it.
@@ -79,6 +80,8 @@ private:
     TDataModule_Lintara *m_session = nullptr;
     TIndexSearch *m_search = nullptr;
     TNotifyLinkClient m_wordListLink;
+    // Why the word typed is in no list, when it is ignored; else empty.
+    std::string m_ignoredText;
 };
 
 } // namespace lintara

@@ -52,6 +52,22 @@ CREATE TABLE TranscriptLineMap (
   Addresses BLOB NOT NULL
 );
 
+-- Which lines of a transcript's run (the line map's) hold words on the ignore
+-- list before their first indexed word (bit 1) or after their last (bit 2; a
+-- line of ignored words only has both): two bits a line, four lines a byte,
+-- the first line in the low bits. Written by the index pass with the word
+-- index, for the run it read; a row whose run is not the transcript's run on
+-- the line map any more is not used. The search tells from it whether two
+-- words at consecutive positions on neighbouring lines are printed side by
+-- side; without a row it reads the lines.
+CREATE TABLE TranscriptLineEdges (
+  TranscriptID INTEGER NOT NULL CONSTRAINT PK_TRANSCRIPTLINEEDGES PRIMARY KEY
+    CONSTRAINT LE_TRANSCRIPTID REFERENCES Transcript (TranscriptID) ON UPDATE CASCADE ON DELETE CASCADE,
+  FirstLineID INTEGER NOT NULL,
+  LineCount INTEGER NOT NULL,
+  Edges BLOB NOT NULL
+);
+
 CREATE TABLE IgnoreList (
   WordText VARCHAR(30) NOT NULL CONSTRAINT PK_IGNORELIST PRIMARY KEY CHECK (length(WordText) <= 30)
 );

@@ -62,11 +62,12 @@ TEST(NearOccurrences, DistanceAndWordCountAreChecked)
     EXPECT_EQ(DescribeNear({"truck", "driver", "pad"}, 1), "truck within 1 word of driver, pad");
 }
 
-// Two pages of 25 lines in the Amicus layout. The indexed positions of the
-// words that matter (counted by hand; "the" is on the ignore list):
-//   1:1 truck 0, driver 1     1:2 pad 2     1:3 (a) driver 3, pad 4, pad 5, truck 6
-//   1:4..1:24 pad 7..27       1:25 truck 28
-//   2:1 (the the) driver 29     2:2 pad 30    2:3 accident 31, pad 32, accident 33
+// Two pages of 25 lines in the Amicus layout. The printed words that matter,
+// each with its count from the first (counted by hand; "a" and "the" are on
+// the ignore list, and count as every printed word does):
+//   1:1 truck 0, driver 1     1:2 pad 2     1:3 a 3, driver 4, pad 5, pad 6, truck 7
+//   1:4..1:24 pad 8..28       1:25 truck 29
+//   2:1 the 30, the 31, driver 32     2:2 pad 33    2:3 accident 34, pad 35, accident 36
 class ProximitySearch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -164,13 +165,15 @@ TEST_F(ProximitySearch, HandCountedAnswers)
         std::vector<std::string> Hits;
     };
     const TCase cases[] = {
-        // Across the page break: 1:25 and 2:1 are neighbours, the ignored words between them do not count.
-        {{"truck", "driver"}, 1, {"1:1 truck", "1:1 driver", "1:25 truck", "2:1 driver"}},
-        {{"truck", "driver"}, 2, {"1:1 truck", "1:1 driver", "1:25 truck", "2:1 driver"}},
+        // Across the page break 1:25 truck and 2:1 driver are three words apart: the ignored
+        // "the the" between them counts, as it does for a reader.
+        {{"truck", "driver"}, 1, {"1:1 truck", "1:1 driver"}},
+        {{"truck", "driver"}, 2, {"1:1 truck", "1:1 driver"}},
         {{"truck", "driver"}, 3, {"1:1 truck", "1:1 driver", "1:3 driver", "1:3 truck", "1:25 truck", "2:1 driver"}},
         {{"driver", "truck"}, 3, {"1:1 truck", "1:1 driver", "1:3 driver", "1:3 truck", "1:25 truck", "2:1 driver"}},
         // Each needs both others within 1: truck 0 has no pad beside it, pad 2 no truck.
-        {{"truck", "driver", "pad"}, 1, {"1:1 driver", "1:25 truck", "2:1 driver"}},
+        {{"truck", "driver", "pad"}, 1, {"1:1 driver"}},
+        {{"truck", "driver", "pad"}, 2, {"1:1 truck", "1:1 driver", "1:2 pad", "1:3 pad", "1:3 pad"}},
         // A word near itself.
         {{"accident", "accident"}, 2, {"2:3 accident", "2:3 accident"}},
         {{"accident", "accident"}, 1, {}},
@@ -213,20 +216,20 @@ TEST_F(ProximitySearch, HitListKeepsToTheCountedTranscriptsAndRepeats)
     TSearchCriteria near;
     near.NearWords = IDs({"truck", "driver"});
     near.NearDistance = 1;
-    const std::vector<std::string> both = {"Proximity 1:1 truck",  "Proximity 1:1 driver", "Proximity 1:25 truck",
-                                           "Proximity 2:1 driver", "Second 1:4 truck",     "Second 1:4 driver"};
+    const std::vector<std::string> both = {"Proximity 1:1 truck", "Proximity 1:1 driver", "Second 1:4 truck",
+                                           "Second 1:4 driver"};
     int total = -1;
     Hits(near, &total);
     EXPECT_EQ(Listed(true), both);
-    EXPECT_EQ(total, 6);
+    EXPECT_EQ(total, 4);
 
     TSearchCriteria withWord = near;
     withWord.AllWords = IDs({"accident"});
     Hits(withWord, &total);
-    const std::vector<std::string> first = {"Proximity 1:1 truck",  "Proximity 1:1 driver",   "Proximity 1:25 truck",
-                                            "Proximity 2:1 driver", "Proximity 2:3 accident", "Proximity 2:3 accident"};
+    const std::vector<std::string> first = {"Proximity 1:1 truck", "Proximity 1:1 driver", "Proximity 2:3 accident",
+                                            "Proximity 2:3 accident"};
     EXPECT_EQ(Listed(true), first);
-    EXPECT_EQ(total, 6);
+    EXPECT_EQ(total, 4);
 
     // The same criteria, the preview done: the hit stage alone runs again.
     dm.IndexSearch().Search();

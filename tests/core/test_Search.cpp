@@ -37,6 +37,9 @@ protected:
     {
         m_file = m_dir.File("case.ln2");
         MakeCaseFile(m_file, m_db);
+        // The words this case leaves out of its index, as a typed phrase finds them.
+        for (const char *w : {"the", "of", "a"})
+            m_db.Execute(std::string("INSERT INTO IgnoreList (WordText) VALUES ('") + w + "')");
         if (!OnTheMap())
             m_db.Execute("DROP TABLE TranscriptLineMap");
     }
@@ -138,6 +141,19 @@ protected:
         Search().Search();
     }
 
+    // An exact phrase as typed: its ignored words have no ID.
+    void RunPhrase(const std::vector<std::string> &words)
+    {
+        TSearchCriteria c;
+        for (const auto &w : words) {
+            if (!m_ignored.count(w))
+                c.PhraseWords.push_back(WordID(w, true));
+            c.PhraseTexts.push_back(w);
+        }
+        Search().LoadCriteria(c);
+        Search().Search();
+    }
+
     // "name: count" per preview entry.
     std::map<int, int> PreviewCounts()
     {
@@ -200,15 +216,24 @@ TEST_P(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)
                                         "Zeta hearing|1:2@5 judge", "Zeta hearing|2:1@1 court"}));
 }
 
+// A phrase is what is printed: its ignored words stand where it has them, and
+// no word, ignored or not, stands between two of its words.
 TEST_P(SearchTest, PhraseRunsAcrossLineAndPageBreaksAndIgnoredWords)
 {
     AddTranscript(1, "One", {{"before the court", "of the"}, {"Appeals ruled", "court clerk appeals"}});
     AddTranscript(2, "Two", {{"very very good", "very good"}});
-    Run({}, {}, {"court", "appeals"});
+    RunPhrase({"court", "of", "the", "appeals"});
     EXPECT_EQ(PreviewCounts(), (std::map<int, int>{{1, 1}}));
-    // Only the first word is in the chain; the second hangs from it.
-    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@12 court+appeals(2:1@1)"}));
-    EXPECT_EQ(Search().GetDescription(), "\"court appeals\"");
+    // Only the first word is in the chain; the others hang from it.
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@12 court+of(1:2@1)+the(1:2@4)+appeals(2:1@1)"}));
+    EXPECT_EQ(Search().GetDescription(), "\"court of the appeals\"");
+    RunPhrase({"the", "court"});
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"One|1:1@8 the+court(1:1@12)"}));
+    // Consecutive in the index, but "of the" is printed between them.
+    Run({}, {}, {"court", "appeals"});
+    EXPECT_TRUE(Search().IsEmpty());
+    RunPhrase({"court", "of", "appeals"});
+    EXPECT_TRUE(Search().IsEmpty());
 
     // A three-word phrase with a repeated word.
     Run({}, {}, {"very", "very", "good"});
@@ -402,6 +427,9 @@ TEST_P(SearchTest, NoQueryScansTheIndexOrTheLines)
         &statements);
     Run({"court", "judge"}, {"jury", "appeals"}, {"judge", "appeals"}, {"nothing"}, {1, 2, 3, 4});
     Run({"court"}, {}, {}, {}, {2});
+    // Across a line break: the printed lines are read.
+    Run({}, {}, {"appeals", "jury"});
+    ASSERT_FALSE(Search().IsEmpty());
     sqlite3_trace_v2(m_db.Handle(), 0, nullptr, nullptr);
     ASSERT_GE(statements.size(), 6u);
     for (const auto &sql : statements) {
@@ -529,14 +557,26 @@ TEST_P(SearchTest, CliSearchPrintsPreviewHitsAndDescription)
     AddTranscript(11, "Smith deposition", {{"The court said"}, {"court of appeals"}});
     AddTranscript(12, "Adams hearing", {{"judge"}});
     m_db.Close();
-    auto r = RunProgram(CliPath(), {"search", m_file, "--all", "Court", "--phrase", "court appeals", "--json"});
+    auto r = RunProgram(CliPath(), {"search", m_file, "--all", "Court", "--phrase", "court of appeals", "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     auto j = nlohmann::json::parse(r.Out);
-    EXPECT_EQ(j["description"], "court AND (\"court appeals\")");
+    EXPECT_EQ(j["description"], "court AND (\"court of appeals\")");
     EXPECT_EQ(j["preview"].dump(), R"([{"hitCount":3,"name":"Smith deposition","transcriptId":11}])");
     ASSERT_EQ(j["hits"].size(), 3u);
     EXPECT_EQ(j["hits"][2].dump(),
-              R"({"line":1,"lineIndex":1,"linePos":1,"page":2,"transcriptId":11,"words":["court","appeals"]})");
+              R"({"line":1,"lineIndex":1,"linePos":1,"page":2,"transcriptId":11,"words":["court","of","appeals"]})");
+    // Without the ignored word the phrase is not what is printed.
+    r = RunProgram(CliPath(), {"search", m_file, "--phrase", "court appeals", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(nlohmann::json::parse(r.Out)["hits"].size(), 0u);
+    // A word typed as printed, folded; a word on the ignore list named with what it reads as.
+    r = RunProgram(CliPath(), {"search", m_file, "--all", "COURT\xE2\x80\x99S"});
+    EXPECT_NE(r.Err.find("The word \"COURT\xE2\x80\x99S\" is not in the index"), std::string::npos) << r.Err;
+    r = RunProgram(CliPath(), {"search", m_file, "--near", "2", "court", "The"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("The word \"The\" reads as \"the\", which is on the ignore list of this case."),
+              std::string::npos)
+        << r.Err;
 
     r = RunProgram(CliPath(), {"search", m_file, "--any", "judge", "zebra"});
     EXPECT_EQ(r.ExitCode, 1);
@@ -647,6 +687,34 @@ TEST_P(SearchTest, EveryCriterionAnswersAsTheSchemaReadsLiterally)
     auto label = [&](const TRef &r) {
         return std::to_string(r.Page) + ":" + std::to_string(r.Line) + "@" + std::to_string(r.LinePos);
     };
+    // A phrase is also what is printed: its words stand side by side in the
+    // lines' text, with no ignored word between them. Each posting's count of
+    // printed words (runs of letters) from its transcript's start:
+    std::map<std::pair<int, int>, std::pair<int, std::string>> lineText; // words before the line, its text
+    {
+        TStatement q(m_db, "SELECT TranscriptID, LineIndex, LineText FROM TranscriptLine "
+                           "ORDER BY TranscriptID, LineIndex");
+        int transcript = -1, before = 0;
+        while (q.Step()) {
+            if (q.Int(0) != transcript) {
+                transcript = q.Int(0);
+                before = 0;
+            }
+            const std::string text = q.Text(2);
+            lineText[{transcript, q.Int(1)}] = {before, text};
+            for (size_t i = 0; i < text.size(); ++i)
+                before += isalpha(static_cast<unsigned char>(text[i])) &&
+                          (i == 0 || !isalpha(static_cast<unsigned char>(text[i - 1])));
+        }
+    }
+    auto printedAt = [&](const TRef &r) {
+        const auto &[before, text] = lineText.at({r.Transcript, r.LineIndex});
+        int n = before;
+        for (size_t i = 0; i + 1 < static_cast<size_t>(r.LinePos); ++i)
+            n += isalpha(static_cast<unsigned char>(text[i])) &&
+                 (i == 0 || !isalpha(static_cast<unsigned char>(text[i - 1])));
+        return n;
+    };
 
     struct TCase {
         std::vector<std::string> All, Any, Phrase, Without;
@@ -695,7 +763,7 @@ TEST_P(SearchTest, EveryCriterionAnswersAsTheSchemaReadsLiterally)
                 bool match = true;
                 for (size_t j = 1; j < c.Phrase.size() && match; ++j) {
                     const TRef *n = at(r.Transcript, r.WordPos + static_cast<int>(j), WordID(c.Phrase[j]));
-                    match = n != nullptr;
+                    match = n != nullptr && printedAt(*n) == printedAt(r) + static_cast<int>(j);
                     if (n)
                         text += "+" + c.Phrase[j] + "(" + label(*n) + ")";
                 }

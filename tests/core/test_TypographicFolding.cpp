@@ -115,8 +115,9 @@ TEST_F(TypographicCase, WordsTypedEitherWayHitTheSameLinesAtThePrintedWords)
     } cases[] = {
         {"--any", "don't", "DON’T", {"1:1", "1:2", "2:2"}},
         {"--any", "file", "ﬁle", {"1:1", "1:2"}},
-        // "you" is on the ignore list, so the phrase also stands on 1:1.
-        {"--phrase", "don't know", "don’t\u00A0know", {"1:1", "1:2", "2:2"}},
+        // On 1:1 "you" is printed between them: ignored, but there, so not the phrase.
+        {"--phrase", "don't know", "don’t\u00A0know", {"1:2", "2:2"}},
+        {"--phrase", "don't you know", "DON’T YOU KNOW", {"1:1"}},
         {"--all", "litigation thereafter", "liti\u00ADgation thereafter", {"1:3"}},
         {"--any", "where's floor", "where’s ﬂoor", {"2:1"}},
     };

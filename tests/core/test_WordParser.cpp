@@ -1,3 +1,4 @@
+#include "index/UnitCode_LineEdges.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_TextCodec.h"
@@ -114,6 +115,31 @@ TEST(WordParser, LowerCaseIsIndependentOfTheUsersLocale)
 {
     EXPECT_EQ(LowerCaseWord("ÉCLAIR Šárka ŒIL Ÿvonne İ"), "éclair šárka œil ÿvonne i");
     EXPECT_EQ(LowerCaseWord("ABC-xyz 123"), "abc-xyz 123");
+}
+
+// Where a line holds ignored words around its indexed ones: what tells the
+// search that words at consecutive positions across lines are side by side.
+TEST(TranscriptIndexer, EachLineNotesIgnoredWordsAtItsEdges)
+{
+    TTranscriptIndexer indexer;
+    indexer.SetIgnoreWords({"the", "of"});
+    const struct {
+        const char *Line;
+        std::uint8_t Edges;
+    } cases[] = {
+        {"court judge", 0},
+        {"The court", kIgnoredAtStart},
+        {"court of", kIgnoredAtEnd},
+        {"of the court of appeals", kIgnoredAtStart},
+        {"the of", kIgnoredAtStart | kIgnoredAtEnd},
+        {"  -- 12 --", 0},
+        {"", 0},
+    };
+    int counter = 0;
+    for (const auto &c : cases) {
+        indexer.ExtractWords(c.Line, 1, counter);
+        EXPECT_EQ(indexer.LastLineEdges(), c.Edges) << c.Line;
+    }
 }
 
 TEST(TranscriptIndexer, IgnoredWordsAreLeftOutAndDoNotAdvanceTheCounter)

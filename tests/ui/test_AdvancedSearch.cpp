@@ -5,6 +5,7 @@
 
 #include "app/QtUserInterface.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "search/QtSearchDialogs.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitComp_SNPopupBox.h"
@@ -152,6 +153,35 @@ TEST_F(AdvancedSearchTest, AWordNotInTheIndexIsSelectedAfterTheMessage)
     EXPECT_EQ(form->Edit_AtLeast->selectedText().toStdString(), "zebra");
     EXPECT_EQ(form->Edit_AtLeast->selectionStart(), 6);
     EXPECT_NE(form->result(), QDialog::Accepted);
+}
+
+// An exact phrase holds words on the ignore list as typed; elsewhere such a
+// word is refused, named with what it reads as.
+TEST_F(AdvancedSearchTest, IgnoredWordsCountInAPhraseOnly)
+{
+    m_setup.IgnoreWords = {"the", "of", "its"};
+    auto form = Show();
+    form->Edit_Exact->setText("judge of the court");
+    form->Button_SearchClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Lists().PhraseWords, (std::vector<int>{ID("judge"), ID("court")}));
+    EXPECT_EQ(form->Lists().PhraseTexts, (std::vector<std::string>{"judge", "of", "the", "court"}));
+
+    form = Show();
+    form->Edit_All->setText("court it's");
+    form->Button_SearchClick();
+    EXPECT_EQ(m_ui.LastMessage(), FormatStr(SWordIgnored, "it's", "its"));
+    EXPECT_EQ(form->Edit_All->selectedText().toStdString(), "it's");
+    EXPECT_NE(form->result(), QDialog::Accepted);
+
+    form->Edit_All->clear();
+    form->Edit_Exact->setText("of the");
+    form->Button_SearchClick();
+    EXPECT_EQ(m_ui.LastMessage(), FormatStr(SPhraseOnlyIgnored, "of the"));
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    // The distance counts every printed word, and the dialog says so.
+    EXPECT_EQ(form->Label_WithinWords->text().toStdString(), "printed words");
+    EXPECT_NE(form->Edit_NearDistance->toolTip().indexOf("Every printed word"), -1);
 }
 
 TEST_F(AdvancedSearchTest, PunctuationIsRewrittenAfterConfirmation)

@@ -141,6 +141,18 @@ TEST_F(WordSearchPane, TypingCoWithTheFilterOnKeepsTheWordsStartingWithCoInOrder
     EXPECT_EQ(Box().RowCount(), dm.WordList().Count());
 }
 
+// A word typed as printed is folded as the index folds it; one on the ignore
+// list says so, with what it reads as, instead of showing no words.
+TEST_F(WordSearchPane, AnIgnoredWordTypedSaysWhyItIsNotListed)
+{
+    form->Edit_Search->setText(QString::fromUtf8("it\xE2\x80\x99s"));
+    EXPECT_EQ(form->StatusText(), "\"it\xE2\x80\x99s\" reads as \"its\", on the ignore list: not indexed");
+    form->Edit_Search->setText("the");
+    EXPECT_EQ(form->StatusText(), "\"the\" is on the ignore list: not indexed");
+    form->Edit_Search->setText("co");
+    EXPECT_EQ(form->StatusText(), "Word Count:  5  (filtered)");
+}
+
 TEST_F(WordSearchPane, WithTheFilterOffTypingSelectsTheFirstWordNotBeforeTheText)
 {
     form->PopupMenu_Options->actions().at(0)->trigger();
