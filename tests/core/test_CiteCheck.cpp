@@ -140,6 +140,32 @@ TEST(CiteParse, FormsAndNonCites)
         // No-break and thin spaces, a minus for the dash.
         {"Smith Dep.\u00A045:3\u2009\u2013\u20097 and\u00A0Smith\u00A02:1\u22122:4;\u00A0Id.\u200B at\u00A03:2",
          {"Smith Dep. 45:3-7", "Smith 2:1-4", "Smith 3:2"}},
+        // Names as lawyers write them, reporters' records, pages alone.
+        {"Oral Arg. Tr. 3:11-13", {"Oral Arg. Tr. 3:11-13"}},
+        {"(Tr. of Oral Arg. 3:11\xE2\x80\x93"
+         "13)",
+         {"Tr. of Oral Arg. 3:11-13"}},
+        {"See Prelim. Inj. Hr\xE2\x80\x99g Tr. 5:2.", {"Prelim. Inj. Hr\xE2\x80\x99g Tr. 5:2"}},
+        {"(Pl. Dep. at 4:5; Def.\xE2\x80\x99s Dep. 6:7)", {"Pl. Dep. 4:5", "Def.\xE2\x80\x99s Dep. 6:7"}},
+        {"Dep. of Jane Doe at 45:3.", {"Dep. of Jane Doe 45:3"}},
+        {"Doe Depo. 45:3, 47:1-4 and 48:2", {"Doe Depo. 45:3", "Doe Depo. 47:1-4", "Doe Depo. 48:2"}},
+        {"Trial Tr. Vol. 5 at 12:3.", {"Trial Tr. Vol. 5 12:3"}},
+        {"Smith Dep. 45-46; Smith Dep. at 47.", {"Smith Dep. 45-46", "Smith Dep. 47"}},
+        {"Smith Dep. p. 45, ll. 3-12.", {"Smith Dep. 45:3-12"}},
+        {"Smith Dep. 1:2. Id.\nat 1514:19-25.", {"Smith Dep. 1:2", "Smith Dep. 1514:19-25"}},
+        {"Smith Dep. 1:2; id. at 3.", {"Smith Dep. 1:2", "Smith Dep. 3"}},
+        {"It was signed by Maxwell.  Tr. 4:5.", {"Tr. 4:5"}},
+        {"RP 473-85; T. 579-80; Tr. 98-102.", {"RP 473-485", "T. 579-580", "Tr. 98-102"}},
+        {"(RP 45:3-12; 5/6/21 RP 46; 3 RT 512:4-9; 4 RR 45:3; N.T. 7:1; T. 45-47; VRP at 9.) CP 45; Vol. 2; RCW "
+         "9A.44.010.",
+         {"RP 45:3-12", "RP 46", "RT 512:4-9", "RR 45:3", "N.T. 7:1", "T. 45-47", "VRP 9"}},
+        {"Smith Dep., supra, at 45:3; N.T., 5/6/21, at 46; Smith v. Jones, 1 F.4th 2 (2021). Id. at 3. Ibid.",
+         {"Smith Dep. 45:3", "N.T. 46"}},
+        {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) at 4:5; Smith Dep. (Ex. 12) 6:7; the call (Smith Dep. 4:5) at 10:30",
+         {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) 4:5", "Smith Dep. (Ex. 12) 6:7", "Smith Dep. 4:5"}},
+        {"as he testified to Smith Dep. 4:5", {"Smith Dep. 4:5"}},
+        {"In 2019 Smith Dep. Ex. 5 was marked at 10:30 on page 4; Hr\xE2\x80\x99g Tr. 12 (Jan. 5, 2020).",
+         {"Hr\xE2\x80\x99g Tr. 12"}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -418,48 +444,6 @@ TEST_F(LawyersBrief, AnAliasThatEndsTheNameHoldsOnlyWhereTheWordsBeforeItFit)
     EXPECT_EQ(results[1].TranscriptName, "Smith Deposition");
     EXPECT_EQ(results[2].TranscriptName, "Smith Deposition");
     EXPECT_EQ(results[3].Message(), "no transcript matches") << "\"Reply\" is not in the aliased transcript's name";
-}
-
-TEST(CiteParse, NamesAsLawyersWriteThem)
-{
-    const auto accept = [](const std::string &name) { return name == "Smith"; };
-    struct TCase {
-        const char *Text;
-        std::vector<std::string> Cites; // "designation span"
-    } cases[] = {
-        {"Oral Arg. Tr. 3:11-13", {"Oral Arg. Tr. 3:11-13"}},
-        {"(Tr. of Oral Arg. 3:11\xE2\x80\x93"
-         "13)",
-         {"Tr. of Oral Arg. 3:11-13"}},
-        {"See Prelim. Inj. Hr\xE2\x80\x99g Tr. 5:2.", {"Prelim. Inj. Hr\xE2\x80\x99g Tr. 5:2"}},
-        {"(Pl. Dep. at 4:5; Def.\xE2\x80\x99s Dep. 6:7)", {"Pl. Dep. 4:5", "Def.\xE2\x80\x99s Dep. 6:7"}},
-        {"Dep. of Jane Doe at 45:3.", {"Dep. of Jane Doe 45:3"}},
-        {"Doe Depo. 45:3, 47:1-4 and 48:2", {"Doe Depo. 45:3", "Doe Depo. 47:1-4", "Doe Depo. 48:2"}},
-        {"Trial Tr. Vol. 5 at 12:3.", {"Trial Tr. Vol. 5 12:3"}},
-        {"Smith Dep. 45-46; Smith Dep. at 47.", {"Smith Dep. 45-46", "Smith Dep. 47"}},
-        {"Smith Dep. p. 45, ll. 3-12.", {"Smith Dep. 45:3-12"}},
-        {"Smith Dep. 1:2. Id.\nat 1514:19-25.", {"Smith Dep. 1:2", "Smith Dep. 1514:19-25"}},
-        {"Smith Dep. 1:2; id. at 3.", {"Smith Dep. 1:2", "Smith Dep. 3"}},
-        {"It was signed by Maxwell.  Tr. 4:5.", {"Tr. 4:5"}},
-        {"RP 473-85; T. 579-80; Tr. 98-102.", {"RP 473-485", "T. 579-580", "Tr. 98-102"}},
-        {"(RP 45:3-12; 5/6/21 RP 46; 3 RT 512:4-9; 4 RR 45:3; N.T. 7:1; T. 45-47; VRP at 9.) CP 45; Vol. 2; RCW "
-         "9A.44.010.",
-         {"RP 45:3-12", "RP 46", "RT 512:4-9", "RR 45:3", "N.T. 7:1", "T. 45-47", "VRP 9"}},
-        {"Smith Dep., supra, at 45:3; N.T., 5/6/21, at 46; Smith v. Jones, 1 F.4th 2 (2021). Id. at 3. Ibid.",
-         {"Smith Dep. 45:3", "N.T. 46"}},
-        {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) at 4:5; Smith Dep. (Ex. 12) 6:7; the call (Smith Dep. 4:5) at 10:30",
-         {"Hr\xE2\x80\x99g Tr. (Mar. 3, 2020) 4:5", "Smith Dep. (Ex. 12) 6:7", "Smith Dep. 4:5"}},
-        {"as he testified to Smith Dep. 4:5", {"Smith Dep. 4:5"}},
-        {"In 2019 Smith Dep. Ex. 5 was marked at 10:30 on page 4; Hr\xE2\x80\x99g Tr. 12 (Jan. 5, 2020).",
-         {"Hr\xE2\x80\x99g Tr. 12"}},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Text);
-        std::vector<std::string> got;
-        for (const TBriefCite &cite : FindCites(c.Text, accept))
-            got.push_back(cite.Designation + " " + CiteSpanText(cite.Span));
-        EXPECT_EQ(got, c.Cites);
-    }
 }
 
 TEST(CiteParse, WhichQuotesACiteChecks)

@@ -18,6 +18,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
+#include "platform/UnitCode_TextCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,25 +62,6 @@ std::vector<char32_t> DecodeUtf8(const std::string &s)
         i += static_cast<size_t>(n);
     }
     return out;
-}
-
-void EncodeUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Typographic characters as a keyboard types them. The apostrophes are the
@@ -213,7 +196,7 @@ std::vector<TModelWord> ModelWords(const std::string &line)
             char32_t c = chars[k].C;
             c = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c)
                          : static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), Utf8Locale()));
-            EncodeUtf8(w.Text, c);
+            AppendUtf8(w.Text, c);
         }
         words.push_back(std::move(w));
     }
