@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test demo bench clean format format-check check-layers tidy sanitize fuzz soak install package fidelity cite-briefs
+.PHONY: all deps configure run test demo bench bench-smoke clean format format-check check-layers tidy sanitize fuzz soak install package fidelity cite-briefs
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -86,6 +86,13 @@ soak: deps
 
 bench: all
 	@bench/run-bench $(BUILD_DIR) $(SIZE)
+
+# Every benchmark program once, small, on the tree `make test` built: so that
+# none can rot between measurements. Timings from a debug tree mean nothing.
+bench-smoke:
+	@QT_QPA_PLATFORM=offscreen bench/run-bench $(TEST_DIR) small > $(TEST_DIR)/bench-smoke.log 2>&1 \
+		|| { cat $(TEST_DIR)/bench-smoke.log; exit 1; }
+	@echo "bench-smoke: every benchmark ran"
 
 SOURCES = git ls-files '*.cpp' '*.h'
 

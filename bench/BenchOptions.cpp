@@ -1,6 +1,8 @@
 #include "BenchOptions.h"
 
+#include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_Globals.h"
+#include "search/UnitCode_Search.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,9 @@ TBenchOptions ParseBenchOptions(int argc, char **argv)
     o.Build = fs::absolute(o.Build).string();
     setenv("LINTARA_INSTALL_DIR", o.Build.c_str(), 1);
     ResolveInstallDir();
+    // A case opened without them refuses its first index pass or search.
+    RegisterIndexServices();
+    RegisterSearchServices();
     return o;
 }
 

@@ -57,8 +57,6 @@ std::string Filler(int n)
 
 int Run(int argc, char **argv)
 {
-    RegisterIndexServices();
-    RegisterSearchServices();
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     TConsoleUserInterface ui;
     ui.SetQuiet(true);

@@ -199,8 +199,6 @@ std::vector<int> FillCase(TDataModule_Lintara &dm, long lines, int linesPerTrans
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
     const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
     const std::string &size = options.Size;
     const bool keep = options.Keep;

@@ -46,8 +46,6 @@ namespace {
 int Run(int argc, char **argv)
 {
     StartChildLauncher();
-    RegisterIndexServices();
-    RegisterSearchServices();
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     const std::string &size = options.Size;
     TConsoleUserInterface ui;

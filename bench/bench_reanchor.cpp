@@ -131,8 +131,6 @@ double Median(std::vector<double> v)
 
 int Run(int argc, char **argv)
 {
-    RegisterIndexServices();
-    RegisterSearchServices();
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     TConsoleUserInterface ui;
     ui.SetQuiet(true);

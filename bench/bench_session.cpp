@@ -57,8 +57,6 @@ namespace {
 
 int Run(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     const std::string &size = options.Size;
     TConsoleUserInterface ui;

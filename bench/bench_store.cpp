@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
     const std::string size = bench::ParseBenchOptions(argc, argv).Size;
     TConsoleUserInterface ui;
     SetUserInterface(&ui);

@@ -67,8 +67,6 @@ namespace {
 
 int Run(int argc, char **argv)
 {
-    RegisterIndexServices();
-    RegisterSearchServices();
     const TBenchOptions options = ParseBenchOptions(argc, argv);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
