@@ -71,8 +71,9 @@ void TPreferences::Load()
     } catch (const std::exception &) {
         // Settings that cannot be read leave the defaults.
     }
+    // An installed program's folder cannot be written: cases go with the user's documents.
     if (DataDir.empty())
-        DataDir = InstallDir() + "Lintara Data/";
+        DataDir = DocumentsFolder();
     if (DataDirExport.empty())
         DataDirExport = DocumentsFolder();
     if (DataDirImport.empty())

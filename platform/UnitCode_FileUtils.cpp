@@ -203,6 +203,15 @@ std::unique_ptr<TExclusiveFile> OpenFileExclusive(const std::string &fileName, s
     return std::make_unique<TExclusiveFile>(std::move(lock));
 }
 
+std::string AbsoluteFileName(const std::string &path)
+{
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
 namespace {
 
 struct TMountInfo {

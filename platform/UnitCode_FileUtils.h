@@ -28,6 +28,9 @@ std::string ExtractFileName(const std::string &path);
 std::string ExtractFileDir(const std::string &path);
 std::string ExtractFileExt(const std::string &path); // with the dot
 std::string ChangeFileExt(const std::string &path, const std::string &ext);
+// The path from the root, so that it means the same from any folder; the
+// path as given when the current folder cannot be read.
+std::string AbsoluteFileName(const std::string &path);
 bool FileExists(const std::string &path);
 
 // The most a transcript or brief file may hold. The longest real transcripts

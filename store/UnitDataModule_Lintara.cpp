@@ -532,7 +532,7 @@ void TDataModule_Lintara::AfterConnect()
 bool TDataModule_Lintara::ConnectCase(const std::string &fileName, bool isNew)
 {
     try {
-        m_caseFileName = fileName;
+        m_caseFileName = AbsoluteFileName(fileName);
         CloseConnection();
         m_conn.Open(fileName, TConnectMode::Shared);
         ReadOpenedCase(isNew);
@@ -631,7 +631,7 @@ void TDataModule_Lintara::ReadOpenedCase(bool isNew)
 bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
 {
     try {
-        m_caseFileName = fileName;
+        m_caseFileName = AbsoluteFileName(fileName);
         CloseConnection();
         m_conn.Open(fileName, TConnectMode::Exclusive);
         ReadCaseData();
@@ -648,7 +648,7 @@ bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
 
 void TDataModule_Lintara::ConnectCaseExclusiveRaw(const std::string &fileName)
 {
-    m_caseFileName = fileName;
+    m_caseFileName = AbsoluteFileName(fileName);
     CloseConnection();
     m_conn.Open(fileName, TConnectMode::Exclusive);
 }

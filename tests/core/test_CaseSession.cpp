@@ -424,6 +424,24 @@ TEST_F(CaseSession, CloseRemovesOwnLocksAndTheLastUserTheLockFile)
     EXPECT_EQ(Count(dm, "CaseLock"), 0);
 }
 
+// The name goes into the recent list and the link-back script, which are
+// read from other folders.
+TEST_F(CaseSession, ACaseOpenedByARelativePathKnowsItsWholePath)
+{
+    const std::string file = dir.File("relative.ln2");
+    {
+        TDataModule_Lintara maker;
+        ASSERT_TRUE(maker.CreateCase(file));
+    }
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    TDataModule_Lintara dm;
+    const bool opened = dm.OpenCase("./relative.ln2");
+    fs::current_path(before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(dm.CaseFileName(), fs::path(file).lexically_normal().string());
+}
+
 TEST_F(CaseSession, OtherInstanceQuestionMatchesCaseIDAndPath)
 {
     std::string file = dir.File("q.ln2");

@@ -41,7 +41,7 @@ protected:
 TEST_F(PreferencesTest, FirstRunHasTheDefaultsAndSavesEveryValue)
 {
     TPreferences &p = Preferences();
-    EXPECT_EQ(p.DataDir, InstallDir() + "Lintara Data/");
+    EXPECT_EQ(p.DataDir, DocumentsFolder());
     EXPECT_EQ(p.DataDirExport, DocumentsFolder());
     EXPECT_EQ(p.DataDirImport, DocumentsFolder());
     EXPECT_FALSE(p.FindMatchCase);
@@ -61,7 +61,7 @@ TEST_F(PreferencesTest, FirstRunHasTheDefaultsAndSavesEveryValue)
     FreePreferences();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(store.ReadString("Recent", "File" + std::to_string(i)), i == 0 ? "/cases/a.ln2" : "") << i;
-    EXPECT_EQ(store.ReadString("Defaults", "DataDir"), InstallDir() + "Lintara Data/");
+    EXPECT_EQ(store.ReadString("Defaults", "DataDir"), DocumentsFolder());
     EXPECT_EQ(store.ReadInteger("Defaults", "ToolbarVersion"), 2);
     EXPECT_EQ(store.ReadBool("Defaults", "AccessibilitySupport"), true);
     EXPECT_EQ(store.ReadInteger("Defaults", "HitHintHideTimeOut"), 15);

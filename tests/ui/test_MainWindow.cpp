@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, NewCaseCreatesAndOpensTheCase)
     EXPECT_EQ(d.FileName, "New Case");
     EXPECT_TRUE(d.Save);
     EXPECT_FALSE(d.OverwritePrompt);
-    EXPECT_EQ(d.InitialDir, InstallDir() + "Lintara Data/");
+    EXPECT_EQ(d.InitialDir, DocumentsFolder());
 
     ASSERT_TRUE(Open());
     EXPECT_EQ(DataModule_Lintara->CaseFileName(), file);
