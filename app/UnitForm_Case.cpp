@@ -215,8 +215,12 @@ void TForm_Case::LoadTranscriptList(int transcriptID)
                                                   QApplication::style()->standardIcon(QStyle::SP_FileIcon)));
                 items.append(node);
             }
+            // By name without regard to case, as every other list of the program.
+            std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+                const int folded = a->text(0).compare(b->text(0), Qt::CaseInsensitive);
+                return folded != 0 ? folded < 0 : a->text(0) < b->text(0);
+            });
             Tree_Transcripts->addTopLevelItems(items);
-            Tree_Transcripts->sortItems(0, Qt::AscendingOrder);
         }
     } catch (...) {
         Tree_Transcripts->setUpdatesEnabled(true);

@@ -152,6 +152,22 @@ TEST_F(CaseWindowTest, RenameCutsTo255CharactersIgnoresBlanksAndAsksAgainOnADupl
     EXPECT_EQ(DataModule_Lintara->TranscriptList().FindByID(id)->Text, std::string(255, 'Z'));
 }
 
+TEST_F(CaseWindowTest, TheListSortsNamesWithoutRegardToCase)
+{
+    const std::string file = MakeCase("Sort.ln2", {test::kAbernathy, test::kBenedetti, test::kBrandvold});
+    {
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(file));
+        dm.ExecSQL("Update Transcript Set Name = 'abernathy, wendell' Where Name Like 'Abernathy%'");
+    }
+    TForm_Main main;
+    OpenInWindow(main, file);
+    QTreeWidget *tree = main.Form_Case->Tree_Transcripts;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), "abernathy, wendell");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0).toStdString(), "Benedetti-Shaw, Carla - Deposition 2022-11-03");
+}
+
 TEST_F(CaseWindowTest, PropertiesShowIdNameAndSignatureAndImportUsesItsDialog)
 {
     const std::string file = MakeCase("Props.ln2", {test::kAbernathy});
