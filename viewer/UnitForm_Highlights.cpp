@@ -52,7 +52,11 @@ TForm_Highlights::TForm_Highlights(TDataModule_Lintara &dm, QWidget *parent) : Q
     font.setPixelSize(16);
     font.setBold(true);
     Panel_Caption->setFont(font);
+    // Button-face letters read only on a darker panel: on the window's own
+    // colour they vanish.
     Panel_Caption->setForegroundRole(QPalette::Button);
+    Panel_Caption->setBackgroundRole(QPalette::Dark);
+    Panel_Caption->setAutoFillBackground(true);
     layout->addWidget(Panel_Caption, 1);
 
     ListView_Highlights = new QTreeWidget(this);

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 #include "viewer/UnitForm_Highlights.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -79,6 +80,12 @@ TEST_F(HighlightsForm, ThePanelSaysWhyTheListIsEmpty)
     form->RefreshHighlights();
     EXPECT_EQ(form->PanelCaption(), "No Fact Highlights in Transcript");
     EXPECT_TRUE(form->Panel_Caption->isVisible());
+    const QPalette &palette = form->Panel_Caption->palette();
+    EXPECT_NE(palette.color(form->Panel_Caption->foregroundRole()),
+              palette.color(form->Panel_Caption->backgroundRole()))
+        << "the caption can be read";
+    QDir().mkpath(QString::fromStdString(test::BuildDir() + "/screenshots"));
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/highlights-empty.png")));
     EXPECT_FALSE(form->HasHighlights());
     dm.AddHighlight(12, 7, 3, 7, 3);
     form->RefreshHighlights();
