@@ -255,6 +255,17 @@ bool EndsWith(std::string_view s, std::string_view suffix)
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+std::string JoinTexts(const std::vector<std::string> &texts, std::string_view sep)
+{
+    std::string s;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            s += sep;
+        s += texts[i];
+    }
+    return s;
+}
+
 std::vector<std::string> SplitString(std::string_view s, char sep)
 {
     std::vector<std::string> out;

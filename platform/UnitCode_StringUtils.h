@@ -45,5 +45,6 @@ std::string ByteSizeText(uint64_t bytes);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 std::vector<std::string> SplitString(std::string_view s, char sep);
+std::string JoinTexts(const std::vector<std::string> &texts, std::string_view sep);
 
 } // namespace lintara

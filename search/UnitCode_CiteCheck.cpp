@@ -754,9 +754,7 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
                 cite.Quotes.push_back(brief.substr(q.Begin, q.End - q.Begin));
             end = close;
         }
-        cite.Quote.clear();
-        for (const std::string &q : cite.Quotes)
-            cite.Quote += (cite.Quote.empty() ? "" : " ... ") + q;
+        cite.Quote = JoinTexts(cite.Quotes, " ... ");
         return end;
     };
     for (size_t i = 0; i < brief.size(); ++i) {
@@ -822,6 +820,13 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
         TBriefCite cite;
         size_t start = i;
         std::string last;
+        // "Smith Dep., supra, at 45": the name before the commas.
+        auto TitledPastCommas = [&](std::string &d) {
+            const size_t nameEnd = NameEndBeforeCommas(brief, before);
+            if (nameEnd != std::string::npos)
+                d = TitledDesignation(brief, nameEnd, start, last);
+            return !d.empty();
+        };
         auto sameAsBefore = [&] {
             if (cites.empty() || (pageOnly && cites.back().Span.LineStart != 0))
                 return false;
@@ -845,11 +850,8 @@ std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter 
             cite.IsId = true;
             cite.Designation = cites.back().Designation;
             start = before - 3;
-        } else if (std::string d = TitledDesignation(brief, before, start, last);
-                   !d.empty() ||
-                   (NameEndBeforeCommas(brief, before) != std::string::npos &&
-                    !(d = TitledDesignation(brief, NameEndBeforeCommas(brief, before), start, last)).empty())) {
-            if (pageOnly && IsOneOf(last, {"Vol.", "Vol", "Volume", "Day", "No.", "Part", "Pt.", "Ex.", "Exhibit"})) {
+        } else if (std::string d = TitledDesignation(brief, before, start, last); !d.empty() || TitledPastCommas(d)) {
+            if (pageOnly && (IsNumberLabel(last) || IsOneOf(last, {"Ex.", "Exhibit"}))) {
                 i = end - 1;
                 continue;
             }
@@ -1059,14 +1061,6 @@ std::vector<std::string> NameWords(const std::string &designation)
     return words;
 }
 
-std::string JoinedWords(const std::vector<std::string> &words)
-{
-    std::string joined;
-    for (const std::string &w : words)
-        joined += (joined.empty() ? "" : " ") + w;
-    return joined;
-}
-
 // Whether a transcript's name has a designation's word: the word itself, or
 // for an abbreviation ("Arg.", "Prelim.", "Hr'g", "Gov't") a word of the name
 // that starts with its first letter and holds its letters in order.
@@ -1155,7 +1149,7 @@ public:
         if (auto it = m_aliases.find(NormalisedKey(designation)); it != m_aliases.end())
             return it->second;
         const std::vector<std::string> words = NameWords(designation);
-        if (auto it = m_aliases.find(NormalisedKey(JoinedWords(words))); !words.empty() && it != m_aliases.end())
+        if (auto it = m_aliases.find(NormalisedKey(JoinTexts(words, " "))); !words.empty() && it != m_aliases.end())
             return it->second;
         if (words.empty())
             return m_transcripts.size() == 1 ? m_transcripts[0].ID : 0;
@@ -1175,10 +1169,7 @@ public:
             return std::all_of(w.begin(), w.end(), [](char c) { return IsAlnumByte(c) && !IsDigit(c); });
         };
         if (words.size() >= 2 && plain(words[0]) && std::any_of(words.begin() + 1, words.end(), plain)) {
-            std::string rest;
-            for (size_t w = 1; w < words.size(); ++w)
-                rest += " " + words[w];
-            if (const int id = ResolveWhole(rest))
+            if (const int id = ResolveWhole(JoinTexts({words.begin() + 1, words.end()}, " ")))
                 return id;
         }
         std::vector<std::string> all;
@@ -1187,9 +1178,9 @@ public:
                 all.push_back(w);
         for (size_t drop = 1; drop < all.size(); ++drop) {
             const auto cut = all.begin() + static_cast<std::ptrdiff_t>(drop);
-            auto it = m_aliases.find(NormalisedKey(JoinedWords({cut, all.end()})));
+            auto it = m_aliases.find(NormalisedKey(JoinTexts({cut, all.end()}, " ")));
             if (it != m_aliases.end())
-                return NameHasWords(NameOf(it->second), NameWords(JoinedWords({all.begin(), cut}))) ? it->second : 0;
+                return NameHasWords(NameOf(it->second), NameWords(JoinTexts({all.begin(), cut}, " "))) ? it->second : 0;
         }
         return 0;
     }
@@ -1282,6 +1273,12 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
         brief, [&](const std::string &name) { return resolver.KnowsName(name); },
         [&](const std::string &name) { return resolver.IsAlias(name); });
     std::map<int, std::unique_ptr<TCheckedTranscript>> loaded;
+    auto load = [&](int id) -> const TCheckedTranscript * {
+        auto &slot = loaded[id];
+        if (!slot)
+            slot = LoadChecked(dm, id);
+        return slot.get();
+    };
     struct TLines {
         const TCheckedTranscript *Transcript = nullptr; // when the cited lines exist
         int First = 0, Last = 0;
@@ -1293,12 +1290,6 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
         const TBriefCite &cite = cites[c];
         TCiteResult &r = results.emplace_back();
         r.Cite = cite;
-        auto load = [&](int id) -> const TCheckedTranscript * {
-            auto &slot = loaded[id];
-            if (!slot)
-                slot = LoadChecked(dm, id);
-            return slot.get();
-        };
         r.TranscriptID = resolver.Resolve(cite.Designation);
         if (r.TranscriptID == 0) {
             // Of several volumes, the one that has the cited page.
@@ -1319,15 +1310,13 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
                 continue;
         }
         r.TranscriptName = resolver.NameOf(r.TranscriptID);
-        auto &slot = loaded[r.TranscriptID];
-        if (!slot)
-            slot = LoadChecked(dm, r.TranscriptID);
-        if (!slot) {
+        const TCheckedTranscript *checked = load(r.TranscriptID);
+        if (!checked) {
             r.TranscriptID = 0;
             r.TranscriptName.clear();
             continue;
         }
-        const TCheckedTranscript &t = *slot;
+        const TCheckedTranscript &t = *checked;
         const TCiteSpan &s = cite.Span;
         const bool pages = s.LineStart == 0;
         const bool ordered = s.PageEnd > s.PageStart || (s.PageEnd == s.PageStart && s.LineEnd >= s.LineStart);
@@ -1374,9 +1363,7 @@ std::vector<TCiteResult> CheckBriefCites(TDataModule_Lintara &dm, const std::str
     }
     for (size_t c = 0; c < cites.size(); ++c) {
         TCiteResult &r = results[c];
-        r.Cite.Quote.clear();
-        for (const std::string &q : r.Cite.Quotes)
-            r.Cite.Quote += (r.Cite.Quote.empty() ? "" : " ... ") + q;
+        r.Cite.Quote = JoinTexts(r.Cite.Quotes, " ... ");
         if (!lines[c].Transcript)
             continue;
         const TCheckedTranscript &t = *lines[c].Transcript;

@@ -32,17 +32,6 @@ std::string JoinIDs(const std::vector<int> &ids)
     return s;
 }
 
-std::string JoinTexts(const std::vector<std::string> &texts, const char *sep)
-{
-    std::string s;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i)
-            s += sep;
-        s += texts[i];
-    }
-    return s;
-}
-
 bool PostingLess(const TPhrasePosting &a, const TPhrasePosting &b)
 {
     return a.TranscriptID != b.TranscriptID ? a.TranscriptID < b.TranscriptID : a.WordPos < b.WordPos;
