@@ -36,7 +36,7 @@ void Reply(const QPointer<QLocalSocket> &socket, bool ok, const std::string &pay
 TDdeServer::TDdeServer(IDdeServiceHost &host, const QString &socketPath, QObject *parent)
     : QObject(parent), m_service(host),
       m_socketPath(socketPath.isEmpty() ? QString::fromStdString(ServiceSocketPath(kDdeServiceName)) : socketPath),
-      m_server(new QLocalServer(this))
+      m_server(new QLocalServer(this)), m_requestTimeoutMs(kRequestTimeoutMs)
 {
     connect(m_server, &QLocalServer::newConnection, this, &TDdeServer::AcceptConnection);
 }
@@ -72,10 +72,16 @@ void TDdeServer::AcceptConnection()
         }
         m_parsers[socket] = std::make_unique<TLocalRequestParser>();
         connect(socket, &QObject::destroyed, this, [this, socket] { m_parsers.erase(socket); });
-        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
+        // The time allowed is for sending the request, not for running it: a
+        // macro may open a case or wait on a message box for as long as it takes.
+        auto *timeout = new QTimer(socket);
+        timeout->setObjectName(QStringLiteral("requestTimeout"));
+        timeout->setSingleShot(true);
+        connect(timeout, &QTimer::timeout, socket, [socket] {
             if (socket->state() == QLocalSocket::ConnectedState)
                 Reply(socket, false, "Malformed request: incomplete after the time allowed.");
         });
+        timeout->start(m_requestTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         if (socket->bytesAvailable() > 0)
             ReadRequest(socket);
@@ -91,7 +97,12 @@ void TDdeServer::ReadRequest(QLocalSocket *socket)
         return;
     }
     QByteArray data = socket->readAll();
-    switch (parser->Feed(data.constData(), static_cast<std::size_t>(data.size()))) {
+    const TLocalRequestParser::TState state = parser->Feed(data.constData(), static_cast<std::size_t>(data.size()));
+    if (state != TLocalRequestParser::TState::NeedMore) {
+        if (auto *timeout = socket->findChild<QTimer *>(QStringLiteral("requestTimeout")))
+            timeout->stop();
+    }
+    switch (state) {
     case TLocalRequestParser::TState::NeedMore:
         return;
     case TLocalRequestParser::TState::Malformed:

@@ -27,6 +27,8 @@ public:
     // False when the socket is held by another live server, or when this user
     // has no private folder for it.
     bool Listen();
+    // How long a client may take to send its whole request.
+    void SetRequestTimeoutMs(int ms) { m_requestTimeoutMs = ms; }
 
 private:
     void AcceptConnection();
@@ -35,6 +37,7 @@ private:
     TDdeService m_service;
     QString m_socketPath;
     QLocalServer *m_server;
+    int m_requestTimeoutMs;
     // The request read so far on each connection.
     std::map<const QObject *, std::unique_ptr<TLocalRequestParser>> m_parsers;
 };

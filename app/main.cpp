@@ -61,7 +61,9 @@ int RunDdeClient(const std::vector<std::string> &args, const std::string &self)
     request.Kind = args[1] == "execute" ? TRequestKind::Execute : TRequestKind::Request;
     request.Topic = kDdeTopic;
     request.Payload = args[2];
-    TLocalRequestResult result = SendServiceRequest(kDdeServiceName, request, self);
+    // A macro may stop on a message box until the user answers it.
+    const int replyTimeoutMs = request.Kind == TRequestKind::Execute ? 10 * 60 * 1000 : 30000;
+    TLocalRequestResult result = SendServiceRequest(kDdeServiceName, request, self, 30000, replyTimeoutMs);
     if (!result.Ok) {
         std::cerr << "lintara --dde: " << result.Payload << "\n";
         return 1;

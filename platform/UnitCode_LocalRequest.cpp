@@ -218,7 +218,12 @@ TLocalRequestResult SendLocalRequest(const std::string &socketPath, const TLocal
     bool sent = WriteAll(fd, EncodeRequest(request), timeoutMs);
     // The server may answer (an error) before it read everything, so read even after a failed write.
     char buf[4096];
-    while (WaitFor(fd, POLLIN, timeoutMs)) {
+    bool timedOut = false;
+    for (;;) {
+        if (!WaitFor(fd, POLLIN, timeoutMs)) {
+            timedOut = true;
+            break;
+        }
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
@@ -234,7 +239,13 @@ TLocalRequestResult SendLocalRequest(const std::string &socketPath, const TLocal
     std::vector<std::string> parts = SplitString(reply.substr(0, eol == std::string::npos ? 0 : eol), ' ');
     if (eol == std::string::npos || parts.size() != 2 || (parts[0] != "OK" && parts[0] != "ERROR") ||
         !ParseLength(parts[1], length) || reply.size() - eol - 1 != length) {
-        result.Payload = sent ? "The server's reply is incomplete or malformed." : "The request could not be sent.";
+        if (!sent)
+            result.Payload = "The request could not be sent.";
+        else if (timedOut && reply.empty())
+            result.Payload = FormatStr(
+                "No reply within %d seconds: Lintara may be waiting for an answer in its window.", timeoutMs / 1000);
+        else
+            result.Payload = "The server's reply is incomplete or malformed.";
         return result;
     }
     result.Ok = parts[0] == "OK";
@@ -243,7 +254,7 @@ TLocalRequestResult SendLocalRequest(const std::string &socketPath, const TLocal
 }
 
 TLocalRequestResult SendServiceRequest(const std::string &service, const TLocalRequest &request,
-                                       const std::string &program, int startTimeoutMs)
+                                       const std::string &program, int startTimeoutMs, int replyTimeoutMs)
 {
     std::string problem;
     if (TInstanceChannel::SocketFolder(&problem).empty()) {
@@ -268,7 +279,7 @@ TLocalRequestResult SendServiceRequest(const std::string &service, const TLocalR
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    return SendLocalRequest(path, request);
+    return SendLocalRequest(path, request, replyTimeoutMs);
 }
 
 } // namespace lintara

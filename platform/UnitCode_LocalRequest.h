@@ -67,8 +67,9 @@ bool LocalServerAnswers(const std::string &socketPath);
 
 // The client of `lintara --dde`: sends the request to the service; when nobody
 // answers, starts `program /quick` and waits up to startTimeoutMs for its
-// channel before sending.
+// channel before sending; then waits up to replyTimeoutMs for each part of the reply.
 TLocalRequestResult SendServiceRequest(const std::string &service, const TLocalRequest &request,
-                                       const std::string &program, int startTimeoutMs = 30000);
+                                       const std::string &program, int startTimeoutMs = 30000,
+                                       int replyTimeoutMs = 30000);
 
 } // namespace lintara

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
@@ -46,7 +48,16 @@ public:
     void RestoreAndBringToFront() override {}
     bool IsCaseOpen() const override { return true; }
     int OpenCaseID() const override { return 7; }
-    void DoOpenCase(const std::string &fileName) override { Calls.push_back("open " + fileName); }
+    int MessageBoxMs = 0; // opening runs a nested event loop this long, as a message box does
+    void DoOpenCase(const std::string &fileName) override
+    {
+        Calls.push_back("open " + fileName);
+        if (MessageBoxMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(MessageBoxMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
     bool SelectTranscript(int id) override
     {
         Calls.push_back("transcript " + std::to_string(id));
@@ -179,6 +190,21 @@ TEST_F(DdeServerTest, MalformedAndOversizedRequestsGetAnErrorAndTheServerGoesOnS
     EXPECT_EQ(host.Calls, (std::vector<std::string>{"transcript 12", "1:1-1:1"}));
 }
 
+// The time allowed is for sending a request; a macro that waits on the user is not cut off.
+TEST_F(DdeServerTest, TheTimeAllowedEndsWhenTheRequestIsWhole)
+{
+    server->SetRequestTimeoutMs(300);
+    std::string reply = Raw("EXECUTE Service 40\nOpenCaseFile");
+    EXPECT_EQ(reply.rfind("ERROR ", 0), 0u) << reply;
+    EXPECT_NE(reply.find("incomplete after the time allowed"), std::string::npos) << reply;
+    EXPECT_TRUE(host.Calls.empty());
+
+    host.MessageBoxMs = 900;
+    TLocalRequestResult r = Send(TRequestKind::Execute, "OpenCaseFile id=3 fn=\"/c.ln2\"{sep}SelectPageLines ID=12");
+    EXPECT_TRUE(r.Ok) << r.Payload;
+    EXPECT_EQ(host.Calls, (std::vector<std::string>{"open /c.ln2", "transcript 12", "1:1-1:1"}));
+}
+
 TEST_F(DdeServerTest, ARequestFromAnotherUserIsRefused)
 {
     if (geteuid() != 0)
@@ -245,9 +271,12 @@ TEST(DdeProcesses, TwoRealProcessesTalkOverTheChannel)
     const std::string socketPath = ServiceSocketPath("Lintara");
     ASSERT_FALSE(LocalServerAnswers(socketPath));
 
-    auto open =
-        test::RunProgram(app, {"--dde", "execute", "OpenCaseFile id=" + std::to_string(caseID) + " fn=\"" + caseFile});
+    // Corvane's link-back: open the case, then go to the lines, in one macro.
+    auto open = test::RunProgram(app, {"--dde", "execute",
+                                       "OpenCaseFile id=" + std::to_string(caseID) + " fn=\"" + caseFile +
+                                           "\"{sep}SelectPageLines ID=20 PG=1 LN=1 - LN=1"});
     EXPECT_EQ(open.ExitCode, 0) << open.Err;
+    EXPECT_EQ(open.Err, "");
     ASSERT_TRUE(LocalServerAnswers(socketPath)) << "the client started the server";
 
     // The server outlives the client; find it by the socket's peer to stop it at the end.
