@@ -16,14 +16,15 @@
 
 namespace lintara {
 
-std::string SystemInfoText(long long totalMemoryKB, int memoryLoad, int screenWidth, int screenHeight, int dpi)
+std::string SystemInfoText(long long totalMemoryKB, int availablePercent, int screenWidth, int screenHeight, int dpi)
 {
     return "System Info:\r\nMem: " + FormatNumberGrouped(totalMemoryKB) +
-           " KB \r\nFree:  " + std::to_string(memoryLoad) + "%" + "\r\nScreen:  " + std::to_string(screenWidth) +
-           " x " + std::to_string(screenHeight) + "\r\nFonts:  " + std::to_string(dpi) + " dpi";
+           " KB \r\nAvailable:  " + std::to_string(availablePercent) + "%" +
+           "\r\nScreen:  " + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
+           "\r\nFonts:  " + std::to_string(dpi) + " dpi";
 }
 
-void ReadMemoryStatus(long long &totalKB, int &loadPercent)
+void ReadMemoryStatus(long long &totalKB, int &availablePercent)
 {
     totalKB = 0;
     long long available = 0;
@@ -39,7 +40,7 @@ void ReadMemoryStatus(long long &totalKB, int &loadPercent)
         else if (key == "MemAvailable:")
             available = value;
     }
-    loadPercent = totalKB > 0 ? static_cast<int>(100 - available * 100 / totalKB) : 0;
+    availablePercent = totalKB > 0 ? static_cast<int>(available * 100 / totalKB) : 0;
 }
 
 TForm_About::TForm_About(QWidget *parent) : TlnForm(parent)
@@ -61,13 +62,13 @@ TForm_About::TForm_About(QWidget *parent) : TlnForm(parent)
     text->addWidget(new QLabel(QStringLiteral("Version %1").arg(QString::fromUtf8(kProductVersion)), this));
     text->addWidget(new QLabel(QStringLiteral("(%1)").arg(QString::fromUtf8(kProductBuild)), this));
     long long total = 0;
-    int load = 0;
-    ReadMemoryStatus(total, load);
+    int available = 0;
+    ReadMemoryStatus(total, available);
     QScreen *screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize();
     const int dpi = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
     Label_SysInfo = new QLabel(
-        QString::fromStdString(SystemInfoText(total, load, size.width(), size.height(), dpi)).remove('\r'), this);
+        QString::fromStdString(SystemInfoText(total, available, size.width(), size.height(), dpi)).remove('\r'), this);
     text->addWidget(Label_SysInfo);
     top->addLayout(text);
     layout->addLayout(top);

@@ -17,9 +17,10 @@ public:
     QPushButton *Button_Close;
 };
 
-// "System Info:\r\nMem: %.0n KB \r\nFree:  %d%s\r\nScreen:  %d x %d\r\nFonts:  %d dpi".
-std::string SystemInfoText(long long totalMemoryKB, int memoryLoad, int screenWidth, int screenHeight, int dpi);
-// Total memory in KB and the memory load in percent, from /proc/meminfo.
-void ReadMemoryStatus(long long &totalKB, int &loadPercent);
+// "System Info:\r\nMem: %.0n KB \r\nAvailable:  %d%s\r\nScreen:  %d x %d\r\nFonts:  %d dpi".
+std::string SystemInfoText(long long totalMemoryKB, int availablePercent, int screenWidth, int screenHeight, int dpi);
+// Total memory in KB, and the memory available to programs (the kernel's
+// MemAvailable: free memory and caches it can drop) in percent of it.
+void ReadMemoryStatus(long long &totalKB, int &availablePercent);
 
 } // namespace lintara

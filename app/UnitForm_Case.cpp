@@ -90,6 +90,7 @@ void TForm_Case::CreateTree()
     Tree_Transcripts->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tree_Transcripts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree_Transcripts->setFrameShape(QFrame::NoFrame);
+    Tree_Transcripts->setTextElideMode(Qt::ElideMiddle);
     Tree_Transcripts->setContextMenuPolicy(Qt::DefaultContextMenu);
     // The selection stays visible without the focus.
     QPalette pal = Tree_Transcripts->palette();
@@ -210,6 +211,7 @@ void TForm_Case::LoadTranscriptList(int transcriptID)
             for (int i = 0; i < list.Count(); ++i) {
                 auto *node = new QTreeWidgetItem;
                 node->setText(0, QString::fromStdString(list.Texts(i)));
+                node->setToolTip(0, node->text(0)); // the pane cuts long names
                 node->setData(0, Qt::UserRole, list.IDs(i));
                 node->setIcon(0, QIcon::fromTheme(QStringLiteral("text-x-generic"),
                                                   QApplication::style()->standardIcon(QStyle::SP_FileIcon)));

@@ -2,6 +2,7 @@
 
 #include "app/UnitCode_Help.h"
 #include "app/UnitForm_Main.h"
+#include "platform/UnitComp_FormSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -20,13 +23,46 @@ namespace lintara {
 
 namespace {
 
+QString Caption(const QString &text)
+{
+    QString caption = text;
+    caption.replace(QStringLiteral("&&"), QString(QChar(1))).remove('&').replace(QChar(1), QChar('&'));
+    return caption;
+}
+
+// Where the command sits in the menus, "File ▸ Print ▸ Transcript"; empty
+// when in none. A submenu named after its parent's name stands for both
+// ("File ▸ Print to Adobe PDF (Email) ▸ Transcript").
+QString MenuPath(const QList<QAction *> &entries, const QAction *action, const QStringList &above)
+{
+    for (const QAction *entry : entries) {
+        if (entry->isSeparator())
+            continue;
+        QStringList path = above;
+        const QString caption = Caption(entry->text());
+        if (!path.isEmpty() && caption.startsWith(path.last()))
+            path.removeLast();
+        path << caption;
+        if (entry == action)
+            return path.join(QStringLiteral(" \u25b8 "));
+        if (entry->menu())
+            if (QString inner = MenuPath(entry->menu()->actions(), action, path); !inner.isEmpty())
+                return inner;
+    }
+    return {};
+}
+
+// A command by its menu path, so that the several "Transcript" entries (one
+// per print output) can be told apart; a command in no menu is a button.
 QString ItemText(TForm_Main &main, const std::string &name)
 {
     if (name == "-")
         return QStringLiteral("——— separator ———");
     QAction *a = main.Act(name);
-    return a ? QString(a->text()).remove('&').replace(QStringLiteral("&&"), QStringLiteral("&"))
-             : QString::fromStdString(name);
+    if (!a)
+        return QString::fromStdString(name);
+    const QString path = MenuPath(main.menuBar()->actions(), a, {});
+    return path.isEmpty() ? Caption(a->text()) + QStringLiteral(" (toolbar button)") : path;
 }
 
 } // namespace
@@ -43,7 +79,8 @@ TForm_Customize::TForm_Customize(TForm_Main &main, QWidget *parent) : TlnForm(pa
     auto *bars = new QWidget(PageControl);
     auto *b = new QVBoxLayout(bars);
     auto *barRow = new QHBoxLayout;
-    barRow->addWidget(new QLabel(QStringLiteral("&Toolbar:"), bars));
+    auto *toolbarLabel = new QLabel(QStringLiteral("&Toolbar:"), bars);
+    barRow->addWidget(toolbarLabel);
     Combo_Toolbar = new QComboBox(bars);
     for (QToolBar *bar : main.Toolbars()) {
         Combo_Toolbar->addItem(bar->windowTitle());
@@ -53,10 +90,12 @@ TForm_Customize::TForm_Customize(TForm_Main &main, QWidget *parent) : TlnForm(pa
     b->addLayout(barRow);
     auto *lists = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Co&mmands:"), bars));
+    auto *commandsLabel = new QLabel(QStringLiteral("Co&mmands:"), bars);
+    left->addWidget(commandsLabel);
     List_Commands = new QListWidget(bars);
     for (QAction *a : main.AllActions()) {
         auto *item = new QListWidgetItem(a->icon(), ItemText(main, a->objectName().toStdString()), List_Commands);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, a->objectName());
     }
     left->addWidget(List_Commands);
@@ -74,7 +113,8 @@ TForm_Customize::TForm_Customize(TForm_Main &main, QWidget *parent) : TlnForm(pa
     middle->addStretch();
     lists->addLayout(middle);
     auto *right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("&Buttons:"), bars));
+    auto *buttonsLabel = new QLabel(QStringLiteral("&Buttons:"), bars);
+    right->addWidget(buttonsLabel);
     List_Buttons = new QListWidget(bars);
     right->addWidget(List_Buttons);
     lists->addLayout(right, 1);
@@ -84,6 +124,7 @@ TForm_Customize::TForm_Customize(TForm_Main &main, QWidget *parent) : TlnForm(pa
     auto insert = [this](const QString &name) {
         const int row = List_Buttons->currentRow() < 0 ? List_Buttons->count() : List_Buttons->currentRow() + 1;
         auto *item = new QListWidgetItem(ItemText(m_main, name.toStdString()));
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, name);
         List_Buttons->insertItem(row, item);
         List_Buttons->setCurrentRow(row);
@@ -131,12 +172,14 @@ TForm_Customize::TForm_Customize(TForm_Main &main, QWidget *parent) : TlnForm(pa
         Shortcuts[name] = a->shortcut().toString(QKeySequence::PortableText).toStdString();
         auto *item = new QTreeWidgetItem(List_Shortcuts,
                                          {ItemText(main, name), a->shortcut().toString(QKeySequence::NativeText)});
+        item->setToolTip(0, item->text(0));
         item->setData(0, Qt::UserRole, a->objectName());
     }
     List_Shortcuts->resizeColumnToContents(0);
     k->addWidget(List_Shortcuts);
     auto *keyRow = new QHBoxLayout;
-    keyRow->addWidget(new QLabel(QStringLiteral("&Press new shortcut:"), keys));
+    auto *keyLabel = new QLabel(QStringLiteral("&Press new shortcut:"), keys);
+    keyRow->addWidget(keyLabel);
     Edit_Shortcut = new QKeySequenceEdit(keys);
     keyRow->addWidget(Edit_Shortcut, 1);
     auto *clear = new QPushButton(QStringLiteral("C&lear"), keys);
@@ -176,7 +219,19 @@ TForm_Customize::TForm_Customize(TForm_Main &main, QWidget *parent) : TlnForm(pa
     buttons->addWidget(Button_OK);
     buttons->addWidget(Button_Cancel);
     layout->addLayout(buttons);
-    resize(620, 460);
+    // A label without its control shows its "&".
+    toolbarLabel->setBuddy(Combo_Toolbar);
+    commandsLabel->setBuddy(List_Commands);
+    buttonsLabel->setBuddy(List_Buttons);
+    keyLabel->setBuddy(Edit_Shortcut);
+    for (QListWidget *list : {List_Commands, List_Buttons}) {
+        list->setTextElideMode(Qt::ElideMiddle);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setUniformItemSizes(true);
+    }
+    List_Shortcuts->setTextElideMode(Qt::ElideMiddle);
+    resize(760, 500);
+    KeepFormSize(this, "TForm_Customize");
 }
 
 void TForm_Customize::ShowToolbar()
@@ -189,6 +244,7 @@ void TForm_Customize::ShowToolbar()
     for (const std::string &name : Items[bar]) {
         QAction *a = m_main.Act(name);
         auto *item = new QListWidgetItem(a ? a->icon() : QIcon(), ItemText(m_main, name), List_Buttons);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, QString::fromStdString(name));
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_Icons.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitForm_TranscriptWindow.h"
@@ -141,10 +142,13 @@ void TForm_Main::CreateActions()
     Action_FileExit = MakeAction("Action_FileExit", "Exit", "Close Lintara", {}, "application-exit", -1);
     const char *outputHint[] = {"Print %s", "Preview %s", "Print %s to Adobe PDF", "Print %s to Adobe PDF (Email)"};
     const char *outputIcon[] = {"document-print", "document-print-preview", "application-pdf", "mail-attachment"};
+    const TCommandIcon outputSymbol[] = {TCommandIcon::Print, TCommandIcon::PrintPreview, TCommandIcon::Pdf};
     for (const TReport &r : kReports)
         for (int tag = 0; tag < 4; ++tag) {
             std::string hint = FormatStr(outputHint[tag], r.Title);
             QAction *a = MakeAction(ReportAction(r, tag).c_str(), r.Caption, hint.c_str(), {}, outputIcon[tag], -1);
+            if (tag < 3)
+                a->setIcon(CommandIcon(outputSymbol[tag]));
             a->setData(tag);
         }
 
@@ -167,6 +171,7 @@ void TForm_Main::CreateActions()
     Action_ViewTaskPane->setCheckable(true);
     QAction *ws = MakeAction("Action_ViewWordSearch", "Word Search", "Word Search", K(C | Qt::Key_W), "edit-find",
                              SP::SP_FileDialogContentsView);
+    ws->setIcon(CommandIcon(TCommandIcon::WordSearch));
     ws->setCheckable(true);
     QAction *sr = MakeAction("Action_ViewSearchResults", "Search Results", "Show Search Results", {},
                              "view-list-details", SP::SP_FileDialogListView);
@@ -203,8 +208,8 @@ void TForm_Main::CreateActions()
                -1);
     MakeAction("Action_HighlightFactGoTo", "Go to Linked Corvane Fact", "Go to Linked Corvane Fact", {}, nullptr, -1);
 
-    MakeAction("Action_SearchNew", "Advanced Search...", "Advanced Search", K(C | Qt::Key_S), "system-search",
-               SP::SP_FileDialogInfoView);
+    MakeAction("Action_SearchNew", "Advanced Search...", "Advanced Search", K(C | Qt::Key_S), "system-search", -1)
+        ->setIcon(CommandIcon(TCommandIcon::AdvancedSearch));
     MakeAction("Action_SearchEdit", "Edit Search...", "Edit Search", {}, "edit-find-replace", -1);
     MakeAction("Action_SearchClear", "Clear Search", "Clear the current search", {}, "edit-clear", -1);
     MakeAction("Action_SearchHitFirst", "Go to First Hit", "Go to First Hit", K(C | Qt::Key_F4), "go-top",
@@ -213,9 +218,10 @@ void TForm_Main::CreateActions()
     MakeAction("Action_SearchHitNext", "Go to Next Hit", "Go to Next Hit", K(Qt::Key_F5), "go-down", SP::SP_ArrowDown);
     MakeAction("Action_SearchHitLast", "Go to Last Hit", "Go to Last Hit", K(C | Qt::Key_F5), "go-bottom",
                SP::SP_MediaSkipForward);
-    MakeAction("Action_SearchResultsCollapse", "Collapse Search Results", "Collapse Search Results", {}, "collapse-all",
-               -1);
-    MakeAction("Action_SearchResultsExpand", "Expand Search Results", "Expand Search Results", {}, "expand-all", -1);
+    MakeAction("Action_SearchResultsCollapse", "Collapse Search Results", "Collapse Search Results", {}, nullptr, -1)
+        ->setIcon(CommandIcon(TCommandIcon::CollapseAll));
+    MakeAction("Action_SearchResultsExpand", "Expand Search Results", "Expand Search Results", {}, nullptr, -1)
+        ->setIcon(CommandIcon(TCommandIcon::ExpandAll));
 
     MakeAction("Action_SendToCVInsert", "CV Insert", "Insert new Corvane fact", K(C | Qt::Key_I), "list-add",
                SP::SP_ArrowForward);
@@ -320,13 +326,12 @@ void TForm_Main::CreateMenus()
     Menu_File->addSeparator();
     add(Menu_File, {"Action_FileExit"});
     // Toolbar buttons that open the print submenus (image only).
-    for (auto [name, menu, icon, fallback] :
-         {std::tuple{"Submenu_Print", print, "document-print", SP::SP_DriveFDIcon},
-          std::tuple{"Submenu_Preview", preview, "document-print-preview", SP::SP_FileDialogContentsView},
-          std::tuple{"Submenu_PDF", pdf, "application-pdf", SP::SP_FileIcon}}) {
+    for (auto [name, menu, icon] : {std::tuple{"Submenu_Print", print, TCommandIcon::Print},
+                                    std::tuple{"Submenu_Preview", preview, TCommandIcon::PrintPreview},
+                                    std::tuple{"Submenu_PDF", pdf, TCommandIcon::Pdf}}) {
         QAction *a = menu->menuAction();
         a->setObjectName(name);
-        a->setIcon(QIcon::fromTheme(icon, style()->standardIcon(fallback)));
+        a->setIcon(CommandIcon(icon));
         a->setToolTip(menu->title());
         m_actions[name] = a;
     }
@@ -512,12 +517,10 @@ void TForm_Main::CreateToolbars()
 
 void TForm_Main::ResetToolbars()
 {
+    // The search pane's bar shows all four hit commands: at the pane's
+    // default width they fit, and a reader at the last hit needs no menu.
     for (QToolBar *bar : Toolbars())
         SetToolbarItems(bar, DefaultToolbarItems(bar));
-    // First and last hit are present but hidden on the search pane's bar.
-    for (const char *n : {"Action_SearchHitFirst", "Action_SearchHitLast"})
-        if (QWidget *w = ToolBar_SearchPane->widgetForAction(Act(n)))
-            w->hide();
     ToolBar_Standard->show();
     ToolBar_Search->show();
 }

@@ -1,5 +1,7 @@
 #include "import/UnitForm_ReanchorReport.h"
 
+#include "platform/UnitComp_FormSize.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +77,7 @@ TForm_ReanchorReport::TForm_ReanchorReport(const TReanchorReport &report, QWidge
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(960, 420);
+    KeepFormSize(this, "TForm_ReanchorReport");
 }
 
 } // namespace lintara

@@ -3,6 +3,7 @@
 #include "index/UnitCode_IgnoreWords.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_FormSize.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ const char *kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 } // namespace
 
 TForm_IgnoreWords::TForm_IgnoreWords(const std::string &caption, const std::vector<std::string> &words, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent)
 {
     setWindowTitle(QString::fromStdString(caption));
     ListBox_Words = new QListWidget(this);
@@ -54,8 +55,9 @@ TForm_IgnoreWords::TForm_IgnoreWords(const std::string &caption, const std::vect
     connect(Button_Delete, &QPushButton::clicked, this, [this] { Button_DeleteClick(); });
     connect(Button_Import, &QPushButton::clicked, this, [this] { Button_ImportClick(); });
     connect(Button_Export, &QPushButton::clicked, this, [this] { Button_ExportClick(); });
-    resize(360, 320);
-    setFixedSize(sizeHint().expandedTo(QSize(360, 320)));
+    setSizeGripEnabled(true);
+    resize(sizeHint().expandedTo(QSize(360, 320)));
+    KeepFormSize(this, "TForm_IgnoreWords");
 }
 
 int TForm_IgnoreWords::RowOf(const std::string &word) const

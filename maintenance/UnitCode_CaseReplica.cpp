@@ -4,6 +4,7 @@
 #include "maintenance/UnitCode_MaintenanceSteps.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_OutputFile.h"
+#include "platform/UnitCode_SendMail.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_Database.h"
@@ -100,30 +101,6 @@ void TZipFile::ZipInto(const std::string &source, const std::string &archive, co
         m_lastError = zip_strerror(za);
         zip_discard(za);
     }
-}
-
-bool SendFileByXdgEmail(const std::string &file, const std::string &attachmentName, const std::string &subject,
-                        const std::string &text)
-{
-    // The attachment carries its own name: a copy under that name in a private folder.
-    std::string folder = GetTempFile("lnm");
-    DeleteFileQuietly(folder);
-    std::error_code ec;
-    fs::create_directory(folder, ec);
-    if (!ec)
-        fs::permissions(folder, fs::perms::owner_all, ec); // a copy of the case: this user's alone
-    const std::string attachment = folder + "/" + attachmentName;
-    int rc = -1;
-    if (!ec && CopyFileOver("replica.mail", file, attachment))
-        rc = RunProcess("xdg-email", {"--subject", subject, "--body", text, "--attach", attachment});
-    // The mail client reads the attachment when the message is composed; it is
-    // left for the session's temporary folder clean-up only when sending failed.
-    if (rc != 0) {
-        ErrorBox(FormatStr("An error occurred while trying to email the file.\n\nError Number: %d", rc));
-        fs::remove_all(folder, ec);
-        return false;
-    }
-    return true;
 }
 
 TCaseReplica::TCaseReplica(std::string caseFile) : m_caseFile(std::move(caseFile)) {}
@@ -298,7 +275,19 @@ bool TCaseReplica::Deliver(TReplicaOutput output, bool deleteWordIndex, const st
         std::string text = zipped ? kZipMailText : kMailText;
         if (deleteWordIndex)
             text += kIndexDeletedText;
-        return m_mailer(result, destination + (zipped ? ".zip" : ".ln2"), destination, text);
+        const TMailOutcome sent = m_mailer(result, destination + (zipped ? ".zip" : ".ln2"), destination, text);
+        if (sent == TMailOutcome::Sent)
+            return true;
+        // Without a mail program the replica is still made: saved where the user says.
+        if (sent != TMailOutcome::NoMailProgram ||
+            !AskToSaveInsteadOfMail(zipped ? "the replica as a zip file" : "the replica to a file"))
+            return false;
+        const TReplicaOutput save = zipped ? TReplicaOutput::SaveZipped : TReplicaOutput::SaveFile;
+        const std::string file = AskDestination(save);
+        if (file.empty())
+            return false;
+        CheckOutputFile(file, {.Cases = {m_caseFile}, .IdleCaseMayBeReplaced = save == TReplicaOutput::SaveFile});
+        return Deliver(save, deleteWordIndex, file);
     }
     }
     return false;

@@ -1,7 +1,10 @@
 // The replica: a compacted copy of a case file (optionally without its word
-// index, optionally zipped), saved to a file or attached to an e-mail. The
-// case file itself is never changed.
+// index, optionally zipped), saved to a file or attached to an e-mail (or,
+// with no mail program, saved instead when the user wants). The case file
+// itself is never changed.
 #pragma once
+
+#include "platform/UnitCode_SendMail.h"
 
 #include <functional>
 #include <memory>
@@ -28,12 +31,10 @@ private:
 
 enum class TReplicaOutput { SaveFile = 1, SaveZipped = 2, Email = 3, EmailZipped = 4 };
 
-// Sends one message with one attachment shown under attachmentName; true when sent.
-using TSendFileByEmail = std::function<bool(const std::string &file, const std::string &attachmentName,
-                                            const std::string &subject, const std::string &text)>;
-// Through xdg-email: the user's mail client shows its compose window.
-bool SendFileByXdgEmail(const std::string &file, const std::string &attachmentName, const std::string &subject,
-                        const std::string &text);
+// Sends one message with one attachment shown under attachmentName
+// (platform/UnitCode_SendMail's SendFileByEmail unless a test sets another).
+using TSendFileByEmail = std::function<TMailOutcome(const std::string &file, const std::string &attachmentName,
+                                                    const std::string &subject, const std::string &text)>;
 
 class TCaseReplica {
 public:
@@ -84,7 +85,7 @@ private:
     std::string m_compactedFile;
     std::string m_resultFile;
     bool m_warnedIndex = false;
-    TSendFileByEmail m_mailer = SendFileByXdgEmail;
+    TSendFileByEmail m_mailer = SendFileByEmail;
 };
 
 } // namespace lintara

@@ -1,16 +1,16 @@
 #include "print/UnitComp_RenderPDF.h"
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitCode_FormState.h"
 #include "platform/UnitCode_OutputFile.h"
+#include "platform/UnitCode_SendMail.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -25,11 +25,10 @@ namespace {
 
 const char *const SRenderError =
     "An error occurred while trying to save the report to a Adobe PDF file.\n\nError Class:  %s\nError Message:  %s";
-const char *const SEmailError = "An error occurred while trying to email the file.\n\nError Number: %d";
 const char *const SOpenSavedPdf = "The report has been saved as an Adobe PDF file.\nDo you want to open it now?";
 
-// The simple mail interface's general failure, for a mail program that cannot be started.
-constexpr int kMailGeneralFailure = 2;
+// The folder the PDF save dialog last used.
+const char *const kPdfFolderSetting = "DataDirPDF";
 
 } // namespace
 
@@ -74,6 +73,7 @@ bool TRenderPDFToFile::Prepare(const QString &title, const QString &presetFileNa
     o.Filter = (DisplayName() + " (*" + Extension() + ")|*" + Extension()).toStdString();
     o.DefaultExt = Extension().mid(1).toStdString();
     o.FileName = DefaultPdfFileName(title).toStdString();
+    o.InitialDir = ReadLastFolder(kPdfFolderSetting);
     o.Save = true;
     o.OverwritePrompt = true;
     for (;;) {
@@ -88,6 +88,7 @@ bool TRenderPDFToFile::Prepare(const QString &title, const QString &presetFileNa
             continue;
         }
         m_fileName = QString::fromStdString(names.front());
+        WriteLastFolder(kPdfFolderSetting, ExtractFileDir(names.front()));
         return true;
     }
 }
@@ -113,42 +114,30 @@ bool TRenderPDFToEmail::Prepare(const QString &title, const QString &presetFileN
 
 void TRenderPDFToEmail::Finish()
 {
-    SendFileByEmail(m_fileName, SafeFileNameOf(m_attachmentName) + Extension(), m_attachmentName,
-                    QString::fromUtf8(SEmailBody), false);
+    const TMailOutcome sent =
+        SendFileByEmail(m_fileName.toStdString(), (SafeFileNameOf(m_attachmentName) + Extension()).toStdString(),
+                        m_attachmentName.toStdString(), SEmailBody);
+    if (sent != TMailOutcome::NoMailProgram || !AskToSaveInsteadOfMail("the report as an Adobe PDF file"))
+        return;
+    TRenderPDFToFile saved;
+    saved.SetCaseFile(m_caseFile);
+    if (!saved.Prepare(m_attachmentName, QString()))
+        return;
+    try {
+        TOutputFile out(saved.FileName().toStdString(), {.Cases = {m_caseFile}});
+        out.WriteFrom(m_fileName.toStdString());
+        out.Commit();
+    } catch (const std::exception &e) {
+        ErrorBox(FormatStr(SRenderError, ExceptionClassName(e), e.what()));
+        return;
+    }
+    saved.Finish();
 }
 
 TRenderPDFToEmail::~TRenderPDFToEmail()
 {
     if (!m_fileName.isEmpty())
         QFile::remove(m_fileName);
-}
-
-bool SendFileByEmail(const QString &fileName, const QString &attachmentName, const QString &subject,
-                     const QString &messageText, bool deleteAfterwards)
-{
-    // xdg-email attaches a file under its own name, so the attachment goes as
-    // a copy with the wanted name. The copy stays: the mail client reads it
-    // after xdg-email has returned.
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lintara-mail-XXXXXX"));
-    dir.setAutoRemove(false);
-    const QString attachment = dir.filePath(attachmentName);
-    int status = kMailGeneralFailure;
-    if (dir.isValid() && QFile::copy(fileName, attachment)) {
-        QProcess mail;
-        mail.start(QStringLiteral("xdg-email"), {QStringLiteral("--subject"), subject, QStringLiteral("--body"),
-                                                 messageText, QStringLiteral("--attach"), attachment});
-        if (mail.waitForStarted(10000) && mail.waitForFinished(120000) && mail.exitStatus() == QProcess::NormalExit)
-            status = mail.exitCode();
-    }
-    if (deleteAfterwards)
-        QFile::remove(fileName);
-    if (status != 0) {
-        if (dir.isValid())
-            dir.remove();
-        ErrorBox(FormatStr(SEmailError, status));
-        return false;
-    }
-    return true;
 }
 
 } // namespace lintara

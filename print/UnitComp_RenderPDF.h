@@ -1,5 +1,7 @@
 // The two PDF outputs of a report run: a file chosen in a save dialog (or
-// preset), and a temporary file mailed through the desktop's mail client.
+// preset; the dialog starts in the folder it last saved to), and a temporary
+// file mailed through the desktop's mail client, or saved instead when there
+// is no mail client.
 #pragma once
 
 #include "print/UnitComp_BasePrintControl.h"
@@ -26,6 +28,7 @@ public:
     bool IsSilent() const { return m_silent; }
     // The case the report comes from: the output may not replace it.
     void SetCaseFile(const std::string &caseFile) { m_caseFile = caseFile; }
+    const QString &FileName() const { return m_fileName; }
 
     // Plays the pages into the output file. A failure shows the rendering
     // error and aborts (silent: raises it to the caller).
@@ -59,11 +62,5 @@ QString SafeFileNameOf(const QString &title);
 QString DefaultPdfFileName(const QString &title);
 
 extern const char *const SEmailBody;
-
-// Sends one message with subject, body and the file attached under
-// attachmentName through xdg-email; the user addresses it in the mail
-// client. Errors are shown with their number; true only on success.
-bool SendFileByEmail(const QString &fileName, const QString &attachmentName, const QString &subject,
-                     const QString &messageText, bool deleteAfterwards);
 
 } // namespace lintara

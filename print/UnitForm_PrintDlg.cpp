@@ -1,6 +1,8 @@
 #include "print/UnitForm_PrintDlg.h"
 
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_FormSize.h"
+#include "platform/UnitComp_Icons.h"
 #include "print/UnitCode_PageRange.h"
 
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -43,43 +46,59 @@ TForm_PrintDlg::TForm_PrintDlg(QWidget *parent, const QStringList &printers) : Q
     auto *destGroup = new QGroupBox(QStringLiteral("&Destination:"), this);
     auto *destLayout = new QHBoxLayout(destGroup);
     List_Destination = new QListWidget(destGroup);
+    List_Destination->setObjectName(QStringLiteral("List_Destination"));
+    // The three entries stand in fixed cells: choosing one moves none of them.
     List_Destination->setViewMode(QListView::IconMode);
     List_Destination->setIconSize(QSize(32, 32));
     List_Destination->setFlow(QListView::LeftToRight);
-    List_Destination->setMaximumHeight(80);
-    List_Destination->addItem(
-        new QListWidgetItem(style()->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Printer")));
-    List_Destination->addItem(
-        new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Preview")));
-    List_Destination->addItem(
-        new QListWidgetItem(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Adobe PDF")));
+    List_Destination->setWrapping(false);
+    List_Destination->setMovement(QListView::Static);
+    List_Destination->setResizeMode(QListView::Fixed);
+    List_Destination->setGridSize(QSize(90, 62));
+    List_Destination->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List_Destination->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Room for the three: a list that must scroll to show the chosen one shifts them all.
+    List_Destination->setMinimumWidth(3 * 90 + 2 * List_Destination->frameWidth() + 8);
+    List_Destination->setFixedHeight(62 + 2 * List_Destination->frameWidth() + 4);
+    List_Destination->addItem(new QListWidgetItem(CommandIcon(TCommandIcon::Print), QStringLiteral("Printer")));
+    List_Destination->addItem(new QListWidgetItem(CommandIcon(TCommandIcon::PrintPreview), QStringLiteral("Preview")));
+    List_Destination->addItem(new QListWidgetItem(CommandIcon(TCommandIcon::Pdf), QStringLiteral("Adobe PDF")));
     destLayout->addWidget(List_Destination);
     layout->addWidget(destGroup);
 
-    Group_Printer = new QGroupBox(QStringLiteral("Printer:"), this);
+    // Printer and PDF share one place, so the dialog keeps its size and layout.
+    auto *destinationStack = new QStackedWidget(this);
+    Group_Printer = new QGroupBox(QStringLiteral("Printer:"), destinationStack);
     auto *printerLayout = new QFormLayout(Group_Printer);
     auto *nameRow = new QHBoxLayout;
     Combo_Printer = new QComboBox(Group_Printer);
     Button_Properties = new QPushButton(QStringLiteral("&Properties"), Group_Printer);
     nameRow->addWidget(Combo_Printer, 1);
     nameRow->addWidget(Button_Properties);
-    printerLayout->addRow(QStringLiteral("&Name:"), nameRow);
+    // The row's label is made here: QFormLayout gives a layout row no buddy, and
+    // a label without one shows its "&".
+    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), Group_Printer);
+    nameLabel->setObjectName(QStringLiteral("Label_PrinterName"));
+    nameLabel->setBuddy(Combo_Printer);
+    printerLayout->addRow(nameLabel, nameRow);
     Label_Type = new QLabel(Group_Printer);
     Label_Where = new QLabel(Group_Printer);
     Label_Comment = new QLabel(Group_Printer);
     printerLayout->addRow(QStringLiteral("Type:"), Label_Type);
     printerLayout->addRow(QStringLiteral("Where:"), Label_Where);
     printerLayout->addRow(QStringLiteral("Comment:"), Label_Comment);
-    layout->addWidget(Group_Printer);
+    destinationStack->addWidget(Group_Printer);
 
-    Group_PDF = new QGroupBox(QStringLiteral("Adobe &PDF:"), this);
+    Group_PDF = new QGroupBox(QStringLiteral("Adobe &PDF:"), destinationStack);
     auto *pdfLayout = new QVBoxLayout(Group_PDF);
     Radio_SavePDF = new QRadioButton(QStringLiteral("Save As Adobe PDF"), Group_PDF);
     Radio_EmailPDF = new QRadioButton(QStringLiteral("Email As Adobe PDF"), Group_PDF);
     Radio_SavePDF->setChecked(true);
     pdfLayout->addWidget(Radio_SavePDF);
     pdfLayout->addWidget(Radio_EmailPDF);
-    layout->addWidget(Group_PDF);
+    pdfLayout->addStretch(1);
+    destinationStack->addWidget(Group_PDF);
+    layout->addWidget(destinationStack);
 
     Group_PageRange = new QGroupBox(QStringLiteral(" Page Range: "), this);
     auto *rangeLayout = new QVBoxLayout(Group_PageRange);
@@ -166,6 +185,7 @@ TForm_PrintDlg::TForm_PrintDlg(QWidget *parent, const QStringList &printers) : Q
 
     List_Destination->setCurrentRow(0);
     UpdateControls();
+    KeepFormSize(this, "TForm_PrintDlg");
 }
 
 void TForm_PrintDlg::SetDestinationIndex(int index)
@@ -200,8 +220,7 @@ void TForm_PrintDlg::UpdateControls()
 {
     const int dest = List_Destination->currentRow();
     const bool pdf = dest == 2;
-    Group_Printer->setVisible(!pdf);
-    Group_PDF->setVisible(pdf);
+    static_cast<QStackedWidget *>(Group_Printer->parentWidget())->setCurrentWidget(pdf ? Group_PDF : Group_Printer);
     Group_Printer->setEnabled(m_hasPrinters);
     Group_Copies->setEnabled(m_hasPrinters && !pdf);
     Button_OK->setEnabled(m_hasPrinters || dest != 0);

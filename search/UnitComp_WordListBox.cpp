@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <charconv>
@@ -917,6 +919,21 @@ int TWordListBox::RowAtPos(const QPoint &pos) const
         return -1;
     const int row = TopRow() + pos.y() / m_rowHeight;
     return row < m_rows.Count() ? row : -1;
+}
+
+bool TWordListBox::viewportEvent(QEvent *event)
+{
+    // A word or transcript row cuts a long name: its tooltip gives it whole.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const auto *item = dynamic_cast<const TCollapsableItem *>(RowAt(RowAtPos(help->pos())));
+        if (item)
+            QToolTip::showText(help->globalPos(), Q(item->GetText()), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TWordListBox::paintEvent(QPaintEvent *)

@@ -4,6 +4,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TypographicFolding.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_FormSize.h"
 #include "search/UnitCode_Proximity.h"
 #include "search/UnitCode_SearchWords.h"
 #include "search/UnitComp_SNPopupBox.h"
@@ -11,13 +12,16 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
@@ -190,7 +194,7 @@ public:
         const QRect nameRect(option.rect.left() + 2, option.rect.top(), numberRect.left() - option.rect.left() - 6,
                              option.rect.height());
         p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                    fm.elidedText(index.data(kNameRole).toString(), Qt::ElideRight, nameRect.width()));
+                    fm.elidedText(index.data(kNameRole).toString(), Qt::ElideMiddle, nameRect.width()));
     }
 
 private:
@@ -204,38 +208,45 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
 {
     setObjectName(QStringLiteral("Form_AdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search"));
-    // The rows of the "within" search add kNearRows to the height.
-    constexpr int kNearRows = 52;
-    setFixedSize(397, 299 + kNearRows);
+    setSizeGripEnabled(true);
 
     GroupBox_Find = new QGroupBox(QStringLiteral("Find Transcripts:"), this);
-    GroupBox_Find->setGeometry(8, 4, 381, 128 + kNearRows);
-    Edit_All = MakeEdit(22, "Edit_All");
-    Edit_Exact = MakeEdit(48, "Edit_Exact");
-    Edit_AtLeast = MakeEdit(74, "Edit_AtLeast");
-    Edit_Not = MakeEdit(100, "Edit_Not");
-    Edit_Near = MakeEdit(126, "Edit_Near");
-    auto label = [this](const char *caption, int top, TSearchEdit *edit) {
-        // The bolded label is 20 wider than the form's, for its bold part.
+    auto *find = new QGridLayout(GroupBox_Find);
+    find->setColumnStretch(1, 1);
+    find->setVerticalSpacing(5);
+    Edit_All = MakeEdit("Edit_All");
+    Edit_Exact = MakeEdit("Edit_Exact");
+    Edit_AtLeast = MakeEdit("Edit_AtLeast");
+    Edit_Not = MakeEdit("Edit_Not");
+    Edit_Near = MakeEdit("Edit_Near");
+    auto label = [this, find](const char *caption, TSearchEdit *edit) {
         auto *l = new TBoldedLabel(QString::fromUtf8(caption), GroupBox_Find);
-        l->setGeometry(10, top, 174 + 20, 21);
+        // Measured in the plain font: the bold part needs room of its own.
+        l->setMinimumSize(l->sizeHint().width() + 20, 21);
         l->setBuddy(edit);
+        const int row = find->rowCount();
+        find->addWidget(l, row, 0);
+        find->addWidget(edit, row, 1);
         return l;
     };
-    Label_All = label("with .&all. of the words", 22, Edit_All);
-    Label_Exact = label("with the .&exact phrase.", 48, Edit_Exact);
-    Label_AtLeast = label("with .at &least one. of the words", 74, Edit_AtLeast);
-    Label_Not = label(".with&out. the words", 100, Edit_Not);
-    Label_Near = label("with the words .&near. each other", 126, Edit_Near);
+    Label_All = label("with .&all. of the words", Edit_All);
+    Label_Exact = label("with the .&exact phrase.", Edit_Exact);
+    Label_AtLeast = label("with .at &least one. of the words", Edit_AtLeast);
+    Label_Not = label(".with&out. the words", Edit_Not);
+    Label_Near = label("with the words .&near. each other", Edit_Near);
     Label_Within = new QLabel(QStringLiteral("w&ithin"), GroupBox_Find);
-    Label_Within->setGeometry(206, 152, 40, 21);
     Edit_NearDistance = new QLineEdit(QStringLiteral("5"), GroupBox_Find);
     Edit_NearDistance->setObjectName(QStringLiteral("Edit_NearDistance"));
-    Edit_NearDistance->setGeometry(246, 152, 40, 21);
+    Edit_NearDistance->setFixedWidth(40);
     Edit_NearDistance->setMaxLength(3);
     Label_Within->setBuddy(Edit_NearDistance);
     Label_WithinWords = new QLabel(QStringLiteral("printed words"), GroupBox_Find);
-    Label_WithinWords->setGeometry(292, 152, 80, 21);
+    auto *within = new QHBoxLayout;
+    within->addWidget(Label_Within);
+    within->addWidget(Edit_NearDistance);
+    within->addWidget(Label_WithinWords);
+    within->addStretch(1);
+    find->addLayout(within, find->rowCount(), 1);
     // What a lawyer means by N words: every word on the page between them.
     const QString withinHint = QStringLiteral("Every printed word between them counts, common words on the ignore "
                                               "list too; line and page breaks do not.");
@@ -244,39 +255,54 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
     Label_WithinWords->setToolTip(withinHint);
     connect(Edit_NearDistance, &QLineEdit::textChanged, this, [this] { EditChange(); });
 
+    // Long transcript names are cut in the middle, where names of one
+    // witness's volumes differ least; the whole name is the row's tooltip.
     GroupBox_Preview = new QGroupBox(QStringLiteral("Preview:"), this);
-    GroupBox_Preview->setGeometry(8, 138 + kNearRows, 186, 122);
+    auto *preview = new QVBoxLayout(GroupBox_Preview);
     ListBox_Preview = new QListWidget(GroupBox_Preview);
     ListBox_Preview->setObjectName(QStringLiteral("ListBox_Preview"));
-    ListBox_Preview->setGeometry(10, 18, 166, 80);
     ListBox_Preview->setUniformItemSizes(true);
     ListBox_Preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox_Preview->setTextElideMode(Qt::ElideMiddle);
     ListBox_Preview->setItemDelegate(new TPreviewItemDelegate(*this));
     Label_Hits = new QLabel(QStringLiteral("Total Hits:  XX"), GroupBox_Preview);
     Label_Hits->setObjectName(QStringLiteral("Label_Hits"));
-    Label_Hits->setGeometry(10, 100, 166, 16);
     Label_Hits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    preview->addWidget(ListBox_Preview, 1);
+    preview->addWidget(Label_Hits);
 
     GroupBox_SelectTranscripts = new QGroupBox(QStringLiteral("Select &Transcripts:"), this);
-    GroupBox_SelectTranscripts->setGeometry(202, 138 + kNearRows, 187, 122);
+    auto *select = new QVBoxLayout(GroupBox_SelectTranscripts);
     ListBox_Transcripts = new QListWidget(GroupBox_SelectTranscripts);
     ListBox_Transcripts->setObjectName(QStringLiteral("ListBox_Transcripts"));
-    ListBox_Transcripts->setGeometry(10, 18, 167, 80);
     ListBox_Transcripts->setUniformItemSizes(true);
+    ListBox_Transcripts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox_Transcripts->setTextElideMode(Qt::ElideMiddle);
     CheckBox_SearchAll = new QCheckBox(QStringLiteral("Sea&rch all transcripts"), GroupBox_SelectTranscripts);
     CheckBox_SearchAll->setObjectName(QStringLiteral("CheckBox_SearchAll"));
-    CheckBox_SearchAll->setGeometry(10, 100, 167, 17);
+    select->addWidget(ListBox_Transcripts, 1);
+    select->addWidget(CheckBox_SearchAll);
 
     Button_Preview = new QPushButton(QStringLiteral("&Preview"), this);
-    Button_Preview->setGeometry(150, 268 + kNearRows, 75, 23);
     Button_Search = new QPushButton(QStringLiteral("&Search"), this);
-    Button_Search->setGeometry(232, 268 + kNearRows, 75, 23);
     Button_Search->setDefault(true);
     Button_Search->setAutoDefault(true);
     Button_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button_Cancel->setGeometry(314, 268 + kNearRows, 75, 23);
     Button_Preview->setAutoDefault(false);
     Button_Cancel->setAutoDefault(false);
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(GroupBox_Preview, 1);
+    lists->addWidget(GroupBox_SelectTranscripts, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Preview);
+    buttons->addWidget(Button_Search);
+    buttons->addWidget(Button_Cancel);
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(GroupBox_Find);
+    main->addLayout(lists, 1);
+    main->addLayout(buttons);
 
     connect(Button_Search, &QPushButton::clicked, this, [this] { Button_SearchClick(); });
     connect(Button_Preview, &QPushButton::clicked, this, [this] { Button_PreviewClick(); });
@@ -299,15 +325,17 @@ TForm_AdvancedSearch::TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearc
 
     ResetCriteria();
     ListBox_Transcripts->clear();
+    resize(560, 440);
+    KeepFormSize(this, "TForm_AdvancedSearch");
 }
 
 TForm_AdvancedSearch::~TForm_AdvancedSearch() = default;
 
-TSearchEdit *TForm_AdvancedSearch::MakeEdit(int top, const char *name)
+TSearchEdit *TForm_AdvancedSearch::MakeEdit(const char *name)
 {
     auto *edit = new TSearchEdit(GroupBox_Find);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(206, top, 165, 21);
+    edit->setMinimumSize(165, 21);
     if (m_setup.WordList)
         edit->SetPopupBox(&TSNPopupBox::OfWordList(*m_setup.WordList));
     connect(edit, &QLineEdit::textChanged, this, [this] { EditChange(); });
@@ -344,14 +372,8 @@ void TForm_AdvancedSearch::FormShow()
     }
     LoadCriteria();
 
-    // Five rows in each list.
     auto *delegate = static_cast<TPreviewItemDelegate *>(ListBox_Preview->itemDelegate());
-    delegate->ItemHeight = std::max(1, ListBox_Preview->contentsRect().height() / 5);
-    const int transcriptRow = std::max(1, ListBox_Transcripts->contentsRect().height() / 5);
-    ++m_loading; // a size change is reported as an item change
-    for (int i = 0; i < ListBox_Transcripts->count(); ++i)
-        ListBox_Transcripts->item(i)->setSizeHint(QSize(0, transcriptRow));
-    --m_loading;
+    delegate->ItemHeight = ListBox_Preview->fontMetrics().height() + 2;
 
     UpdateButtons();
     if (ListBox_Transcripts->count() == 0 || (m_setup.WordList && m_setup.WordList->Count() == 0))
@@ -367,6 +389,7 @@ void TForm_AdvancedSearch::LoadCriteria()
     if (m_setup.TranscriptList)
         for (int i = 0; i < m_setup.TranscriptList->Count(); ++i) {
             auto *item = new QListWidgetItem(QString::fromStdString(m_setup.TranscriptList->Texts(i)));
+            item->setToolTip(item->text());
             item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setCheckState(Qt::Unchecked);
             item->setData(kNumberRole, m_setup.TranscriptList->IDs(i));

@@ -138,7 +138,7 @@ private:
     bool AllTranscriptsChecked() const;
     int CheckedTranscriptCount() const;
     void RunGuarded(const std::function<void()> &action);
-    TSearchEdit *MakeEdit(int top, const char *name);
+    TSearchEdit *MakeEdit(const char *name);
 
     TAdvancedSearchSetup m_setup;
     TSearchCriteria m_lists;

@@ -1,5 +1,7 @@
 #include "search/UnitForm_CiteCheck.h"
 
+#include "platform/UnitComp_FormSize.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +37,9 @@ TForm_CiteCheck::TForm_CiteCheck(const std::string &briefName, std::vector<TCite
         auto *item =
             new QTreeWidgetItem(m_list, {QString::fromStdString(r.Cite.Text), QString::fromStdString(r.TranscriptName),
                                          QString::fromStdString(r.Message()), QString::fromStdString(r.Cite.Quote)});
-        item->setToolTip(3, item->text(3));
+        // Cites, transcript names and quotes are cut when their column is narrow.
+        for (int c = 0; c < 4; ++c)
+            item->setToolTip(c, item->text(c));
         if (r.Status != TCiteStatus::Ok)
             for (int c = 0; c < 3; ++c)
                 item->setForeground(c, QColor(0xB0, 0x20, 0x20));
@@ -58,6 +62,7 @@ TForm_CiteCheck::TForm_CiteCheck(const std::string &briefName, std::vector<TCite
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(1000, 460);
+    KeepFormSize(this, "TForm_CiteCheck");
 }
 
 void TForm_CiteCheck::ShowCite(int row)

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -20,6 +21,9 @@ namespace lintara {
 namespace {
 
 constexpr int kNodeData = Qt::UserRole + 1;
+// A transcript node's name and hit count, painted apart.
+constexpr int kNameRole = Qt::UserRole + 2;
+constexpr int kCountRole = Qt::UserRole + 3;
 constexpr int kDescInset = 3;
 constexpr int kChevronRoom = 20;
 constexpr int kChevronSize = 17;
@@ -65,6 +69,37 @@ std::string HitLabel(const TSearchHit &hit)
     return text;
 }
 
+// A transcript's hit count is always shown whole: a name too long for the
+// pane is cut in the middle instead, and the node's tooltip gives it whole.
+QString ShownText(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const QVariant count = index.data(kCountRole);
+    if (!count.isValid() || option.rect.width() <= 0)
+        return option.text;
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).width() -
+                     2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
+    const QFontMetrics &fm = option.fontMetrics;
+    if (fm.horizontalAdvance(option.text) <= room)
+        return option.text;
+    const QString tail = QStringLiteral(" (%1)").arg(count.toInt());
+    const QString name = index.data(kNameRole).toString();
+    return fm.elidedText(name, Qt::ElideMiddle, std::max(0, room - fm.horizontalAdvance(tail))) + tail;
+}
+
+class TResultsItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = ShownText(*option, index);
+    }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -81,6 +116,7 @@ TTreeViewResults::TTreeViewResults(TForm_SearchResults &pane, QWidget *parent) :
     setUniformRowHeights(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    setItemDelegate(new TResultsItemDelegate(this));
     // The selection stays visible without the focus.
     QPalette pal = palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
@@ -120,6 +156,20 @@ void TTreeViewResults::ClickNode(QTreeWidgetItem *node)
         if (OnTranscriptClick)
             OnTranscriptClick(std::string(), entry->Transcript->ID);
     }
+}
+
+QString TTreeViewResults::NodeShownText(QTreeWidgetItem *node)
+{
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    const QModelIndex index = indexFromItem(node);
+    opt.rect = visualRect(index);
+    opt.text = node->text(0);
+    opt.icon = node->icon(0);
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    if (!opt.icon.isNull())
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+    return ShownText(opt, index);
 }
 
 QRect TTreeViewResults::NodeTextRect(QTreeWidgetItem *node)
@@ -286,6 +336,8 @@ QIcon TForm_SearchResults::Image(int index) const
 void TForm_SearchResults::DockToolBar(QToolBar *bar)
 {
     dxBarDockControl->layout()->addWidget(bar);
+    // The pane's small symbols let every button fit at its default width.
+    bar->setIconSize(QSize(16, 16));
     bar->setMovable(false);
     bar->show();
     dxBarDockControl->show();
@@ -320,6 +372,9 @@ void TForm_SearchResults::Rebuild()
             auto *node = new QTreeWidgetItem(QStringList(
                 QString::fromStdString(FormatStr("%s (%d)", entry->Transcript->Text.c_str(), entry->HitCount))));
             node->setData(0, kNodeData, QVariant::fromValue(static_cast<void *>(entry)));
+            node->setData(0, kNameRole, QString::fromStdString(entry->Transcript->Text));
+            node->setData(0, kCountRole, entry->HitCount);
+            node->setToolTip(0, node->text(0));
             node->setIcon(0, transcriptIcon);
             QList<QTreeWidgetItem *> children;
             for (TSearchHit *hit = entry->FirstHit; hit; hit = hit->NextHit) {

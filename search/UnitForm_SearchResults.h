@@ -38,6 +38,8 @@ public:
     void ClickNode(QTreeWidgetItem *node);
     // The rectangle of a node's label, in viewport coordinates.
     QRect NodeTextRect(QTreeWidgetItem *node);
+    // A node's label as painted: a transcript's name may be cut, never its count.
+    QString NodeShownText(QTreeWidgetItem *node);
     THitHintController &HintController() { return *m_hints; }
 
 protected:

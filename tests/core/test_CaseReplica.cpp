@@ -78,6 +78,42 @@ TEST_F(CaseReplica, ZippedReplicaHoldsTheCaseUnderItsNameWithoutFolder)
     EXPECT_TRUE(FilesIn(TempFolder()).empty());
 }
 
+// No mail program: the user is offered to save the replica instead; Yes asks
+// where, as the save options do, and saves it there. No leaves the wizard open.
+TEST_F(CaseReplica, WithoutAMailProgramTheReplicaIsSavedInstead)
+{
+    const std::string file = MakeCase();
+    const fs::path bin = dir.Path() / "nomail";
+    fs::create_directories(bin);
+    WriteFile((bin / "xdg-email").string(), "#!/bin/sh\nexit 3\n"); // xdg-email's "no mail program"
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    const std::string dest = Output("Smith.zip");
+    TCaseReplica replica(file);
+    ASSERT_TRUE(replica.Start());
+    ui.QueueInput(std::string("Smith"));
+    ui.QueueAnswer(TMsgResult::Yes);
+    ui.QueueFileNames({dest});
+    EXPECT_TRUE(replica.Finish(TReplicaOutput::EmailZipped, true));
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[0].Text, "No e-mail program was found on this computer.\n\nWould you like to save the "
+                                     "replica as a zip file instead?");
+    EXPECT_EQ(ui.LastFileDialog().Filter, "Zip Files (*.zip)|*.zip|All Files (*.*)|*.*");
+    EXPECT_EQ(ui.LastMessage(), "The new replica has been successfully saved to the following location:\n\n" + dest);
+    EXPECT_EQ(ZipEntries(dest), std::vector<std::string>{"Smith.ln2"});
+
+    ui.ClearMessages();
+    ui.QueueInput(std::string("Smith"));
+    ui.QueueAnswer(TMsgResult::No);
+    EXPECT_FALSE(replica.Finish(TReplicaOutput::Email, false));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), "No e-mail program was found on this computer.\n\nWould you like to save the "
+                                "replica to a file instead?");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(FilesIn(TempFolder()).empty());
+}
+
 TEST_F(CaseReplica, RefusesACaseOpenElsewhere)
 {
     const std::string file = MakeCase();
@@ -111,7 +147,7 @@ TEST_F(CaseReplica, EmailAsksForACleanAttachmentNameAndDescribesTheIndex)
     std::vector<TMail> mails;
     auto mailer = [&](const std::string &f, const std::string &a, const std::string &s, const std::string &t) {
         mails.push_back({f, a, s, t, fs::exists(f)});
-        return true;
+        return TMailOutcome::Sent;
     };
     TCaseReplica replica(file);
     ASSERT_TRUE(replica.Start());
@@ -222,13 +258,13 @@ TEST_F(CaseReplica, MailGoesThroughXdgEmailWithTheAttachmentUnderItsName)
     setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
     const std::string file = MakeCase();
 
-    EXPECT_TRUE(SendFileByXdgEmail(file, "Smith copy.ln2", "Smith copy", "The text"));
+    EXPECT_EQ(SendFileByEmail(file, "Smith copy.ln2", "Smith copy", "The text"), TMailOutcome::Sent);
     const std::string args = ReadFile(log);
     EXPECT_NE(args.find("--subject\nSmith copy\n--body\nThe text\n--attach\n"), std::string::npos) << args;
     EXPECT_NE(args.find("/Smith copy.ln2\n"), std::string::npos) << args;
 
     setenv("MAIL_STATUS", "4", 1);
-    EXPECT_FALSE(SendFileByXdgEmail(file, "Smith copy.ln2", "Smith copy", "The text"));
+    EXPECT_EQ(SendFileByEmail(file, "Smith copy.ln2", "Smith copy", "The text"), TMailOutcome::Failed);
     EXPECT_EQ(ui.LastMessage(), "An error occurred while trying to email the file.\n\nError Number: 4");
     unsetenv("MAIL_STATUS");
     setenv("PATH", oldPath.c_str(), 1);

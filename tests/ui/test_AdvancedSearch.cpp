@@ -4,6 +4,7 @@
 #include "tests/ui/UiTestMain.h"
 
 #include "app/QtUserInterface.h"
+#include "app/UnitCode_Settings.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/QtSearchDialogs.h"
@@ -116,6 +117,57 @@ TEST_F(AdvancedSearchTest, ShowsTheTranscriptsAllCheckedAndSearchesWithCapitals)
     EXPECT_EQ(form->Lists().NotWords, (std::vector<int>{ID("freight")}));
     EXPECT_TRUE(form->Lists().Transcripts.empty()) << "all transcripts checked: no restriction";
     EXPECT_EQ(form->Edit_All->text().toStdString(), "court judge");
+}
+
+// Names of one witness's volumes differ only at their end: each row shows its
+// name whole or cut in the middle, with the whole name as its tooltip. The
+// dialog can be made larger and comes back at the size it was left.
+TEST_F(AdvancedSearchTest, LongTranscriptNamesCanBeToldApartAndTheSizeIsKept)
+{
+    const std::string stem = "Castellane, Marguerite Eloise - Videotaped Deposition of the Witness - Volume ";
+    AddTranscript(21, stem + "I");
+    AddTranscript(22, stem + "II");
+    m_transcripts->Load();
+    m_previewRows = {{stem + "I", 12}, {stem + "II", 3}};
+    TMemorySettingsStore settings;
+    SetSettingsStore(&settings);
+    {
+        auto form = Show();
+        EXPECT_GT(form->maximumWidth(), form->width()) << "resizable";
+        form->Edit_All->setText("court");
+        form->Button_PreviewClick();
+        for (QListWidget *list : {form->ListBox_Transcripts, form->ListBox_Preview}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+            EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem *item = list->item(i);
+                const QString name =
+                    item->data(Qt::UserRole).isValid() ? item->data(Qt::UserRole).toString() : item->text();
+                EXPECT_EQ(item->toolTip(), name);
+                const int room = list->visualItemRect(item).width() - 40; // the check box, the count
+                shown << list->fontMetrics().elidedText(name, Qt::ElideMiddle, room);
+            }
+            EXPECT_EQ(shown.removeDuplicates(), 0) << shown.join(" | ").toStdString();
+        }
+        QDir().mkpath(QString::fromStdString(test::BuildDir() + "/screenshots"));
+        EXPECT_TRUE(form->grab().save(
+            QString::fromStdString(test::BuildDir() + "/screenshots/advanced-search-long-names.png")));
+        form->resize(720, 520);
+        QApplication::processEvents();
+        const int wider = form->ListBox_Transcripts->width();
+        EXPECT_GT(wider, 300) << "the lists take the room";
+        form->reject();
+    }
+    EXPECT_EQ(settings.ReadInteger("Forms/TForm_AdvancedSearch", "Width"), 720);
+    EXPECT_EQ(settings.ReadInteger("Forms/TForm_AdvancedSearch", "Height"), 520);
+    {
+        auto form = Show();
+        EXPECT_EQ(form->size(), QSize(720, 520));
+        form->reject();
+    }
+    SetSettingsStore(nullptr);
 }
 
 TEST_F(AdvancedSearchTest, NineteenAllWordsAskToRemoveOneWithTheWholeEditSelected)

@@ -19,11 +19,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -32,6 +35,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace lintara {
@@ -369,6 +373,44 @@ TEST_F(MainShellTest, ADroppedCaseFileIsOpenedAndOnlyTheFirstOfSeveral)
     EXPECT_EQ(DataModule_Lintara->CaseFileName(), second);
 }
 
+// Four "Transcript" commands (print, preview, PDF, e-mail) and the like are
+// told apart by their menu path; the dialog comes back at the size it was left.
+TEST_F(MainShellTest, CustomizeNamesEveryCommandDistinctlyAndKeepsItsSize)
+{
+    TForm_Main main("/quick");
+    ShowAndWait(main);
+    {
+        TForm_Customize dialog(main, &main);
+        std::set<QString> seen;
+        for (int i = 0; i < dialog.List_Commands->count(); ++i) {
+            const QString text = dialog.List_Commands->item(i)->text();
+            EXPECT_TRUE(seen.insert(text).second) << "twice: " << text.toStdString();
+            EXPECT_EQ(dialog.List_Commands->item(i)->toolTip(), text);
+        }
+        const QString arrow = QStringLiteral(" \u25b8 ");
+        for (const QString &entry :
+             {QStringLiteral("File") + arrow + "Print" + arrow + "Transcript",
+              QStringLiteral("File") + arrow + "Print Preview" + arrow + "Transcript",
+              QStringLiteral("File") + arrow + "Print to Adobe PDF (Email)" + arrow + "Transcript",
+              QStringLiteral("Copy (toolbar button)")})
+            EXPECT_EQ(seen.count(entry), 1u) << entry.toStdString();
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (QString(label->text()).remove(QStringLiteral("&&")).contains('&')) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            }
+        }
+        const QString dir = QString::fromStdString(test::BuildDir()) + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        dialog.show();
+        EXPECT_TRUE(dialog.grab().save(dir + "/customize.png"));
+        dialog.resize(700, 480);
+        dialog.reject();
+    }
+    EXPECT_EQ(settings.ReadInteger("Forms/TForm_Customize", "Width"), 700);
+    TForm_Customize again(main, &main);
+    EXPECT_EQ(again.size(), QSize(700, 480));
+}
+
 TEST_F(MainShellTest, CustomizedToolbarsAndShortcutsAreStoredAndLoadedAtTheNextStart)
 {
     {
@@ -414,13 +456,42 @@ TEST_F(MainShellTest, CustomizedToolbarsAndShortcutsAreStoredAndLoadedAtTheNextS
     SetKeyDownProbe(nullptr);
 }
 
+// The About box states the memory programs can still have (the kernel's
+// MemAvailable), as a share of the total, under that name.
+TEST_F(MainShellTest, AboutShowsTheAvailableMemory)
+{
+    long long total = 0, available = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string key; meminfo >> key;) {
+        long long value = 0;
+        meminfo >> value;
+        if (key == "MemTotal:")
+            total = value;
+        else if (key == "MemAvailable:")
+            available = value;
+        meminfo.ignore(64, '\n');
+    }
+    ASSERT_GT(total, 0);
+    long long shownTotal = 0;
+    int shownPercent = -1;
+    ReadMemoryStatus(shownTotal, shownPercent);
+    EXPECT_EQ(shownTotal, total);
+    EXPECT_NEAR(shownPercent, static_cast<int>(available * 100 / total), 2);
+    TForm_About about;
+    const QString info = about.Label_SysInfo->text();
+    const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("\nAvailable:  (\\d+)%\n")).match(info);
+    ASSERT_TRUE(shown.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(shown.captured(1).toInt(), shownPercent, 2);
+    EXPECT_FALSE(info.contains(QStringLiteral("Free"))) << info.toStdString();
+}
+
 TEST_F(MainShellTest, HelpAboutWebUpdateAndSynchronizePrompt)
 {
     for (int topic :
          {int(htTutorial), int(htWhatsNew), int(htMainWindow), int(htOptions), int(htStartPane), int(htCustomize), 999})
         EXPECT_TRUE(std::filesystem::exists(HelpTopicFile(topic))) << topic;
     EXPECT_EQ(SystemInfoText(8388608, 42, 1920, 1080, 96),
-              "System Info:\r\nMem: 8,388,608 KB \r\nFree:  42%\r\nScreen:  1920 x 1080\r\nFonts:  96 dpi");
+              "System Info:\r\nMem: 8,388,608 KB \r\nAvailable:  42%\r\nScreen:  1920 x 1080\r\nFonts:  96 dpi");
     TForm_About about;
     EXPECT_EQ(about.windowTitle(), "About Lintara");
 

@@ -2,6 +2,7 @@
 // the engine recorded, the print dialog, the preview and the mail output.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/UnitCode_Settings.h"
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 
 namespace lintara {
@@ -627,6 +630,110 @@ TEST(RenderPDF, EmailInvokesTheMailClientWithSubjectBodyAndAttachment)
         report.Print(TPrintDestination::PdfEmail, QString());
         EXPECT_EQ(ui.LastMessage(), "An error occurred while trying to email the file.\n\nError Number: 4");
     }
+}
+
+// Without a mail program the report is offered as a file instead: the save
+// dialog, then saved. Other failures keep their number (above).
+TEST(RenderPDF, EmailWithoutAMailProgramOffersToSaveThePdfAndSavesIt)
+{
+    TScriptedUserInterface ui;
+    TTranscriptData data = MakeTranscript(3, 25, "Smith: Day 1");
+    TTempDir dir;
+    const std::string noMail = "No e-mail program was found on this computer.\n\nWould you like to save the report as "
+                               "an Adobe PDF file instead?";
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "xdg-email finds no mail program" : "no xdg-email");
+        std::optional<TFakeMail> mail;
+        QByteArray oldPath = qgetenv("PATH");
+        if (installed)
+            mail.emplace(3);
+        else
+            qputenv("PATH", QByteArray::fromStdString(dir.Path().string()));
+        const std::string saved = dir.File(installed ? "saved.pdf" : "saved again.pdf");
+        ui.QueueAnswer(TMsgResult::Yes);
+        ui.QueueFileNames({saved});
+        ui.QueueAnswer(TMsgResult::No);
+        TTranscriptPrint report(data);
+        report.Print(TPrintDestination::PdfEmail, QString());
+        if (!installed)
+            qputenv("PATH", oldPath);
+        ASSERT_EQ(ui.Messages().size(), 2u);
+        EXPECT_EQ(ui.Messages()[0].Text, noMail);
+        EXPECT_EQ(ui.LastFileDialog().FileName, "Smith  Day 1.pdf");
+        EXPECT_EQ(ui.LastMessage(), "The report has been saved as an Adobe PDF file.\nDo you want to open it now?");
+        EXPECT_EQ(PdfPages(saved), 3);
+        ui.ClearMessages();
+    }
+    // Declined: nothing is asked or saved further.
+    TFakeMail mail(3);
+    ui.QueueAnswer(TMsgResult::No);
+    TTranscriptPrint report(data);
+    report.Print(TPrintDestination::PdfEmail, QString());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), noMail);
+}
+
+// The save dialog starts where the last PDF was saved, also in the next run
+// (the folder is kept in the settings).
+TEST(RenderPDF, TheSaveDialogStartsInTheLastFolderUsed)
+{
+    TScriptedUserInterface ui;
+    TMemorySettingsStore settings;
+    SetSettingsStore(&settings);
+    TTempDir dir;
+    std::filesystem::create_directories(dir.File("reports"));
+    TTranscriptData data = MakeTranscript(1, 25, "Hearing");
+    TTranscriptPrint report(data);
+    ui.QueueFileNames({dir.File("reports/one.pdf")});
+    ui.QueueAnswer(TMsgResult::No);
+    report.Print(TPrintDestination::PdfFile, QString());
+    ASSERT_EQ(PdfPages(dir.File("reports/one.pdf")), 1);
+    EXPECT_EQ(settings.ReadString("Defaults", "DataDirPDF"), dir.File("reports"));
+    report.Print(TPrintDestination::PdfFile, QString()); // cancelled
+    EXPECT_EQ(ui.LastFileDialog().InitialDir, dir.File("reports"));
+    // A folder that is gone is not offered.
+    std::filesystem::remove_all(dir.File("reports"));
+    report.Print(TPrintDestination::PdfFile, QString());
+    EXPECT_EQ(ui.LastFileDialog().InitialDir, "");
+    SetSettingsStore(nullptr);
+}
+
+// Every "&" of a label marks the key of the control it names: none is shown.
+// Choosing a destination moves neither its symbols nor the dialog's size.
+TEST(PrintDlg, LabelsNameTheirControlsAndTheDestinationsStayInPlace)
+{
+    TForm_PrintDlg dlg(nullptr, QStringList{QStringLiteral("Office")});
+    dlg.show();
+    QApplication::processEvents();
+    for (QLabel *label : dlg.findChildren<QLabel *>()) {
+        if (QString(label->text()).remove(QStringLiteral("&&")).contains('&')) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
+    }
+    auto *name = dlg.findChild<QLabel *>(QStringLiteral("Label_PrinterName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->buddy(), dlg.Combo_Printer);
+
+    QList<QRect> places;
+    for (int i = 0; i < 3; ++i)
+        places << dlg.List_Destination->visualItemRect(dlg.List_Destination->item(i));
+    const QSize size = dlg.size();
+    const QString dir = QString::fromStdString(test::BuildDir()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(dlg.grab().save(dir + "/print-dialog.png"));
+    for (int destination : {2, 1, 0, 2}) {
+        dlg.SetDestinationIndex(destination);
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.size(), size);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dlg.List_Destination->visualItemRect(dlg.List_Destination->item(i)), places[i])
+                << destination << " " << i;
+    }
+    EXPECT_TRUE(dlg.grab().save(dir + "/print-dialog-pdf.png"));
+    // Each destination has a symbol of its own.
+    const auto image = [&dlg](int i) { return dlg.List_Destination->item(i)->icon().pixmap(32, 32).toImage(); };
+    EXPECT_NE(image(0), image(1));
+    EXPECT_NE(image(1), image(2));
 }
 
 TEST(PrintDlg, NoPrintersLeavesPreviewAndPdfUsable)

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <deque>
 #include <tuple>
@@ -140,6 +142,42 @@ TEST_F(SearchResultsPaneTest, HitsInThreeTranscriptsShowAsExpandedNodesInNameOrd
     EXPECT_TRUE(tree->topLevelItem(0)->isSelected());
     EXPECT_TRUE(clicks.empty()) << "selecting after a rebuild is no click";
     EXPECT_EQ(pane->DescriptionText(), QStringLiteral("Search:  judge"));
+}
+
+// Names of one witness's volumes differ only at their end: at the pane's
+// width each is cut in the middle, its hit count shown whole, and the node's
+// tooltip gives the whole label.
+TEST_F(SearchResultsPaneTest, LongNamesAreCutInTheMiddleAndTheirCountsShowWhole)
+{
+    FillResults({{{1, 2}, {3, 4}}, {{5, 6}}});
+    const std::string stem = "Castellane, Marguerite Eloise - Videotaped Deposition of the Witness - Volume ";
+    names[0].Text = stem + "I";
+    names[1].Text = stem + "II";
+    pane->Rebuild();
+    pane->resize(240, 300);
+    pane->show();
+    QApplication::processEvents();
+    TTreeViewResults *tree = pane->ResultsTree;
+    QStringList shown;
+    for (const auto &[row, label] : {std::pair{0, " (2)"}, std::pair{1, " (1)"}}) {
+        QTreeWidgetItem *node = tree->topLevelItem(row);
+        EXPECT_EQ(node->toolTip(0), node->text(0));
+        const QString text = tree->NodeShownText(node);
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(label))) << text.toStdString();
+        EXPECT_NE(text, node->text(0)) << "too long for 240 pixels";
+        EXPECT_LE(tree->fontMetrics().horizontalAdvance(text), tree->visualItemRect(node).width());
+        shown << text;
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    // A short name is shown as it is.
+    names[1].Text = "Pruitt";
+    pane->Rebuild();
+    EXPECT_EQ(tree->NodeShownText(tree->topLevelItem(1)), QStringLiteral("Pruitt (1)"));
+    const QString dir = QString::fromStdString(test::BuildDir()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    names[1].Text = stem + "II";
+    pane->Rebuild();
+    EXPECT_TRUE(pane->grab().save(dir + "/search-results-long-names.png"));
 }
 
 TEST_F(SearchResultsPaneTest, PhraseHitReadsPageLineAndAllItsWords)
@@ -406,6 +444,39 @@ TEST_F(MainSearchTest, AdvancedSearchShowsTheResultsAndHitsGoToTheTranscriptWind
     EXPECT_EQ(pane->DescriptionText(), QStringLiteral("Search:  (No Search)"));
     main.UpdateActions();
     EXPECT_FALSE(main.Act("Action_SearchHitNext")->isEnabled());
+    main.DoCloseCase();
+}
+
+TEST_F(MainSearchTest, ThePaneBarShowsEveryButtonAtTheDefaultWidth)
+{
+    const std::string file = CopyExample();
+    TForm_Main main;
+    main.SetEmptyReminder(false);
+    main.resize(1100, 720);
+    main.show();
+    ASSERT_TRUE(main.DoOpenCase(file));
+    main.ShowTaskPane(main.Form_SearchResults);
+    QApplication::processEvents();
+    QToolBar *bar = main.ToolBar_SearchPane;
+    ASSERT_TRUE(bar->isVisible());
+    std::string widths;
+    for (QAction *a : bar->actions())
+        if (QWidget *w = bar->widgetForAction(a))
+            widths += a->objectName().toStdString() + "=" + std::to_string(w->sizeHint().width()) + " ";
+    EXPECT_LE(bar->sizeHint().width(), bar->width()) << widths;
+    for (const char *name : {"Action_SearchNewBtn", "Submenu_SearchReport", "Action_SearchHitFirst",
+                             "Action_SearchHitPrior", "Action_SearchHitNext", "Action_SearchHitLast",
+                             "Action_SearchResultsCollapse", "Action_SearchResultsExpand"}) {
+        QWidget *button = bar->widgetForAction(main.Act(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_LE(button->geometry().right(), bar->width()) << name;
+    }
+    auto *chevron = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!chevron || !chevron->isVisible()) << "nothing behind the chevron";
+    const QString dir = QString::fromStdString(test::BuildDir()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(main.Form_SearchResults->grab().save(dir + "/search-results-pane-bar.png"));
     main.DoCloseCase();
 }
 
