@@ -1,6 +1,8 @@
 #include "app/QtSettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStringList>
 
 namespace lintara {
 
@@ -108,6 +110,41 @@ bool TQtSettingsStore::KeyExists(const std::string &key)
     bool exists = !m_settings->allKeys().isEmpty();
     m_settings->endGroup();
     return exists;
+}
+
+int TQtSettingsStore::TakeOverSecondFile()
+{
+    QSettings second(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brennix"),
+                     QStringLiteral("Lintara"));
+    if (second.fileName() == m_settings->fileName() || !QFile::exists(second.fileName()))
+        return 0;
+    const QStringList names = {Path(kKeyDefaults, "CorvaneCase"), Path("Forms/TForm_Highlights", "Columns"),
+                               Path("Forms/TForm_Highlights", "SortStates"),
+                               Path("Forms/TForm_ImportClipboard", "Width"),
+                               Path("Forms/TForm_ImportClipboard", "Height")};
+    QStringList found;
+    int copied = 0;
+    for (const QString &name : names) {
+        if (!second.contains(name))
+            continue;
+        found << name;
+        if (m_settings->contains(name))
+            continue;
+        QVariant value = second.value(name);
+        // The sort states were a list there; here they are one text.
+        if (value.typeId() == QMetaType::QStringList)
+            value = value.toStringList().join(' ');
+        m_settings->setValue(name, value);
+        ++copied;
+    }
+    if (found.isEmpty() || !Flush())
+        return copied;
+    for (const QString &name : found)
+        second.remove(name);
+    second.sync();
+    if (second.allKeys().isEmpty())
+        QFile::remove(second.fileName());
+    return copied;
 }
 
 bool TQtSettingsStore::Flush()

@@ -2,7 +2,7 @@
 // "Lintara", every key below the group "2.0".
 #pragma once
 
-#include "app/UnitCode_Settings.h"
+#include "platform/UnitCode_Settings.h"
 
 #include <QString>
 
@@ -32,6 +32,13 @@ public:
     bool CreateKey(const std::string &key) override;
     bool KeyExists(const std::string &key) override;
     bool Flush() override;
+
+    // Earlier versions kept the Corvane case, the highlight list's columns and
+    // the clipboard dialog's size in a second file (the platform's native
+    // settings file). Each of them this file lacks is copied here; once this
+    // file is written they are removed there, and the emptied file goes. A
+    // value this file has already wins. Answers how many were copied.
+    int TakeOverSecondFile();
 
     QSettings &Raw() { return *m_settings; }
     // "2.0/<key>/<name>".

@@ -1,6 +1,6 @@
 #include "app/UnitCode_PersistentStore.h"
 
-#include "app/UnitCode_Settings.h"
+#include "platform/UnitCode_Settings.h"
 
 #include <zlib.h>
 

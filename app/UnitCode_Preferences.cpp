@@ -1,7 +1,8 @@
 #include "app/UnitCode_Preferences.h"
 
-#include "app/UnitCode_Settings.h"
+#include "corvane/UnitCode_Corvane.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 
@@ -194,6 +195,18 @@ TPreferences &Preferences()
         p->Load();
     }
     return *p;
+}
+
+void LoadCorvaneCaseSetting()
+{
+    SetCorvaneCaseFile(Settings().ReadString(kKeyDefaults, "CorvaneCase").value_or(""));
+}
+
+bool SetCorvaneCaseSetting(const std::string &fileName)
+{
+    SetCorvaneCaseFile(fileName);
+    ISettingsStore &s = Settings();
+    return s.WriteString(kKeyDefaults, "CorvaneCase", fileName) && s.Flush();
 }
 
 void FreePreferences()

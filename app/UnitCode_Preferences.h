@@ -66,6 +66,12 @@ TPreferences &Preferences();
 // Saves and frees the instance (program end); a later call makes a fresh one.
 void FreePreferences();
 
+// The Corvane case (fact store) that facts are sent to, value "CorvaneCase" of
+// "Defaults": read at start; a choice takes effect at once and is stored then.
+void LoadCorvaneCaseSetting();
+// False when the settings file could not take it (the choice holds for this run).
+bool SetCorvaneCaseSetting(const std::string &fileName);
+
 // The user's documents folder, with a trailing slash.
 std::string DocumentsFolder();
 

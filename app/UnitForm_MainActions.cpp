@@ -2,6 +2,7 @@
 // their order, the repeat-last drop-down buttons, and the enabling rules.
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitForm_Main.h"
+#include "app/UnitForm_Options.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
@@ -157,6 +158,8 @@ void TForm_Main::CreateActions()
                K(C | A | Qt::Key_C), "edit-copy", -1);
     MakeAction("Action_EditCopySource", "Copy Source Link", "Copy source link to clipboard", K(C | S | Qt::Key_C),
                "insert-link", -1);
+    MakeAction("Action_EditCopyCitation", "Copy with Citation", "Copy selection followed by its citation", {},
+               "edit-copy", -1);
     Action_EditCopyBtn =
         MakeAction("Action_EditCopyBtn", "Copy", "Copy selection", {}, "edit-copy", SP::SP_FileLinkIcon);
     // The menu entries own Ctrl+C; the button repeats whichever copy ran last.
@@ -279,7 +282,8 @@ void TForm_Main::CreateActions()
     wire("Action_HelpAbout", &TForm_Main::Action_HelpAboutExecute);
 
     // Each copy or send command first makes itself the one its drop-down button repeats.
-    for (const char *name : {"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource"})
+    for (const char *name :
+         {"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource", "Action_EditCopyCitation"})
         connect(Act(name), &QAction::triggered, this, [this, name] { RepeatLast(Action_EditCopyBtn, Act(name)); });
     for (const char *name : {"Action_SendToCVInsert", "Action_SendToCVUpdate"})
         connect(Act(name), &QAction::triggered, this, [this, name] { RepeatLast(Action_SendToCVBtn, Act(name)); });
@@ -337,8 +341,8 @@ void TForm_Main::CreateMenus()
     }
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    add(edit, {"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource", "-", "Action_EditFind",
-               "Action_EditFindNext", "-", "Action_EditGoto"});
+    add(edit, {"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource", "Action_EditCopyCitation",
+               "-", "Action_EditFind", "Action_EditFindNext", "-", "Action_EditGoto"});
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     add(view, {"Action_ViewTaskPane", "Action_ViewWordSearch", "Action_ViewSearchResults", "-", "Action_ViewHighlights",
@@ -393,7 +397,8 @@ void TForm_Main::CreateMenus()
 
     // Drop-down menus of the repeat buttons.
     auto *copyMenu = new QMenu(this);
-    add(copyMenu, {"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource"});
+    add(copyMenu,
+        {"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource", "Action_EditCopyCitation"});
     Action_EditCopyBtn->setMenu(copyMenu);
     auto *sendMenu = new QMenu(this);
     add(sendMenu, {"Action_SendToCVInsert", "Action_SendToCVUpdate"});
@@ -445,6 +450,7 @@ void TForm_Main::SetToolbarItems(QToolBar *bar, const std::vector<std::string> &
         if (name == "Action_TranscriptImport" || a == Action_SendToCVBtn)
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
+    ApplyAccessibilitySupport({bar}, Preferences().AccessibilitySupport());
 }
 
 void TForm_Main::CreateToolbars()
@@ -588,8 +594,8 @@ void TForm_Main::UpdateActions()
     set({"Action_FileNew", "Action_FileOpen", "Action_FileExit", "Action_HelpLintara101", "Action_HelpLintaraWhatsNew",
          "Action_HelpExampleTillbrook", "Action_HelpExampleCaseRefresh", "Action_HelpWebUpdate", "Action_HelpAbout"},
         true);
-    set({"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource", "Action_EditCopyBtn",
-         "Action_SendToCVInsert", "Action_SendToCVUpdate", "Action_SendToCVBtn"},
+    set({"Action_EditCopyPlain", "Action_EditCopyPageLine", "Action_EditCopySource", "Action_EditCopyCitation",
+         "Action_EditCopyBtn", "Action_SendToCVInsert", "Action_SendToCVUpdate", "Action_SendToCVBtn"},
         selection);
     set({"Action_EditFind", "Action_EditGoto"}, shown);
     rule["Action_EditFindNext"] = shown && findText;

@@ -5,7 +5,9 @@
 // records in Corvane.
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitForm_Main.h"
+#include "app/UnitForm_Options.h"
 #include "corvane/UnitCode_Corvane.h"
+#include "platform/UnitCode_UserInterface.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitCode_Highlights.h"
 #include "viewer/UnitCode_SendToCorvane.h"
@@ -27,6 +29,9 @@ bool HighlightCaseOpen()
 {
     return DataModule_Lintara && DataModule_Lintara->IsCaseOpen();
 }
+
+const char *kNoCorvaneCase = "Corvane is not installed: no Corvane case is chosen in the settings.\n\nDo you want to "
+                             "choose or create a Corvane case now?";
 
 } // namespace
 
@@ -101,6 +106,14 @@ void TForm_Main::SendToCorvane(bool update)
 {
     if (!HighlightCaseOpen() || !Form_Text->HasSelection())
         return;
+    // The first send of a new user: Options, on the page where the case is chosen.
+    if (CorvaneCaseFile().empty()) {
+        if (!ConfirmYesNo(kNoCorvaneCase))
+            return;
+        ShowOptions(this, TOptionsPage::Corvane);
+        if (CorvaneCaseFile().empty() || !HighlightCaseOpen() || !Form_Text->HasSelection())
+            return;
+    }
     std::unique_ptr<ICorvane> corvane = CreateCorvane();
     Form_Text->SendToCorvane(*corvane, update, Preferences().IncludePgLn);
 }

@@ -94,9 +94,9 @@ void TForm_Main::CreateTranscriptWindow()
     if (DataModule_Lintara)
         Form_Text->SetSearchResults(&DataModule_Lintara->IndexSearch().Results());
 
-    for (const char *n :
-         {"Action_SendToCVInsert", "Action_SendToCVUpdate", "-", "Action_EditCopyPlain", "Action_EditCopyPageLine",
-          "Action_EditCopySource", "-", "Action_EditFind", "Action_EditFindNext", "Action_EditGoto"}) {
+    for (const char *n : {"Action_SendToCVInsert", "Action_SendToCVUpdate", "-", "Action_EditCopyPlain",
+                          "Action_EditCopyPageLine", "Action_EditCopySource", "Action_EditCopyCitation", "-",
+                          "Action_EditFind", "Action_EditFindNext", "Action_EditGoto"}) {
         if (std::string(n) == "-")
             Form_Text->PopupMenu_Edit->addSeparator();
         else if (QAction *a = Act(n))
@@ -107,6 +107,7 @@ void TForm_Main::CreateTranscriptWindow()
     SetHandler(Act("Action_EditCopyPlain"), [this] { Form_Text->CopyPlain(); });
     SetHandler(Act("Action_EditCopyPageLine"), [this] { Form_Text->CopyPageLine(); });
     SetHandler(Act("Action_EditCopySource"), [this] { Form_Text->CopySourceLink(); });
+    SetHandler(Act("Action_EditCopyCitation"), [this] { Form_Text->CopyWithCitation(); });
     SetHandler(Act("Action_EditGoto"), [this] { Form_Text->GoToDialog(); });
     SetHandler(Act("Action_EditFind"), [this] { Form_Text->FindDialog(); });
     SetHandler(Act("Action_FormatFont"), [this] { Form_Text->ChooseFont(); });

@@ -2,14 +2,20 @@
 
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitForm_Main.h"
+#include "corvane/UnitCode_Corvane.h"
+#include "corvane/UnitCode_CorvaneStandIn.h"
+#include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_UserInterface.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,11 +23,20 @@ namespace lintara {
 
 namespace {
 
-const char *kStandardMenuInfo =
-    "When this option is checked, Lintara will use a standard Windows menu for the main menu bar.  This option is "
-    "available for people who are visually impaired and use screen reading software to assist them with reading "
-    "menus within applications.  Some screen readers are not able to read the customizable menus in Lintara.\n\nYou "
-    "must restart Lintara for changes in this option to take effect.";
+const char *kCorvaneFilter = "Corvane cases (*.cvc)|*.cvc|All files (*)|*";
+
+std::string FolderOf(const std::string &fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+QLabel *Hint(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
 
 QString WithoutSlash(const std::string &folder)
 {
@@ -50,7 +65,7 @@ QLabel *PageTitle(const QString &text, QWidget *parent)
 
 } // namespace
 
-TForm_Options::TForm_Options(QWidget *parent) : TlnForm(parent)
+TForm_Options::TForm_Options(QWidget *parent, TOptionsPage page) : TlnForm(parent)
 {
     setObjectName("Form_Options");
     setWindowTitle(QStringLiteral("Options"));
@@ -101,21 +116,45 @@ TForm_Options::TForm_Options(QWidget *parent) : TlnForm(parent)
     l->addLayout(modifyRow);
     PageControl->addTab(locations, QStringLiteral("File Locations"));
 
+    auto *corvane = new QWidget(PageControl);
+    auto *c = new QVBoxLayout(corvane);
+    c->addWidget(PageTitle(QStringLiteral("Corvane Options:"), corvane));
+    c->addWidget(Hint(QStringLiteral("Facts sent to Corvane (Send to CV) are stored in this Corvane case; the fact "
+                                     "highlights lead back to them."),
+                      corvane));
+    auto *caseLabel = new QLabel(QStringLiteral("Corvane &case:"), corvane);
+    c->addWidget(caseLabel);
+    Edit_CorvaneCase = new QLineEdit(QString::fromStdString(CorvaneCaseFile()), corvane);
+    Edit_CorvaneCase->setReadOnly(true);
+    Edit_CorvaneCase->setPlaceholderText(QStringLiteral("None chosen"));
+    Edit_CorvaneCase->setToolTip(Edit_CorvaneCase->text());
+    caseLabel->setBuddy(Edit_CorvaneCase);
+    c->addWidget(Edit_CorvaneCase);
+    auto *caseRow = new QHBoxLayout;
+    caseRow->addStretch();
+    Button_CorvaneChoose = new QPushButton(QStringLiteral("C&hoose Existing..."), corvane);
+    connect(Button_CorvaneChoose, &QPushButton::clicked, this, [this] { ChooseCorvaneCase(); });
+    caseRow->addWidget(Button_CorvaneChoose);
+    Button_CorvaneCreate = new QPushButton(QStringLiteral("Create &New..."), corvane);
+    connect(Button_CorvaneCreate, &QPushButton::clicked, this, [this] { CreateCorvaneCase(); });
+    caseRow->addWidget(Button_CorvaneCreate);
+    c->addLayout(caseRow);
+    c->addWidget(Hint(QStringLiteral("A case chosen or created here is used at once."), corvane));
+    c->addStretch();
+    PageControl->addTab(corvane, QStringLiteral("Corvane"));
+
     auto *access = new QWidget(PageControl);
     auto *a = new QVBoxLayout(access);
     a->addWidget(PageTitle(QStringLiteral("Accessibility Options:"), access));
-    Check_Accessibility = new QCheckBox(QStringLiteral("&Provide accessibility support for custom menus"), access);
+    Check_Accessibility = new QCheckBox(QStringLiteral("&Provide accessibility support for toolbars"), access);
     Check_Accessibility->setChecked(prefs.AccessibilitySupport());
     a->addWidget(Check_Accessibility);
-    Check_StandardMenu = new QCheckBox(QStringLiteral("&Use standard Windows menu for main menu bar"), access);
-    Check_StandardMenu->setChecked(prefs.StandardMainMenu);
-    connect(Check_StandardMenu, &QCheckBox::clicked, this, [this] {
-        if (!m_standardMenuInfoShown) {
-            m_standardMenuInfoShown = true;
-            InfoBox(kStandardMenuInfo);
-        }
-    });
-    a->addWidget(Check_StandardMenu);
+    a->addWidget(
+        Hint(QStringLiteral("The Tab key reaches the toolbar buttons, and screen readers read their names."), access));
+    Label_MenuBar = Hint(QStringLiteral("The main menu bar is the desktop's standard menu bar, which screen readers "
+                                        "can read."),
+                         access);
+    a->addWidget(Label_MenuBar);
     a->addStretch();
     PageControl->addTab(access, QStringLiteral("Accessibility"));
 
@@ -129,8 +168,8 @@ TForm_Options::TForm_Options(QWidget *parent) : TlnForm(parent)
     buttons->addWidget(Button_OK);
     buttons->addWidget(Button_Cancel);
     layout->addLayout(buttons);
-    PageControl->setCurrentIndex(0);
-    resize(460, 320);
+    PageControl->setCurrentIndex(static_cast<int>(page));
+    resize(520, 340);
 }
 
 void TForm_Options::ModifySelected()
@@ -143,6 +182,53 @@ void TForm_Options::ModifySelected()
         row->setText(1, WithoutSlash(*chosen));
 }
 
+void TForm_Options::ChooseCorvaneCase()
+{
+    TFileDialogOptions o;
+    o.Title = "Choose Corvane Case";
+    o.Filter = kCorvaneFilter;
+    o.InitialDir = CorvaneCaseFile().empty() ? DocumentsFolder() : FolderOf(CorvaneCaseFile());
+    const std::vector<std::string> chosen = UI().PromptForFileName(o);
+    if (chosen.empty() || chosen.front().empty())
+        return;
+    try {
+        TCorvaneStandIn::CheckStore(chosen.front());
+    } catch (const Exception &e) {
+        ErrorBox(e.what());
+        return;
+    }
+    TakeCorvaneCase(chosen.front());
+}
+
+void TForm_Options::CreateCorvaneCase()
+{
+    TFileDialogOptions o;
+    o.Title = "Create Corvane Case";
+    o.Filter = kCorvaneFilter;
+    o.DefaultExt = "cvc";
+    o.Save = true;
+    o.FileName = "Facts.cvc";
+    o.InitialDir = CorvaneCaseFile().empty() ? DocumentsFolder() : FolderOf(CorvaneCaseFile());
+    const std::vector<std::string> chosen = UI().PromptForFileName(o);
+    if (chosen.empty() || chosen.front().empty())
+        return;
+    try {
+        TCorvaneStandIn::CreateStore(chosen.front());
+    } catch (const Exception &e) {
+        ErrorBox(e.what());
+        return;
+    }
+    TakeCorvaneCase(chosen.front());
+}
+
+void TForm_Options::TakeCorvaneCase(const std::string &fileName)
+{
+    if (!SetCorvaneCaseSetting(fileName))
+        WarningBox("The Corvane case is used now, but the settings file could not keep it for the next start.");
+    Edit_CorvaneCase->setText(QString::fromStdString(fileName));
+    Edit_CorvaneCase->setToolTip(Edit_CorvaneCase->text());
+}
+
 void TForm_Options::Apply(TForm_Main *main)
 {
     TPreferences &prefs = Preferences();
@@ -151,7 +237,8 @@ void TForm_Options::Apply(TForm_Main *main)
     prefs.IncludePgLn = Check_IncludePgLn->isChecked();
     prefs.EmptyReminder = Check_EmptyReminder->isChecked();
     prefs.SetAccessibilitySupport(Check_Accessibility->isChecked());
-    prefs.StandardMainMenu = Check_StandardMenu->isChecked();
+    if (main)
+        ApplyAccessibilitySupport(main->Toolbars(), prefs.AccessibilitySupport());
     for (int i = 0; i < List_Locations->topLevelItemCount(); ++i) {
         const std::string folder = WithSlash(List_Locations->topLevelItem(i)->text(1));
         switch (i) {
@@ -182,13 +269,23 @@ void TForm_Options::Apply(TForm_Main *main)
     }
 }
 
-bool ShowOptions(TForm_Main *main)
+bool ShowOptions(TForm_Main *main, TOptionsPage page)
 {
-    TForm_Options dialog(main);
+    TForm_Options dialog(main, page);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.Apply(main);
     return true;
+}
+
+void ApplyAccessibilitySupport(const std::vector<QToolBar *> &bars, bool on)
+{
+    for (QToolBar *bar : bars)
+        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+            button->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+            QAction *action = button->defaultAction();
+            button->setAccessibleName(on && action ? QString(action->text()).remove('&') : QString());
+        }
 }
 
 } // namespace lintara

@@ -23,7 +23,6 @@
 #include "viewer/UnitForm_GoTo.h"
 
 #include <QApplication>
-#include <QSettings>
 
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +127,7 @@ int main(int argc, char **argv)
     TQtUserInterface &ui = *uiOwner;
     SetUserInterface(&ui);
     TQtSettingsStore settings;
+    settings.TakeOverSecondFile();
     SetSettingsStore(&settings);
     TQtCorvaneDialogs corvaneDialogs;
     if (testScript.empty())
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     TQtViewerDialogs viewerDialogs;
     ui.RegisterDialogs<IViewerDialogs>(&viewerDialogs);
     // The Corvane case (fact store) the stand-in works on; none: Corvane is not installed.
-    SetCorvaneCaseFile(QSettings().value(QStringLiteral("2.0/Defaults/CorvaneCase")).toString().toStdString());
+    LoadCorvaneCaseSetting();
     if (const char *facts = std::getenv("LINTARA_TEST_FACT_STORE"); facts && *facts && !testScript.empty())
         SetCorvaneCaseFile(facts);
 

@@ -5,10 +5,10 @@
 #include "BenchCase.h"
 #include "BenchOptions.h"
 
-#include "app/UnitCode_Settings.h"
 #include "app/UnitForm_Main.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_Settings.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 

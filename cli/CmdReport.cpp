@@ -15,6 +15,7 @@
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_PrintCommands.h"
 #include "print/UnitComp_TranscriptPrint.h"
+#include "search/UnitCode_Citation.h"
 #include "search/UnitCode_CiteCheck.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitCode_SearchDialogs.h"
@@ -101,8 +102,11 @@ int RunReport(const TReportOptions &o)
             report = std::make_unique<TTranscriptPrint>(data);
         else if (o.Kind == "condensed")
             report = std::make_unique<TTranscriptPrintCondensed>(data);
-        else
-            report = std::make_unique<THighlightsPrint>(data, caseName, LoadReportHighlights(*dm, data));
+        else {
+            auto highlights = std::make_unique<THighlightsPrint>(data, caseName, LoadReportHighlights(*dm, data));
+            highlights->CiteName = TranscriptCiteName(*dm, data.TranscriptID(), data.Name());
+            report = std::move(highlights);
+        }
     } else if (o.Kind == "cite-check") {
         report = std::make_unique<TCiteCheckPrint>(caseName, ExtractFileName(o.Brief),
                                                    CheckBriefCites(*dm, ReadBriefText(o.Brief)));

@@ -164,6 +164,13 @@ void TCorvaneStandIn::CreateStore(const std::string &fileName)
         throw failure(std::string(std::strerror(err)) + ".");
 }
 
+void TCorvaneStandIn::CheckStore(const std::string &fileName)
+{
+    if (fileName.empty())
+        throw ECorvaneError(kNotInstalled);
+    TCorvaneStandIn(fileName).Store();
+}
+
 TDatabase &TCorvaneStandIn::Store()
 {
     if (m_caseFile.empty())

@@ -22,6 +22,8 @@ public:
 
     // Makes an empty fact store; fails when the file exists.
     static void CreateStore(const std::string &fileName);
+    // Fails (ECorvaneError, with the reason) unless the file is a fact store.
+    static void CheckStore(const std::string &fileName);
 
     bool VersionTest(int major, int minor, int release) override;
     int InsertFact(const TCvSourcedFact &fact) override;

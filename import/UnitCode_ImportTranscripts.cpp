@@ -12,6 +12,7 @@
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
+#include "viewer/UnitCode_SendToCorvane.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -321,7 +322,7 @@ bool UpdateTranscript(TDataModule_Lintara &dm, int transcriptID, const std::stri
     form.SetStatusText("Cleaning up word list");
     DeleteOrphanWords(dm);
     if (reanchor && corvane)
-        UpdateReanchoredFacts(*corvane, moved);
+        UpdateReanchoredFacts(*corvane, SourceCiteName(dm, data), moved);
     if (report)
         *report = std::move(moved);
     return true;

@@ -334,13 +334,13 @@ void StoreReanchoredHighlights(TDataModule_Lintara &dm, const TReanchorReport &r
     dm.MarkHighlightsTextLost(lost, found);
 }
 
-void UpdateReanchoredFacts(ICorvane &corvane, TReanchorReport &report)
+void UpdateReanchoredFacts(ICorvane &corvane, const std::string &citeName, TReanchorReport &report)
 {
     for (TReanchoredHighlight &h : report.Highlights) {
         if (h.Outcome != TReanchorOutcome::Moved && h.Outcome != TReanchorOutcome::Changed)
             continue;
         try {
-            h.FactUpdated = UpdateHighlightFactSource(corvane, h.HighlightID, h.New);
+            h.FactUpdated = UpdateHighlightFactSource(corvane, h.HighlightID, citeName, h.New);
         } catch (const Exception &e) {
             // Corvane not installed or its case not reachable: the rest would fail the same way.
             report.FactError = e.what();

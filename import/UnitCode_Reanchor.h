@@ -48,6 +48,7 @@ void StoreReanchoredHighlights(TDataModule_Lintara &dm, const TReanchorReport &r
 
 // Points the linked facts of moved and changed highlights at their new lines.
 // A Corvane that fails is recorded in the report; the highlights stay moved.
-void UpdateReanchoredFacts(ICorvane &corvane, TReanchorReport &report);
+// citeName: the name the transcript is cited by in the facts' sources.
+void UpdateReanchoredFacts(ICorvane &corvane, const std::string &citeName, TReanchorReport &report);
 
 } // namespace lintara

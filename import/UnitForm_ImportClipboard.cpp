@@ -1,6 +1,7 @@
 #include "import/UnitForm_ImportClipboard.h"
 
 #include "import/UnitCode_ImportTranscripts.h"
+#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 
@@ -13,15 +14,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QVBoxLayout>
+
+#include <string>
 
 namespace lintara {
 
 namespace {
 
 // The dialog's size lives with the other per-user settings.
-const QString kSizeGroup = QStringLiteral("2.0/Forms/TForm_ImportClipboard");
+const std::string kSizeKey = std::string(kKeyForms) + "/TForm_ImportClipboard";
 
 } // namespace
 
@@ -80,20 +82,16 @@ TForm_ImportClipboard::TForm_ImportClipboard(QWidget *parent) : TlnForm(parent)
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(480, 360);
-    QSettings settings(QStringLiteral("Brennix"), QStringLiteral("Lintara"));
-    settings.beginGroup(kSizeGroup);
-    const int width = settings.value(QStringLiteral("Width"), 0).toInt();
-    const int height = settings.value(QStringLiteral("Height"), 0).toInt();
+    const int width = Settings().ReadInteger(kSizeKey, "Width").value_or(0);
+    const int height = Settings().ReadInteger(kSizeKey, "Height").value_or(0);
     if (width > 0 && height > 0)
         resize(width, height);
 }
 
 TForm_ImportClipboard::~TForm_ImportClipboard()
 {
-    QSettings settings(QStringLiteral("Brennix"), QStringLiteral("Lintara"));
-    settings.beginGroup(kSizeGroup);
-    settings.setValue(QStringLiteral("Width"), width());
-    settings.setValue(QStringLiteral("Height"), height());
+    Settings().WriteInteger(kSizeKey, "Width", width());
+    Settings().WriteInteger(kSizeKey, "Height", height());
 }
 
 std::string TForm_ImportClipboard::Name() const

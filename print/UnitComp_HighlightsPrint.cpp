@@ -1,12 +1,14 @@
 #include "print/UnitComp_HighlightsPrint.h"
 
 #include "viewer/UnitCode_Highlights.h"
+#include "viewer/UnitCode_SendToCorvane.h"
 
 #include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "print/UnitComp_ListPrint.h"
+#include "search/UnitCode_Citation.h"
 #include "store/UnitCode_TranscriptData.h"
 
 #include <algorithm>
@@ -48,6 +50,7 @@ THighlightsPrint::THighlightsPrint(const TTranscriptData &data, const std::strin
     : m_data(data), m_caseName(Q(caseName)), m_highlights(std::move(highlights))
 {
     ReportTitle = QStringLiteral("Fact Highlight Report - (") + Q(data.Name()) + QStringLiteral(")");
+    CiteName = CiteNameOf(data.Name());
 }
 
 THighlightsPrint::~THighlightsPrint() = default;
@@ -98,6 +101,10 @@ bool THighlightsPrint::Gather()
             item.Highlight = h;
             item.Found = corvane->FindFact(kLintaraLinkIdentifier, h.HighlightID, m_fieldNames, item.Values);
             item.Values.resize(m_fieldNames.size());
+            // The source link is for Corvane's way back; the reader gets the citation.
+            for (std::string &value : item.Values)
+                if (HasSourceLinkTo(value, m_data.TranscriptID()))
+                    value = SourceCitation(CiteName, {h.PageStart, h.LineStart, h.PageEnd, h.LineEnd});
             m_items.push_back(std::move(item));
             status->Step();
         }

@@ -36,6 +36,12 @@ public:
 
     const std::vector<THighlightsPrintData> &Items() const { return m_items; }
 
+    // The name the transcript is cited by; a fact's source that links to the
+    // transcript prints as its citation ("Castellane Dep. 17:13-15"). Made
+    // from the transcript's name at first; the case's alias, when it has one,
+    // is set by the caller (TranscriptCiteName).
+    std::string CiteName;
+
 protected:
     bool CanPrint() override;
     void BeginReport() override;

@@ -6,6 +6,7 @@
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_TranscriptPrint.h"
+#include "search/UnitCode_Citation.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
@@ -37,6 +38,7 @@ void PrintFactHighlights(TDataModule_Lintara &dm, const TTranscriptData &data, T
                          IPrintPreviewHost *host)
 {
     THighlightsPrint report(data, dm.GetCaseName(), LoadReportHighlights(dm, data));
+    report.CiteName = TranscriptCiteName(dm, data.TranscriptID(), data.Name());
     Run(report, destination, host);
 }
 

@@ -718,17 +718,6 @@ bool ReadSpan(const std::string &text, size_t i, TCiteSpan &span, size_t &end)
 
 } // namespace
 
-std::string CiteSpanText(const TCiteSpan &s)
-{
-    if (s.LineStart == 0)
-        return s.PageStart == s.PageEnd ? FormatStr("%d", s.PageStart) : FormatStr("%d-%d", s.PageStart, s.PageEnd);
-    if (s.PageStart == s.PageEnd && s.LineStart == s.LineEnd)
-        return FormatStr("%d:%d", s.PageStart, s.LineStart);
-    if (s.PageStart == s.PageEnd)
-        return FormatStr("%d:%d-%d", s.PageStart, s.LineStart, s.LineEnd);
-    return FormatStr("%d:%d-%d:%d", s.PageStart, s.LineStart, s.PageEnd, s.LineEnd);
-}
-
 std::vector<TBriefCite> FindCites(const std::string &brief, const TNameAccepter &acceptBareName,
                                   const TNameAccepter &isAlias)
 {

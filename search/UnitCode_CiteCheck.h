@@ -7,6 +7,8 @@
 // transcript.
 #pragma once
 
+#include "search/UnitCode_Citation.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,13 +16,6 @@
 namespace lintara {
 
 class TDataModule_Lintara;
-
-// A cite of pages alone ("Smith Dep. 45-46") has LineStart and LineEnd 0.
-struct TCiteSpan {
-    int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
-};
-// "47:3-9", "47:20-48:2" over a page break, or "47" and "47-48" for pages.
-std::string CiteSpanText(const TCiteSpan &span);
 
 struct TBriefCite {
     std::string Text;        // as the brief writes it

@@ -2,6 +2,7 @@
 
 #include "corvane/UnitCode_Corvane.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Citation.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -125,14 +126,30 @@ std::string PageLineCitation(const TPageLineRange &r)
     return FormatStr("pg=%d ln=%d - pg=%d ln=%d", r.PageStart, r.LineStart, r.PageEnd, r.LineEnd);
 }
 
-std::string FactCitation(const TPageLineRange &range)
+std::string SourceCiteName(TDataModule_Lintara &dm, const TTranscriptData &data)
 {
-    return "%SN% " + FormatStr("[%s %s]", "%LF%", PageLineCitation(range).c_str());
+    return TranscriptCiteName(dm, data.TranscriptID(), data.Name());
 }
 
-bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const TPageLineRange &range)
+std::string SourceCitation(const std::string &citeName, const TPageLineRange &r)
 {
-    return corvane.UpdateFactSource(LinkedApplicationIdentity(), highlightID, FactCitation(range));
+    return TranscriptCitation(citeName, {r.PageStart, r.LineStart, r.PageEnd, r.LineEnd});
+}
+
+std::string FactCitation(const std::string &citeName, const TPageLineRange &range)
+{
+    return SourceCitation(citeName, range) + FormatStr(" [%s %s]", "%LF%", PageLineCitation(range).c_str());
+}
+
+bool HasSourceLinkTo(const std::string &source, int transcriptID)
+{
+    return source.find(FormatStr("[id=%d ", transcriptID)) != std::string::npos;
+}
+
+bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const std::string &citeName,
+                               const TPageLineRange &range)
+{
+    return corvane.UpdateFactSource(LinkedApplicationIdentity(), highlightID, FactCitation(citeName, range));
 }
 
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text)
@@ -193,7 +210,7 @@ TSendToCorvaneResult SendToCorvane(TDataModule_Lintara &dm, ICorvane &corvane, c
     fact.LinkedObject.Identity = identity;
     fact.LinkedObject.Key = data.TranscriptID();
     fact.FactText = includePgLn ? CopyPageLineText(data, firstLine, selectedText) : selectedText;
-    fact.Citation = FactCitation(range);
+    fact.Citation = FactCitation(SourceCiteName(dm, data), range);
     SettleAbandonedHighlights(dm, corvane);
     fact.Key = dm.AddPendingHighlight(data.TranscriptID(), range.PageStart, range.LineStart, range.PageEnd,
                                       range.LineEnd, CorvaneCaseFile());

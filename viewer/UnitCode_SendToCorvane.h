@@ -20,12 +20,20 @@ TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int l
 
 // "pg=%d ln=%d", "pg=%d ln=%d - ln=%d" or "pg=%d ln=%d - pg=%d ln=%d".
 std::string PageLineCitation(const TPageLineRange &range);
-// The citation a fact carries: "%SN% [%LF% <citation>]", which Corvane fills
-// with the source's name and link text.
-std::string FactCitation(const TPageLineRange &range);
+// The name the transcript is cited by in the case ("Castellane Dep.", or its alias).
+std::string SourceCiteName(TDataModule_Lintara &dm, const TTranscriptData &data);
+// "Castellane Dep. 17:13-15".
+std::string SourceCitation(const std::string &citeName, const TPageLineRange &range);
+// The citation a fact carries: "Castellane Dep. 17:13-15 [%LF% <page-and-line
+// citation>]". Corvane fills %LF% with the link text; the bracket is the source
+// link by which Corvane's script leads back to the lines.
+std::string FactCitation(const std::string &citeName, const TPageLineRange &range);
+// Whether a fact's source holds a source link into the transcript ("[id=<id> ").
+bool HasSourceLinkTo(const std::string &source, int transcriptID);
 // Points the fact linked to a highlight at the highlight's new lines; false
 // when no fact is linked to it.
-bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const TPageLineRange &range);
+bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const std::string &citeName,
+                               const TPageLineRange &range);
 // Each line of the text as "page:line  text", the rows counted from firstLine,
 // each ending in CR LF.
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text);

@@ -62,6 +62,12 @@ std::string PageLineCopyText(const TTranscriptData &data, int firstRow, const st
     return out;
 }
 
+std::string QuoteWithCitation(const std::string &selectedText, const std::string &citation)
+{
+    std::string text = TrimRight(selectedText);
+    return text.empty() ? "(" + citation + ")" : text + " (" + citation + ")";
+}
+
 std::string SourceLinkText(int transcriptID, const std::string &citation, const std::string &name)
 {
     return FormatStr("Lintara [id=%d %s] %s", transcriptID, citation.c_str(), name.c_str());

@@ -28,6 +28,10 @@ std::string PageLineCitation(const TPageLine &start, const TPageLine &end);
 // that ends the text starts no further line.
 std::string PageLineCopyText(const TTranscriptData &data, int firstRow, const std::string &selectedText);
 
+// The selected text, without the blanks and line breaks that end it, followed
+// by the citation in parentheses: "... my office. (Castellane Dep. 17:13-15)".
+std::string QuoteWithCitation(const std::string &selectedText, const std::string &citation);
+
 // "Lintara [id=%d %s] %s".
 std::string SourceLinkText(int transcriptID, const std::string &citation, const std::string &name);
 

@@ -2,27 +2,30 @@
 
 #include "corvane/UnitCode_Corvane.h"
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitCode_TranscriptData.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QSettings>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 namespace lintara {
 
 namespace {
 
-const char *kStoreGroup = "2.0/Forms/TForm_Highlights";
+// The column set, kept with the other per-user settings.
+const std::string kStoreKey = std::string(kKeyForms) + "/TForm_Highlights";
 
 QString TimeStampText(const std::string &stamp)
 {
@@ -116,18 +119,18 @@ TForm_Highlights::~TForm_Highlights()
 
 void TForm_Highlights::LoadColumnStore()
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kStoreGroup));
-    const QByteArray header = settings.value(QStringLiteral("Columns")).toByteArray();
-    if (!header.isEmpty())
-        ListView_Highlights->header()->restoreState(header);
-    const QStringList states = settings.value(QStringLiteral("SortStates")).toStringList();
+    ISettingsStore &settings = Settings();
+    if (auto header = settings.ReadBinary(kStoreKey, "Columns"); header && !header->empty())
+        ListView_Highlights->header()->restoreState(QByteArray::fromStdString(*header));
+    const QStringList states = QString::fromStdString(settings.ReadString(kStoreKey, "SortStates").value_or(""))
+                                   .split(' ', Qt::SkipEmptyParts);
     if (states.size() == 3) {
         THighlightSortStates s;
         bool valid = true;
         for (int i = 0; i < 3; ++i) {
-            s[static_cast<std::size_t>(i)] = states[i].toInt();
-            valid = valid && s[static_cast<std::size_t>(i)] >= -1 && s[static_cast<std::size_t>(i)] <= 1;
+            bool number = false;
+            s[static_cast<std::size_t>(i)] = states[i].toInt(&number);
+            valid = valid && number && s[static_cast<std::size_t>(i)] >= -1 && s[static_cast<std::size_t>(i)] <= 1;
         }
         if (valid)
             m_sortStates = s;
@@ -136,13 +139,12 @@ void TForm_Highlights::LoadColumnStore()
 
 void TForm_Highlights::SaveColumnStore() const
 {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kStoreGroup));
-    settings.setValue(QStringLiteral("Columns"), ListView_Highlights->header()->saveState());
-    QStringList states;
+    ISettingsStore &settings = Settings();
+    settings.WriteBinary(kStoreKey, "Columns", ListView_Highlights->header()->saveState().toStdString());
+    std::string states;
     for (int s : m_sortStates)
-        states << QString::number(s);
-    settings.setValue(QStringLiteral("SortStates"), states);
+        states += (states.empty() ? "" : " ") + std::to_string(s);
+    settings.WriteString(kStoreKey, "SortStates", states);
 }
 
 QString TForm_Highlights::PanelCaption() const

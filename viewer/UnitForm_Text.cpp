@@ -412,6 +412,24 @@ std::string TForm_Text::SourceLinkText() const
     return lintara::SourceLinkText(m_data.TranscriptID(), Citation(), m_data.Name());
 }
 
+std::string TForm_Text::BriefCitation() const
+{
+    TDataModule_Lintara *dm = OpenCase();
+    if (!m_loaded || !dm || m_data.LineCount() == 0)
+        return {};
+    const TRowRange rows = Viewer->SelectedRows();
+    if (rows.First < 0)
+        return {};
+    const TPageLine start = PageLineOfRow(m_data, rows.First), end = PageLineOfRow(m_data, rows.Last);
+    return SourceCitation(SourceCiteName(*dm, m_data), {start.Page, start.Line, end.Page, end.Line});
+}
+
+std::string TForm_Text::CitedText() const
+{
+    const std::string citation = BriefCitation();
+    return citation.empty() ? std::string() : QuoteWithCitation(PlainText(), citation);
+}
+
 void TForm_Text::CopyPlain()
 {
     if (HasSelection())
@@ -428,6 +446,12 @@ void TForm_Text::CopySourceLink()
 {
     if (HasSelection())
         QGuiApplication::clipboard()->setText(QString::fromStdString(SourceLinkText()));
+}
+
+void TForm_Text::CopyWithCitation()
+{
+    if (HasSelection())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(CitedText()));
 }
 
 bool TForm_Text::SelectedRows(int &firstLine, int &lastLine, std::string &selectedText) const

@@ -59,14 +59,19 @@ public:
     int CurrentTranscriptID() const { return m_data.TranscriptID(); }
     const std::string &CurrentTranscriptName() const { return m_data.Name(); }
 
-    // The selection's page-and-line citation and the three copy texts.
+    // The selection's page-and-line citation and the copy texts.
     std::string Citation() const;
     std::string PlainText() const;
     std::string PageLineText() const;
     std::string SourceLinkText() const;
+    // The selection cited as a brief cites it: "Castellane Dep. 17:13-15".
+    std::string BriefCitation() const;
+    // The selected text followed by "(<brief citation>)".
+    std::string CitedText() const;
     void CopyPlain();
     void CopyPageLine();
     void CopySourceLink();
+    void CopyWithCitation();
 
     // Sends the selection, widened to whole words, to Corvane as a new fact or
     // as an update of its current fact; the highlights are refreshed when

@@ -510,3 +510,54 @@ TEST_F(LawyersBrief, AStringOfCitesGivesItsQuoteToTheCiteThatHoldsIt)
     EXPECT_EQ(misquoted[0].Message(), "quote not found") << "a quote no cite of the string holds stays with the first";
     EXPECT_EQ(misquoted[1].Message(), "OK");
 }
+
+// Citations as the copy commands, the facts and the report write them.
+TEST(Citation, NameOrAliasFollowedByThePagesAndLines)
+{
+    struct TCase {
+        const char *Name, *Alias;
+        TCiteSpan Span;
+        const char *Expected;
+    };
+    const char *castellane = "Castellane, Owen - Deposition 2022-05-11";
+    const TCase cases[] = {
+        {castellane, "", {17, 13, 17, 15}, "Castellane Dep. 17:13-15"},
+        {castellane, "", {17, 20, 18, 2}, "Castellane Dep. 17:20-18:2"},
+        {castellane, "", {17, 13, 17, 13}, "Castellane Dep. 17:13"},
+        {castellane, "Owen Dep.", {17, 13, 17, 15}, "Owen Dep. 17:13-15"},
+        {castellane, "  ", {4, 1, 4, 2}, "Castellane Dep. 4:1-2"},
+        {"Benedetti-Shaw, Carla - Deposition 2022-11-03", "", {9, 4, 9, 8}, "Benedetti-Shaw Dep. 9:4-8"},
+        {"Deposition of Owen Castellane, Vol. 2", "", {3, 1, 3, 2}, "Castellane Dep. 3:1-2"},
+        {"Deposition of Owen Castellane 2022-05-11", "", {3, 1, 3, 2}, "Castellane Dep. 3:1-2"},
+        {"Owen Castellane Deposition", "", {3, 1, 3, 2}, "Castellane Dep. 3:1-2"},
+        {"Hearing - Status Conference 2023-01-27", "", {5, 3, 5, 3}, "Hearing - Status Conference 2023-01-27 5:3"},
+        {"Hearing - Motion for Partial Summary Judgment", "Hr'g Tr.", {12, 24, 13, 1}, "Hr'g Tr. 12:24-13:1"},
+        {"Deposition", "", {1, 1, 1, 2}, "Deposition 1:1-2"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(TranscriptCitation(CiteNameOf(c.Name, c.Alias), c.Span), c.Expected) << c.Name << " / " << c.Alias;
+}
+
+// What the copy commands write, the cite check reads back to the same
+// transcript and lines: by its alias, or by the name made from its own.
+TEST_F(CiteCheck, ACitationWrittenForATranscriptIsFoundAgainByTheCiteCheck)
+{
+    const int smith = dm.SelectInteger("Select TranscriptID From Transcript Where Name = 'Smith Deposition'");
+    EXPECT_EQ(TranscriptCiteName(dm, smith, "Smith Deposition"), "Smith Dep.");
+    EXPECT_EQ(TranscriptCiteName(dm, hearing, "Motion Hearing"), "Hr'g Tr.") << "the first alias";
+    const struct {
+        int ID;
+        const char *Name;
+        TCiteSpan Span;
+    } cases[] = {{smith, "Smith Deposition", {2, 16, 2, 20}},
+                 {smith, "Smith Deposition", {2, 25, 3, 1}},
+                 {hearing, "Motion Hearing", {2, 11, 2, 13}}};
+    for (const auto &c : cases) {
+        const std::string cite = TranscriptCitation(TranscriptCiteName(dm, c.ID, c.Name), c.Span);
+        const auto results = CheckBriefCites(dm, "As the witness said (" + cite + ").");
+        ASSERT_EQ(results.size(), 1u) << cite;
+        EXPECT_EQ(results[0].TranscriptID, c.ID) << cite;
+        EXPECT_EQ(CiteSpanText(results[0].Cite.Span), CiteSpanText(c.Span)) << cite;
+        EXPECT_EQ(results[0].Message(), "OK") << cite;
+    }
+}

@@ -201,7 +201,7 @@ TEST_F(CorvaneTest, AConfirmedFactIsStoredWithItsLinkAndKeepsItsHighlight)
     ASSERT_GT(r.FactResult, 0);
     ASSERT_GT(r.HighlightID, 0);
     ASSERT_EQ(dialogs.Entries().size(), 1u);
-    EXPECT_EQ(dialogs.Entries()[0].Source, "Smith, John - Deposition [id=12 pg=7 ln=5 - ln=9]");
+    EXPECT_EQ(dialogs.Entries()[0].Source, "Smith Dep. 7:5-9 [id=12 pg=7 ln=5 - ln=9]");
     EXPECT_EQ(dialogs.Entries()[0].FactText, Rows(Row(7, 5), Row(7, 9)));
     EXPECT_EQ(dm.GetHighlightIDs(12), std::vector<int>{r.HighlightID});
 
@@ -222,7 +222,7 @@ TEST_F(CorvaneTest, AConfirmedFactIsStoredWithItsLinkAndKeepsItsHighlight)
     std::vector<TCvFactRow> rows = corvane.FactRows(corvane.LinkEntry(kLinkedApplicationID));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Key, r.HighlightID);
-    EXPECT_EQ(rows[0].Values[2], "Smith, John - Deposition [id=12 pg=7 ln=5 - ln=9]");
+    EXPECT_EQ(rows[0].Values[2], "Smith Dep. 7:5-9 [id=12 pg=7 ln=5 - ln=9]");
     EXPECT_LT(corvane.LinkEntry("{NOT-LINKED}"), 0);
 
     // A second process sees the same store.
@@ -267,7 +267,7 @@ TEST_F(CorvaneTest, TheSendGivesCorvaneItsObjectsInOrderAndHighlightsOnlyWhatWas
     EXPECT_EQ(o.Script.FileName, "Lintara.exe");
     EXPECT_EQ(o.Script.MainScript, CorvaneMainScript(dm.CaseID(), dm.CaseFileName()));
     EXPECT_EQ(o.Script.BrowseScript, CorvaneBrowseScript());
-    EXPECT_EQ(f.Citation, "%SN% [%LF% pg=7 ln=24 - pg=8 ln=2]");
+    EXPECT_EQ(f.Citation, "Smith Dep. 7:24-8:2 [%LF% pg=7 ln=24 - pg=8 ln=2]");
     EXPECT_EQ(f.FactText, Rows(Row(7, 24), Row(8, 2)));
 
     // Update, an old Corvane: no program file in the script; a result of 0 removes the highlight.
@@ -510,7 +510,7 @@ TEST_F(CorvaneTest, TheHighlightReportReadsASentFactFromTheCorvaneOfTheSettings)
     std::vector<std::string> values;
     ASSERT_TRUE(source->FindFact(kLintaraLinkIdentifier, r.HighlightID, fields, values));
     EXPECT_EQ(values[1], Rows(Row(7, 5), Row(7, 9)));
-    EXPECT_EQ(values[2], "Smith, John - Deposition [id=12 pg=7 ln=5 - ln=9]");
+    EXPECT_EQ(values[2], "Smith Dep. 7:5-9 [id=12 pg=7 ln=5 - ln=9]");
     EXPECT_FALSE(source->FindFact(kLintaraLinkIdentifier, r.HighlightID + 1, fields, values));
     SetCorvaneCaseFile("");
 }

@@ -2,10 +2,10 @@
 #include "app/UnitCode_ExampleCase.h"
 #include "app/UnitCode_PersistentStore.h"
 #include "app/UnitCode_Preferences.h"
-#include "app/UnitCode_Settings.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_Settings.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

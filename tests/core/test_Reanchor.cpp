@@ -135,9 +135,10 @@ TEST_F(Reanchor, UpdateMovesEveryHighlightToItsTextAndTheFactsFollow)
         TStatement fact(facts, "Select Source, Citation From Fact Where LinkKey = :Key");
         fact.Bind("Key", ids[i]);
         ASSERT_TRUE(fact.Step());
-        const std::string cited = m.Outcome == TReanchorOutcome::Lost ? RangeText(m.Rough) : RangeText(m.Final);
-        EXPECT_EQ(fact.Text(0), "rough [id=" + std::to_string(id) + " " + cited + "]");
-        EXPECT_EQ(fact.Text(1), FactCitation(m.Outcome == TReanchorOutcome::Lost ? m.Rough : m.Final));
+        const TPageLineRange &cited = m.Outcome == TReanchorOutcome::Lost ? m.Rough : m.Final;
+        EXPECT_EQ(fact.Text(0),
+                  SourceCitation("rough", cited) + " [id=" + std::to_string(id) + " " + RangeText(cited) + "]");
+        EXPECT_EQ(fact.Text(1), FactCitation("rough", cited));
         EXPECT_EQ(it->FactUpdated, m.Outcome != TReanchorOutcome::Lost);
     }
     EXPECT_EQ(report.Count(TReanchorOutcome::Lost), 1);

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/UnitCode_Preferences.h"
-#include "app/UnitCode_Settings.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_Settings.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/TestUserInterface.h"

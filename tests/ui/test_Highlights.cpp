@@ -1,6 +1,7 @@
 #include "tests/ui/UiTestMain.h"
 
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_Settings.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QSettings>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,7 +23,8 @@ class HighlightsForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings().remove(QStringLiteral("2.0/Forms/TForm_Highlights"));
+        for (const char *name : {"Columns", "SortStates"})
+            Settings().DeleteValue("Forms/TForm_Highlights", name);
         test::UseBuildInstallDir();
         ASSERT_TRUE(dm.CreateCase(dir.File("case.ln2")));
         data.SetTranscriptID(12);

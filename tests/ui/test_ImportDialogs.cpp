@@ -9,6 +9,7 @@
 #include "import/UnitForm_ImportPreview.h"
 #include "import/UnitForm_ReanchorReport.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -24,7 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
+#include <QSize>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -463,12 +464,26 @@ class ImportClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
+        SetSettingsStore(&settings);
         QGuiApplication::clipboard()->setText(QStringLiteral("1  Q. Where were you?\n2  A. At the dock."));
     }
+    void TearDown() override { SetSettingsStore(nullptr); }
     test::TTempDir dir;
     TScriptedUserInterface ui;
+    TMemorySettingsStore settings;
 };
+
+TEST_F(ImportClipboardTest, TheSizeTheUserGaveItComesBackInTheSettingsFile)
+{
+    {
+        TForm_ImportClipboard form;
+        form.resize(640, 410);
+    }
+    EXPECT_EQ(settings.ReadInteger("Forms/TForm_ImportClipboard", "Width"), 640);
+    EXPECT_EQ(settings.ReadInteger("Forms/TForm_ImportClipboard", "Height"), 410);
+    TForm_ImportClipboard again;
+    EXPECT_EQ(again.size(), QSize(640, 410));
+}
 
 TEST_F(ImportClipboardTest, PastesOnOpenAndRefusesAMissingNameOrText)
 {
@@ -546,14 +561,19 @@ protected:
     void SetUp() override
     {
         test::UseBuildInstallDir();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
+        SetSettingsStore(&settings);
         previous = CurrentUserInterface();
         SetUserInterface(&qt);
         ASSERT_TRUE(dm.CreateCase(dir.File("c.ln2")));
     }
-    void TearDown() override { SetUserInterface(previous); }
+    void TearDown() override
+    {
+        SetUserInterface(previous);
+        SetSettingsStore(nullptr);
+    }
 
     test::TTempDir dir;
+    TMemorySettingsStore settings;
     TQtUserInterface qt;
     IUserInterface *previous = nullptr;
     TDataModule_Lintara dm;

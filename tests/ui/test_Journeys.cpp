@@ -9,9 +9,11 @@
 // `make demo` plays a journey at a pace a person can watch.
 #include "tests/ui/UiTestMain.h"
 
+#include "app/QtSettingsStore.h"
 #include "app/UnitComp_DdeMainHost.h"
 #include "app/UnitComp_DdeServer.h"
 #include "app/UnitForm_Main.h"
+#include "app/UnitForm_Options.h"
 #include "app/UnitForm_RecentCases.h"
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitCode_CorvaneStandIn.h"
@@ -20,6 +22,7 @@
 #include "maintenance/UnitCode_CaseSynchronize.h"
 #include "maintenance/UnitForm_CreateReplica.h"
 #include "platform/UnitCode_LocalRequest.h"
+#include "search/UnitCode_Citation.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_AdvancedSearch.h"
 #include "search/UnitForm_SearchResults.h"
@@ -40,6 +43,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +52,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -520,7 +525,9 @@ TEST_F(Journey, Highlight)
     cv.QueueConfirm(true);
     Choose("Action_SendToCVInsert");
     ASSERT_EQ(cv.Entries().size(), 1u);
-    EXPECT_EQ(cv.Entries()[0].Source, name + " [id=" + std::to_string(transcriptID) + " pg=2 ln=3 - ln=5]");
+    ASSERT_EQ(name.rfind("Abernathy, Wendell - Deposition", 0), 0u);
+    EXPECT_EQ(cv.Entries()[0].Source,
+              "Abernathy Dep. 2:3-5 [id=" + std::to_string(transcriptID) + " pg=2 ln=3 - ln=5]");
     EXPECT_EQ(HighlightRows(), std::vector<std::string>{"Pg: 2 Ln: 3 - 5"});
     const TTranscriptData &data = *Text().ShownTranscript();
     for (int line = 3; line <= 5; ++line)
@@ -579,6 +586,88 @@ TEST_F(Journey, Highlight)
     EXPECT_FALSE(DataModule_Lintara->IsLineHighlighted(data.LineIndexOf(2, 4, true)));
     EXPECT_EQ(Count("Select Count(*) From Highlight"), 0);
     Step("the highlight removed");
+}
+
+// 3b. A new user's first fact: no Corvane case chosen yet and nothing edited
+// by hand. The send leads to Options, a new Corvane case is made there, the
+// send goes on and the highlight shows; every setting is in one file.
+TEST_F(Journey, FirstHighlight)
+{
+    SetCorvaneCaseFile("");
+    TQtSettingsStore settingsFile;
+    SetSettingsStore(&settingsFile);
+    const std::string caseFile = CopyExample();
+    Launch("first-highlight");
+    ui.FileAnswers.push_back({caseFile});
+    Choose("Action_FileOpen");
+    ASSERT_TRUE(Text().Loaded());
+    const int transcriptID = Text().CurrentTranscriptID();
+    const std::string name = Text().CurrentTranscriptName();
+    Step("the example case opened");
+
+    ClickViewer();
+    GoTo(2, 3);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(Text().Citation(), "pg=2 ln=3 - ln=5");
+    Step("lines selected");
+
+    const std::string store = dir.File("My Facts.cvc");
+    bool onCorvanePage = false;
+    test::TModalDriver driver([&](QWidget *w) {
+        auto *options = dynamic_cast<TForm_Options *>(w);
+        if (!options) {
+            ADD_FAILURE() << "not the Options dialog: " << w->windowTitle().toStdString();
+            w->close();
+            return;
+        }
+        onCorvanePage = options->PageControl->tabText(options->PageControl->currentIndex()) == "Corvane";
+        Step("Options, on the Corvane page", options);
+        ui.FileAnswers.push_back({store});
+        QTest::mouseClick(options->Button_CorvaneCreate, Qt::LeftButton);
+        EXPECT_EQ(options->Edit_CorvaneCase->text().toStdString(), store);
+        Step("a new Corvane case made", options);
+        QTest::mouseClick(options->Button_OK, Qt::LeftButton);
+    });
+    ui.Answers.push_back(TMsgResult::Yes); // choose one now
+    cv.QueueConfirm(true);
+    Key(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(driver.Done()) << "no Options dialog";
+    EXPECT_TRUE(onCorvanePage);
+    const auto asked = std::find_if(ui.Messages.begin(), ui.Messages.end(), [](const auto &m) {
+        return m.Text.rfind("Corvane is not installed: no Corvane case is chosen in the settings.", 0) == 0;
+    });
+    ASSERT_NE(asked, ui.Messages.end());
+    EXPECT_EQ(asked->Buttons, TMsgButtons::YesNo);
+
+    // The send went on into the new case.
+    ASSERT_EQ(cv.Entries().size(), 1u);
+    EXPECT_EQ(cv.Entries()[0].Source,
+              CiteNameOf(name) + " 2:3-5 [id=" + std::to_string(transcriptID) + " pg=2 ln=3 - ln=5]");
+    EXPECT_EQ(HighlightRows(), std::vector<std::string>{"Pg: 2 Ln: 3 - 5"});
+    EXPECT_TRUE(TCorvaneStandIn(store)
+                    .LookupLink(LinkedApplicationIdentity(), kCvRecordFact,
+                                DataModule_Lintara->HighlightList().front().HighlightID)
+                    .Found);
+    ClickViewer();
+    GoTo(2, 12);
+    Step("the fact's highlight in the viewer and the list");
+
+    // The program ends: one settings file, which holds the Corvane case.
+    main->DoCloseCase();
+    main.reset();
+    FreePreferences();
+    ASSERT_TRUE(settingsFile.Flush());
+    const QString folder = QString::fromStdString(dir.File("settings"));
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    EXPECT_EQ(files, QStringList{"Brennix/Lintara.ini"});
+    EXPECT_EQ(settingsFile.ReadString("Defaults", "CorvaneCase"), store);
+    EXPECT_TRUE(settingsFile.ReadBinary("Forms/TForm_Highlights", "Columns")) << "the list's columns too";
+    SetSettingsStore(&settings);
 }
 
 // 4. The shown transcript, a condensed copy and the search report, each to a PDF file.

@@ -114,8 +114,10 @@ TEST_F(MainHighlightsTest, ASentFactBecomesAHighlightInTheViewerAndTheListAndACa
     const TCvFactEntry &entry = cv.Entries()[0];
     EXPECT_FALSE(entry.Update);
     EXPECT_EQ(entry.LinkedObjectName, Text().CurrentTranscriptName());
-    EXPECT_EQ(entry.Source, Text().CurrentTranscriptName() + " [id=" + std::to_string(Text().CurrentTranscriptID()) +
-                                " pg=2 ln=3 - ln=5]");
+    // The reader's citation first, then the source link that leads Corvane back.
+    ASSERT_EQ(Text().CurrentTranscriptName().rfind("Abernathy, Wendell - Deposition", 0), 0u);
+    EXPECT_EQ(entry.Source,
+              "Abernathy Dep. 2:3-5 [id=" + std::to_string(Text().CurrentTranscriptID()) + " pg=2 ln=3 - ln=5]");
     EXPECT_EQ(Sources(), (std::vector<std::string>{"Pg: 2 Ln: 3 - 5"}));
     EXPECT_TRUE(List().ListView_Highlights->isVisible());
     for (int line = 3; line <= 5; ++line)
@@ -138,12 +140,23 @@ TEST_F(MainHighlightsTest, ASentFactBecomesAHighlightInTheViewerAndTheListAndACa
     EXPECT_EQ(HighlightRows(), 2);
     EXPECT_FALSE(DataModule_Lintara->IsLineHighlighted(Row(5, 1)));
 
-    // Corvane not there: the error ends the send and leaves no highlight.
+    // No Corvane case chosen: the user is asked to choose one; No ends the send
+    // and leaves no highlight.
     SetCorvaneCaseFile("");
+    ui.Answers = {TMsgResult::No};
     Send(5, 1, 5, 1, false);
     ASSERT_FALSE(ui.Messages.empty());
+    EXPECT_EQ(ui.Messages.back().Icon, TMsgIcon::Question);
+    EXPECT_EQ(ui.Messages.back().Text.rfind("Corvane is not installed: no Corvane case is chosen in the settings.", 0),
+              0u)
+        << ui.Messages.back().Text;
+    EXPECT_EQ(HighlightRows(), 2);
+
+    // A case that cannot be opened any more: the error ends the send.
+    SetCorvaneCaseFile(dir.File("gone.cvc"));
+    Send(5, 1, 5, 1, false);
     EXPECT_EQ(ui.Messages.back().Icon, TMsgIcon::Error);
-    EXPECT_NE(ui.Messages.back().Text.find("Corvane is not installed"), std::string::npos) << ui.Messages.back().Text;
+    EXPECT_NE(ui.Messages.back().Text.find("gone.cvc"), std::string::npos) << ui.Messages.back().Text;
     EXPECT_EQ(HighlightRows(), 2);
 }
 

@@ -11,6 +11,8 @@
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Options.h"
 #include "app/UnitForm_RecentCases.h"
+#include "corvane/UnitCode_Corvane.h"
+#include "corvane/UnitCode_CorvaneStandIn.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_WordList.h"
 #include "tests/ui/ShellFixture.h"
@@ -19,7 +21,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +37,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -173,7 +179,7 @@ TEST_F(MainShellTest, ActionsCarryTheirCaptionsShortcutsAndHints)
         EXPECT_EQ(a->shortcut().toString(), r.Shortcut) << r.Name;
         EXPECT_EQ(a->toolTip(), r.Tip) << r.Name;
     }
-    EXPECT_EQ(main.AllActions().size(), 86u);
+    EXPECT_EQ(main.AllActions().size(), 87u);
     QStringList menus;
     for (QAction *a : main.menuBar()->actions())
         menus << a->text();
@@ -289,13 +295,26 @@ TEST_F(MainShellTest, OptionsCancelKeepsEverythingAndOkStoresIt)
     ASSERT_EQ(ui.FolderTitles, std::vector<std::string>{"Modify Location"});
     dialog.Button_ClearRecent->click();
     dialog.Check_IncludePgLn->setChecked(true);
-    dialog.Check_StandardMenu->click();
-    dialog.Check_StandardMenu->click();
-    ASSERT_EQ(ui.Messages.size(), 1u) << "the information shows the first time only";
-    EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Information);
-    EXPECT_EQ(ui.Messages[0].Text.rfind("When this option is checked, Lintara will use a standard Windows menu", 0),
-              0u);
+    // Accessibility: no restart, no mention of another system's menus.
+    EXPECT_FALSE(dialog.Label_MenuBar->text().contains(QStringLiteral("Windows")));
+    const auto toolbarButtons = [&main] {
+        std::vector<QToolButton *> buttons;
+        for (QToolBar *bar : main.Toolbars())
+            for (QAction *a : bar->actions())
+                if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+                    buttons.push_back(b);
+        return buttons;
+    };
+    ASSERT_FALSE(toolbarButtons().empty());
+    EXPECT_TRUE(dialog.Check_Accessibility->isChecked()) << "on until the user turns it off";
+    EXPECT_EQ(toolbarButtons().front()->focusPolicy(), Qt::TabFocus);
+    EXPECT_FALSE(toolbarButtons().front()->accessibleName().isEmpty());
+    dialog.Check_Accessibility->click();
     dialog.Apply(&main);
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Messages.front().Text;
+    EXPECT_FALSE(Preferences().AccessibilitySupport());
+    for (QToolButton *b : toolbarButtons())
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << "at once, without a restart";
     EXPECT_EQ(Preferences().RecentCaseCount(), 0);
     EXPECT_TRUE(Preferences().IncludePgLn);
     EXPECT_EQ(Preferences().DataDir, dir.Path().string() + "/");
@@ -555,6 +574,117 @@ TEST_F(MainShellTest, SettingsFileKeepsTheValueNamesUnderTheVersionKey)
     SetSettingsStore(&settings);
 }
 
+// The Corvane page: a case chosen or made there is used at once and kept in
+// the settings; a file that is none, or a name already taken, is refused and
+// the case chosen before stays.
+TEST_F(MainShellTest, TheCorvaneCaseIsChosenOrCreatedInOptionsAndKept)
+{
+    TForm_Main main;
+    SetCorvaneCaseFile("");
+    TForm_Options dialog(&main, TOptionsPage::Corvane);
+    EXPECT_EQ(dialog.PageControl->tabText(dialog.PageControl->currentIndex()), "Corvane");
+    EXPECT_TRUE(dialog.Edit_CorvaneCase->text().isEmpty());
+
+    const std::string made = dir.File("Facts.cvc");
+    ui.FileAnswers.push_back({made});
+    dialog.Button_CorvaneCreate->click();
+    EXPECT_EQ(ui.Dialogs.back().Title, "Create Corvane Case");
+    EXPECT_TRUE(ui.Dialogs.back().Save);
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Messages.front().Text;
+    EXPECT_EQ(CorvaneCaseFile(), made);
+    EXPECT_EQ(settings.ReadString("Defaults", "CorvaneCase"), made);
+    EXPECT_EQ(dialog.Edit_CorvaneCase->text().toStdString(), made);
+    EXPECT_NO_THROW(TCorvaneStandIn::CheckStore(made));
+
+    struct TRefusal {
+        const char *What;
+        std::string File;
+        bool Create;
+        const char *Reason;
+    };
+    test::WriteFile(dir.File("notes.txt"), "not a fact store");
+    const TRefusal refusals[] = {
+        {"a name already taken", made, true, "Cannot create the Corvane case"},
+        {"a text file", dir.File("notes.txt"), false, "Cannot open the Corvane case"},
+        {"a file that is not there", dir.File("missing.cvc"), false, "Cannot open the Corvane case"},
+    };
+    for (const TRefusal &r : refusals) {
+        SCOPED_TRACE(r.What);
+        ui.Messages.clear();
+        ui.FileAnswers.push_back({r.File});
+        (r.Create ? dialog.Button_CorvaneCreate : dialog.Button_CorvaneChoose)->click();
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Error);
+        EXPECT_NE(ui.Messages[0].Text.find(r.Reason), std::string::npos) << ui.Messages[0].Text;
+        EXPECT_EQ(CorvaneCaseFile(), made) << "the case chosen before stays";
+        EXPECT_EQ(settings.ReadString("Defaults", "CorvaneCase"), made);
+    }
+    EXPECT_EQ(ui.Dialogs.back().Title, "Choose Corvane Case");
+
+    // Another existing case chosen; Cancel does not take it back.
+    const std::string other = dir.File("Other.cvc");
+    TCorvaneStandIn::CreateStore(other);
+    ui.Messages.clear();
+    ui.FileAnswers.push_back({other});
+    dialog.Button_CorvaneChoose->click();
+    EXPECT_TRUE(ui.Messages.empty());
+    dialog.reject();
+    EXPECT_EQ(CorvaneCaseFile(), other);
+    SetCorvaneCaseFile("");
+    LoadCorvaneCaseSetting();
+    EXPECT_EQ(CorvaneCaseFile(), other) << "read back at the next start";
+    SetCorvaneCaseFile("");
+}
+
+// Earlier versions wrote three settings to a second file; the first start
+// moves them into the one settings file and removes the second.
+TEST_F(MainShellTest, TheSecondSettingsFileIsTakenOverOnceAndRemoved)
+{
+    // The settings folder of this test only; the process's own comes back at the end.
+    const QString folder = QString::fromStdString(dir.File("settings-folder"));
+    const QString before =
+        QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, "Brennix", "Lintara").fileName())
+            .dir()
+            .absolutePath();
+    struct TRestore {
+        QString Folder;
+        ~TRestore()
+        {
+            for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+                QSettings::setPath(format, QSettings::UserScope, QFileInfo(Folder).dir().absolutePath());
+        }
+    } restore{before};
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
+    QString secondFile;
+    {
+        QSettings second(QSettings::NativeFormat, QSettings::UserScope, "Brennix", "Lintara");
+        second.setValue("2.0/Defaults/CorvaneCase", "/cases/facts.cvc");
+        second.setValue("2.0/Forms/TForm_Highlights/Columns", QByteArray("\x01\x02header", 8));
+        second.setValue("2.0/Forms/TForm_Highlights/SortStates", QStringList{"-1", "1", "-1"});
+        second.setValue("2.0/Forms/TForm_ImportClipboard/Width", 640);
+        second.setValue("2.0/Forms/TForm_ImportClipboard/Height", 410);
+        secondFile = second.fileName();
+    }
+    {
+        TQtSettingsStore store;
+        ASSERT_NE(store.Raw().fileName(), secondFile);
+        store.WriteInteger("Forms/TForm_ImportClipboard", "Height", 300); // this file's own value wins
+        EXPECT_EQ(store.TakeOverSecondFile(), 4);
+        EXPECT_FALSE(QFile::exists(secondFile)) << "emptied and removed";
+        EXPECT_EQ(store.TakeOverSecondFile(), 0) << "once";
+        EXPECT_EQ(store.ReadString("Defaults", "CorvaneCase"), "/cases/facts.cvc");
+        EXPECT_EQ(store.ReadBinary("Forms/TForm_Highlights", "Columns"), std::string("\x01\x02header", 8));
+        EXPECT_EQ(store.ReadString("Forms/TForm_Highlights", "SortStates"), "-1 1 -1");
+        EXPECT_EQ(store.ReadInteger("Forms/TForm_ImportClipboard", "Width"), 640);
+        EXPECT_EQ(store.ReadInteger("Forms/TForm_ImportClipboard", "Height"), 300);
+    }
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    EXPECT_EQ(files, QStringList{"Brennix/Lintara.ini"});
+}
+
 TEST_F(MainShellTest, ScreenshotsOfTheMainWindowAndOptions)
 {
     const std::string file = CopyExample();
@@ -584,6 +714,18 @@ TEST_F(MainShellTest, ScreenshotsOfTheMainWindowAndOptions)
     options.PageControl->setCurrentIndex(1);
     QCoreApplication::processEvents();
     ASSERT_TRUE(options.grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/options-locations.png")));
+    {
+        SetCorvaneCaseFile(dir.File("Facts.cvc"));
+        TForm_Options corvane(&main, TOptionsPage::Corvane);
+        corvane.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(corvane.grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/options-corvane.png")));
+        SetCorvaneCaseFile("");
+    }
+    options.PageControl->setCurrentIndex(static_cast<int>(TOptionsPage::Accessibility));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(
+        options.grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/options-accessibility.png")));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "app/UnitCode_DdeService.h"
 #include "app/UnitCode_Preferences.h"
-#include "app/UnitCode_Settings.h"
 #include "app/UnitComp_DdeMainHost.h"
 #include "app/UnitForm_Main.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_Settings.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"

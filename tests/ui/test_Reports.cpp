@@ -427,6 +427,32 @@ TEST_F(HighlightsPrint, HighlightAcrossTwoPagesPrintsBothPageNumbersAndTheFactTa
     EXPECT_NE(text.find("Page 1 of 1"), std::string::npos);
 }
 
+// A fact's source that links into the transcript prints as its citation: the
+// way back is Corvane's, the reader gets "Smith Dep. 12:24-13:2". A source of
+// another transcript prints as Corvane holds it.
+TEST_F(HighlightsPrint, AFactSourceLinkedToTheTranscriptPrintsAsItsCitation)
+{
+    TTranscriptData data = MakeTranscript(14, 25);
+    Facts.Facts[7] = {"04/02/2022", "Smith, John - Deposition [id=11 pg=12 ln=24 - pg=13 ln=2]"};
+    Facts.Facts[8] = {"04/03/2022", "Other, Ann - Deposition [id=12 pg=13 ln=5]"};
+    const std::vector<TFactHighlight> list = {Highlight(data, 7, 12, 24, 13, 2), Highlight(data, 8, 13, 5, 13, 5)};
+    struct TCase {
+        const char *CiteName; // empty: as the report makes it from the name
+        const char *Printed;
+    };
+    for (const TCase &c : {TCase{"", "Smith Dep. 12:24-13:2"}, TCase{"Smith Tr.", "Smith Tr. 12:24-13:2"}}) {
+        THighlightsPrint report(data, "Tillbrook", list);
+        if (*c.CiteName)
+            report.CiteName = c.CiteName;
+        const std::string file = dir.File("cited.pdf");
+        report.PrintPages(TPrintDestination::PdfFile, "A", QString::fromStdString(file));
+        const std::string text = PdfText(file);
+        EXPECT_NE(text.find(c.Printed), std::string::npos) << text;
+        EXPECT_EQ(text.find("[id=11"), std::string::npos) << text;
+        EXPECT_NE(text.find("Other, Ann - Deposition [id=12 pg=13 ln=5]"), std::string::npos) << text;
+    }
+}
+
 TEST_F(HighlightsPrint, GatheringWarnsAndAsks)
 {
     TTranscriptData data = MakeTranscript(3, 25);

@@ -2,6 +2,7 @@
 
 #include "app/UnitCode_TextFontStore.h"
 #include "app/UnitForm_Main.h"
+#include "search/UnitCode_CiteCheck.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -95,6 +96,8 @@ TEST(TextWindowTexts, CitationsCopiesAndLabels)
     EXPECT_EQ(PageLineCitation({7, 24}, {8, 2}), "pg=7 ln=24 - pg=8 ln=2");
     EXPECT_EQ(SourceLinkText(12, "pg=7 ln=5 - ln=9", "Feeney, Gordon"),
               "Lintara [id=12 pg=7 ln=5 - ln=9] Feeney, Gordon");
+    EXPECT_EQ(QuoteWithCitation("Q. Where?\r\nA. Home. \r\n", "Feeney Dep. 7:5-6"),
+              "Q. Where?\r\nA. Home. (Feeney Dep. 7:5-6)");
     EXPECT_EQ(PagesInViewText(3, 3), "Page 3");
     EXPECT_EQ(PagesInViewText(3, 4), "Pages 3 - 4");
 
@@ -218,6 +221,23 @@ TEST_F(TranscriptWindowTest, ShowsATranscriptWithHeaderCitationsAndCopies)
     main.Act("Action_EditCopySource")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "Lintara [id=" + std::to_string(id) + " pg=3 ln=5 - ln=9] Feeney, Gordon");
+
+    // Copy with Citation: the text and its citation, by the transcript's name,
+    // or by its alias once the case has one; in the viewer's menu too.
+    Select(text, 2, 10, 0, 2, 11, -1);
+    main.UpdateActions();
+    ASSERT_TRUE(main.Act("Action_EditCopyCitation")->isEnabled());
+    EXPECT_TRUE(text.PopupMenu_Edit->actions().contains(main.Act("Action_EditCopyCitation")));
+    main.Act("Action_EditCopyCitation")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              PlainLine(2, 10) + "\r\n" + PlainLine(2, 11) + " (Feeney, Gordon 2:10-11)");
+    SetCiteAlias(*DataModule_Lintara, "Feeney Dep.", id);
+    Select(text, 3, 24, 2, 4, 2, 3);
+    main.Act("Action_EditCopyCitation")->trigger();
+    // The blank the selection ends in goes: one blank before the parenthesis.
+    ASSERT_EQ(text.PlainText().back(), ' ');
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              text.PlainText().substr(0, text.PlainText().size() - 1) + " (Feeney Dep. 3:24-4:2)");
 
     // The status bar follows the caret; Col 0 at a row start.
     Select(text, 3, 24, 0, 3, 24, 0);

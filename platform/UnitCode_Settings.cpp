@@ -1,4 +1,4 @@
-#include "app/UnitCode_Settings.h"
+#include "platform/UnitCode_Settings.h"
 
 #include "platform/UnitCode_FormState.h"
 
