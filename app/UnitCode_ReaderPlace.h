@@ -42,8 +42,8 @@ struct TReaderPlace {
     int SelStart = 0; // positions in the viewer's text
     int SelEnd = 0;
     std::optional<TSearchByWords> Search; // none: no search had run
-    bool ResultsShown = false;          // the results pane was the task pane on show
-    std::optional<THitPlace> Hit;       // the node chosen in the results pane
+    bool ResultsShown = false;            // the results pane was the task pane on show
+    std::optional<THitPlace> Hit;         // the node chosen in the results pane
 };
 
 // The words of the criteria as the case's word list spells them.

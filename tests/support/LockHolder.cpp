@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     int kind = std::atoi(argv[2]);
     if (kind == -3)
         return argc > 4 && dm.RenameTranscript(std::atoi(argv[3]), argv[4]) ? Report(ui, "RENAMED", 0)
-                                                                              : Report(ui, "REFUSED", 3);
+                                                                            : Report(ui, "REFUSED", 3);
     if (kind >= 0) {
         try {
             if (!dm.LockCase(static_cast<TCaseLockKind>(kind)))

@@ -10,8 +10,8 @@
 #include "app/UnitCode_ReaderPlace.h"
 #include "app/UnitForm_Main.h"
 #include "import/QtImportDialogs.h"
-#include "index/UnitCode_IgnoreWords.h"
 #include "import/UnitForm_ImportPreview.h"
+#include "index/UnitCode_IgnoreWords.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_SearchResults.h"
 #include "store/UnitCode_Database.h"
@@ -170,6 +170,11 @@ struct TReload {
     const char *LastMessage; // none: no message at all
 };
 
+void PrintTo(const TReload &reload, std::ostream *os)
+{
+    *os << reload.Name;
+}
+
 void OtherCopyRenames(ReaderPlaceTest &t)
 {
     auto r = test::RunProgram(test::LockHolderPath(), {t.caseFile, "-3", std::to_string(t.shownID), kRenamed});
@@ -264,17 +269,17 @@ TEST_P(ReaderPlaceReloadTest, TheReaderKeepsTranscriptLinesAndSearch)
 
 INSTANTIATE_TEST_SUITE_P(
     Reloads, ReaderPlaceReloadTest,
-    testing::Values(
-        TReload{"OtherCopyRenames", OtherCopyRenames, 3, nullptr},
-        TReload{"OtherCopyImports", OtherCopyImports, 4, nullptr},
-        TReload{"UserRenames", UserRenames, 3, nullptr},
-        TReload{"UserCancelsImportPreview", UserCancelsImportPreview, 3, nullptr},
-        TReload{"Optimize", [](ReaderPlaceTest &t) { t.Trigger("Action_ToolsCompact"); }, 3,
-                "The case optimization is complete."},
-        TReload{"Rebuild", [](ReaderPlaceTest &t) { t.Trigger("Action_WordIndexRebuild"); }, 3,
-                "The word index has been rebuilt."},
-        TReload{"RebuildRefused", RebuildRefused, 3, "Lintara requires exclusive access to a case file"},
-        TReload{"OptimizeRefused", OptimizeRefused, 3, "This case is currently in use by one or more users."}),
+    testing::Values(TReload{"OtherCopyRenames", OtherCopyRenames, 3, nullptr},
+                    TReload{"OtherCopyImports", OtherCopyImports, 4, nullptr},
+                    TReload{"UserRenames", UserRenames, 3, nullptr},
+                    TReload{"UserCancelsImportPreview", UserCancelsImportPreview, 3, nullptr},
+                    TReload{"Optimize", [](ReaderPlaceTest &t) { t.Trigger("Action_ToolsCompact"); }, 3,
+                            "The case optimization is complete."},
+                    TReload{"Rebuild", [](ReaderPlaceTest &t) { t.Trigger("Action_WordIndexRebuild"); }, 3,
+                            "The word index has been rebuilt."},
+                    TReload{"RebuildRefused", RebuildRefused, 3, "Lintara requires exclusive access to a case file"},
+                    TReload{"OptimizeRefused", OptimizeRefused, 3,
+                            "This case is currently in use by one or more users."}),
     [](const testing::TestParamInfo<TReload> &info) { return std::string(info.param.Name); });
 
 // The rebuild gives every word a new ID: the search is found again by its words.
