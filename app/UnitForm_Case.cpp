@@ -258,10 +258,14 @@ void TForm_Case::ShowTranscriptNode(QTreeWidgetItem *node)
 {
     if (!node)
         return;
+    const int id = NodeTranscriptID(node);
     if (m_textWindow)
-        m_textWindow->LoadTranscript(NodeTranscriptID(node));
-    m_host.SetStatusTranscript(FormatStr("Transcript %d of %d", Tree_Transcripts->indexOfTopLevelItem(node) + 1,
-                                         Tree_Transcripts->topLevelItemCount()));
+        m_textWindow->LoadTranscript(id);
+    // Loading can reload the list (a change found on the way), and its nodes with it.
+    node = FindTranscriptNode(id);
+    m_host.SetStatusTranscript(node ? FormatStr("Transcript %d of %d", Tree_Transcripts->indexOfTopLevelItem(node) + 1,
+                                                Tree_Transcripts->topLevelItemCount())
+                                    : std::string());
     if (IsCaseOpen())
         m_host.SetOutBarCaption(m_textWindow && m_textWindow->ShownTranscriptID()
                                     ? std::optional<std::string>(m_textWindow->ShownTranscriptName())
@@ -296,10 +300,12 @@ void TForm_Case::TranscriptListChanged()
     // The case window's own deletes and imports reload the list themselves.
     if (m_busy || !IsCaseOpen())
         return;
+    const TReaderPlace place = m_host.RememberPlace();
     int shown = ShownTranscriptID();
     if (m_textWindow)
         m_textWindow->ClearTranscript();
     LoadTranscriptList(shown);
+    m_host.RestorePlace(place);
 }
 
 void TForm_Case::DeleteTranscriptNode(int transcriptID)
@@ -339,8 +345,11 @@ void TForm_Case::RenameSelected()
         name = CutToCharacters(name, kMaxTranscriptName);
         if (!DataModule_Lintara->CheckTranscriptExists(id))
             return;
-        if (DataModule_Lintara->RenameTranscript(id, name))
+        const TReaderPlace place = m_host.RememberPlace();
+        if (DataModule_Lintara->RenameTranscript(id, name)) {
+            m_host.RestorePlace(place);
             return;
+        }
         ErrorBox("There is already a transcript with that name.");
         proposed = name;
     }
@@ -357,8 +366,18 @@ void TForm_Case::ShowProperties()
 
 void TForm_Case::ImportFiles(const std::vector<std::string> &fileNames)
 {
-    TFlagScope busy(m_busy);
-    LoadTranscriptList(ImportTranscripts(*DataModule_Lintara, fileNames));
+    const TReaderPlace place = m_host.RememberPlace();
+    {
+        TFlagScope busy(m_busy);
+        const int imported = ImportTranscripts(*DataModule_Lintara, fileNames);
+        if (imported > 0) {
+            LoadTranscriptList(imported);
+            return;
+        }
+        // Nothing came in (a cancelled preview, a refusal): the reader stays where they were.
+        LoadTranscriptList(place.TranscriptID ? place.TranscriptID : ShownTranscriptID());
+    }
+    m_host.RestorePlace(place);
 }
 
 void TForm_Case::ImportFromClipboard()

@@ -3,6 +3,7 @@
 // and the find state of the find-in-transcripts search.
 #pragma once
 
+#include "app/UnitCode_ReaderPlace.h"
 #include "viewer/UnitCode_Find.h"
 
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
     virtual void SetOutBarCaption(const std::optional<std::string> &text) = 0;
     virtual void SetStatusTranscript(const std::string &text) = 0;
     virtual void ReleaseOutBarButton() = 0;
+    // The reader's place, taken before the lists reload and given back after;
+    // a host that keeps none leaves the reader at the start of the transcript.
+    virtual TReaderPlace RememberPlace() { return {}; }
+    virtual void RestorePlace(const TReaderPlace &place) { (void)place; }
 };
 
 class TForm_Case : public QWidget {

@@ -534,6 +534,17 @@ void TForm_Main::ApplyPanelSizes()
     Splitter_Top->setSizes({m_panelTransWidth, width - m_panelTransWidth});
 }
 
+void TForm_Main::NotePanelSizes()
+{
+    if (m_panelSizesPending)
+        return;
+    const QList<int> main = Splitter_Main->sizes();
+    if (Panel_Top->isVisible() && !main.isEmpty() && main[0] > 0)
+        m_panelTopHeight = main[0];
+    if (m_pinned && Panel_Transcripts->isVisible() && Panel_Transcripts->width() > 0)
+        m_panelTransWidth = Panel_Transcripts->width();
+}
+
 void TForm_Main::TakePrefStore(TMainPrefStore &store) const
 {
     store.PanelTopHeight = m_panelTopHeight;
@@ -679,6 +690,7 @@ void TForm_Main::ShowEmptyReminder()
 
 void TForm_Main::DoCloseCase()
 {
+    NotePanelSizes();
     m_emptyReminderTimer->stop();
     NotifyTaskPanes(UM_CASECLOSING);
     Button_OutBar->setChecked(false);
@@ -746,6 +758,7 @@ void TForm_Main::UnpinTranscripts()
 {
     if (!m_pinned)
         return;
+    NotePanelSizes();
     m_pinned = false;
     Panel_Transcripts->hide();
     const bool open = DataModule_Lintara && DataModule_Lintara->IsCaseOpen();
@@ -801,6 +814,8 @@ void TForm_Main::PinTranscripts()
 
 void TForm_Main::TogglePanes(bool showTop)
 {
+    if (!showTop)
+        NotePanelSizes();
     Panel_Highlights->setVisible(showTop);
     Panel_Top->setVisible(showTop);
     if (showTop)
@@ -844,12 +859,14 @@ void TForm_Main::ReloadChangedLists()
         // A word list never loaded is loaded when first needed, not here.
         if (!DataModule_Lintara->TranscriptList().NeedsRefresh() && !(words.Loaded() && words.NeedsRefresh()))
             return;
+        const TReaderPlace place = RememberPlace();
         DataModule_Lintara->ReloadLists();
         // The panes over the lists stepped aside at the change; the other
         // program's operation has ended, so they come back as after our own.
         NotifyTaskPanes(UM_CASEUPDATED);
         if (auto *pane = dynamic_cast<TForm_WordSearch *>(m_activePane))
             pane->EnsureLoaded();
+        RestorePlace(place);
         UpdateActions();
     });
 }

@@ -75,6 +75,10 @@ public:
     void SetOutBarCaption(const std::optional<std::string> &text) override;
     void SetStatusTranscript(const std::string &text) override;
     void ReleaseOutBarButton() override;
+    // The reader's place (UnitForm_MainPlace.cpp): every reload of the lists or
+    // of the case takes it before and gives it back after.
+    TReaderPlace RememberPlace() override;
+    void RestorePlace(const TReaderPlace &place) override;
     void SetStatusCaret(const std::string &text);
 
     // IPrintPreviewHost.
@@ -211,6 +215,8 @@ private:
     void TogglePanes(bool showTop);
     // Pane sizes wait until the main panel has been laid out.
     void ApplyPanelSizes();
+    // Keeps the pane sizes while the panes are on show: closing the case hides them.
+    void NotePanelSizes();
 
     // UnitForm_MainText.cpp: the transcript window and the commands it carries out.
     void CreateTranscriptWindow();
@@ -263,9 +269,12 @@ private:
 
     // Maintenance commands (UnitForm_MainMaintenance.cpp)
     void CreateMaintenanceCommands();
-    // Closes the open case, runs the work on its file and opens it again; after
-    // a failure only when asked to.
-    void RunOnClosedCase(const std::function<void(const std::string &fileName)> &work, bool reopenOnFailure);
+    // Closes the open case, runs the work on its file and opens it again at the
+    // reader's place, whatever the outcome; the message follows when the work
+    // says it succeeded.
+    void RunOnClosedCase(const std::function<bool(const std::string &fileName)> &work, const char *doneMessage);
+    // Opens the case again at the place; the start pane when it cannot be opened.
+    void ReopenCase(const std::string &fileName, const TReaderPlace &place);
     void Action_ToolsCompactExecute();
     void Action_FileSyncReplicaExecute();
     void Action_WordIndexRebuildExecute();

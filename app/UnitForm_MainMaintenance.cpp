@@ -1,6 +1,7 @@
 // The maintenance commands of the File and Tools menus: the case optimizer,
 // replicas, and the word index with its ignore lists. Work on the open case's
-// file runs with the case closed: remember the file, close, work, open again.
+// file runs with the case closed: remember the file and the reader's place,
+// close, work, open again at that place.
 #include "app/UnitForm_Main.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "index/UnitForm_IgnoreWords.h"
@@ -18,6 +19,9 @@ namespace {
 
 const char *kRebuildQuestion = "Are you sure you want to rebuild the word index?\n\nWARNING:  This process may take "
                                "some time to complete, depending on the number of transcripts in this case.";
+
+const char *kOptimizeDone = "The case optimization is complete.";
+const char *kRebuildDone = "The word index has been rebuilt.";
 
 bool MaintenanceCaseOpen()
 {
@@ -44,20 +48,32 @@ void TForm_Main::CreateMaintenanceCommands()
     });
 }
 
-void TForm_Main::RunOnClosedCase(const std::function<void(const std::string &fileName)> &work, bool reopenOnFailure)
+void TForm_Main::RunOnClosedCase(const std::function<bool(const std::string &fileName)> &work, const char *doneMessage)
 {
     // A copy: closing the case clears the session's name.
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string fileName = DataModule_Lintara->CaseFileName();
+    const TReaderPlace place = RememberPlace();
     DoCloseCase();
+    bool done = false;
     try {
-        work(fileName);
+        done = work(fileName);
     } catch (...) {
-        if (reopenOnFailure)
-            DoOpenCase(fileName);
+        // A refusal or a failure leaves the file as it was: the reader goes back to it.
+        ReopenCase(fileName, place);
         throw;
     }
-    DoOpenCase(fileName);
+    ReopenCase(fileName, place);
+    if (done && doneMessage && MaintenanceCaseOpen())
+        InfoBox(doneMessage);
+}
+
+void TForm_Main::ReopenCase(const std::string &fileName, const TReaderPlace &place)
+{
+    if (DoOpenCase(fileName))
+        RestorePlace(place);
+    else
+        ShowStartPane(true);
 }
 
 void TForm_Main::Action_ToolsCompactExecute()
@@ -66,15 +82,20 @@ void TForm_Main::Action_ToolsCompactExecute()
         OptimizeCaseFromDialog(m_openDialogDir);
         return;
     }
-    // The case comes back whatever the optimizer's outcome: a failure leaves the original in place.
-    RunOnClosedCase([](const std::string &fileName) { OptimizeCase(fileName); }, true);
+    // A failure leaves the original in place.
+    RunOnClosedCase([](const std::string &fileName) { return OptimizeCase(fileName); }, kOptimizeDone);
 }
 
 void TForm_Main::Action_FileSyncReplicaExecute()
 {
     if (!MaintenanceCaseOpen())
         return;
-    RunOnClosedCase([this](const std::string &fileName) { CreateReplica(fileName, this); }, true);
+    RunOnClosedCase(
+        [this](const std::string &fileName) {
+            CreateReplica(fileName, this);
+            return false;
+        },
+        nullptr);
 }
 
 void TForm_Main::Action_WordIndexRebuildExecute()
@@ -83,8 +104,13 @@ void TForm_Main::Action_WordIndexRebuildExecute()
         return;
     if (WarningBoxButtons(kRebuildQuestion, TMsgButtons::YesNo, 0) != TMsgResult::Yes)
         return;
-    // A cancel or a failure ends in the silent abort: the case stays closed.
-    RunOnClosedCase([](const std::string &fileName) { RebuildIndexOnCopy(fileName); }, false);
+    // A refusal, a cancel or a failure ends in the silent abort, after its own message.
+    RunOnClosedCase(
+        [](const std::string &fileName) {
+            RebuildIndexOnCopy(fileName);
+            return true;
+        },
+        kRebuildDone);
 }
 
 void TForm_Main::Action_WordIndexDeleteExecute()

@@ -6,7 +6,8 @@
 // to be killed. A refused lock prints "REFUSED" and a failed open "FAILED",
 // each followed by the messages the user was shown, and exits non-zero. KIND -2
 // only checks the file as a window does before it closes its case: "CHECKED",
-// or "REFUSED" and the messages.
+// or "REFUSED" and the messages. KIND -3 ID NAME renames a transcript as
+// another copy of the program would and exits: "RENAMED", or "REFUSED".
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_InstanceChannel.h"
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
     if (!dm.OpenCase(argv[1]))
         return Report(ui, "FAILED", 1);
     int kind = std::atoi(argv[2]);
+    if (kind == -3)
+        return argc > 4 && dm.RenameTranscript(std::atoi(argv[3]), argv[4]) ? Report(ui, "RENAMED", 0)
+                                                                            : Report(ui, "REFUSED", 3);
     if (kind >= 0) {
         try {
             if (!dm.LockCase(static_cast<TCaseLockKind>(kind)))

@@ -729,7 +729,9 @@ TEST_F(Journey, Maintenance)
     Choose("Action_ToolsCompact");
     EXPECT_EQ(OpenFile(), caseFile);
     ExpectWindowsShowTheCase();
-    EXPECT_TRUE(ui.Messages.empty()) << ui.Messages.front().Text;
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "The case optimization is complete.");
+    ui.Messages.clear();
     Step("optimized and open again");
 
     {

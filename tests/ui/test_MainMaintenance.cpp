@@ -163,7 +163,9 @@ TEST_F(MainMaintenanceTest, OptimizerOnTheOpenCaseCompactsItInItsWindowAndOpensI
     EXPECT_FALSE(seen.UpdatingShown);
     EXPECT_TRUE(seen.WaitCursor);
     EXPECT_FALSE(seen.CloseButton);
-    EXPECT_TRUE(ui.Messages.empty()) << "started on the open case: no completion message";
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "The case optimization is complete.") << "said once the case is open again";
+    EXPECT_EQ(ui.Messages[0].Icon, TMsgIcon::Information);
 
     EXPECT_EQ(OpenFile(), file);
     EXPECT_LT(fs::file_size(file), before);
@@ -251,7 +253,9 @@ TEST_F(MainMaintenanceTest, RebuildWordIndexAsksThenRebuildsOnACopyAndOpensTheCa
 
     ui.Messages.clear();
     Trigger("Action_WordIndexRebuild");
-    ASSERT_EQ(ui.Messages.size(), 1u) << "the question, and no failure";
+    ASSERT_EQ(ui.Messages.size(), 2u) << "the question and the completion, no failure";
+    EXPECT_EQ(ui.Messages[1].Text, "The word index has been rebuilt.");
+    EXPECT_EQ(ui.Messages[1].Icon, TMsgIcon::Information);
     EXPECT_EQ(OpenFile(), file);
     EXPECT_EQ(TranscriptsWith("orchards"), 0);
     EXPECT_EQ(TranscriptsWith("deposition"), 2);
@@ -260,7 +264,7 @@ TEST_F(MainMaintenanceTest, RebuildWordIndexAsksThenRebuildsOnACopyAndOpensTheCa
     EXPECT_EQ(LeftInTemp(), std::vector<std::string>{});
 }
 
-TEST_F(MainMaintenanceTest, AFailedRebuildLeavesTheCaseClosedAndTheOriginalInPlace)
+TEST_F(MainMaintenanceTest, AFailedRebuildOpensTheCaseAgainWithTheOriginalInPlace)
 {
     const std::string file = MakeCase();
     ASSERT_TRUE(main->DoOpenCase(file));
@@ -272,7 +276,7 @@ TEST_F(MainMaintenanceTest, AFailedRebuildLeavesTheCaseClosedAndTheOriginalInPla
     EXPECT_EQ(
         ui.Messages[1].Text.rfind("Lintara cannot rebuild the Word Index because an unexpected error occurred.", 0),
         0u);
-    EXPECT_FALSE(Open());
+    EXPECT_EQ(OpenFile(), file);
     EXPECT_TRUE(test::ReadFile(file) == bytes);
 }
 
@@ -290,7 +294,8 @@ TEST_F(MainMaintenanceTest, DeleteWordIndexOptimizesAndTheSearchDialogOffersTheR
 
     ui.Messages.clear();
     Trigger("Action_WordIndexDelete");
-    ASSERT_EQ(ui.Messages.size(), 1u) << "the question only";
+    ASSERT_EQ(ui.Messages.size(), 2u) << "the question and the optimizer's completion";
+    EXPECT_EQ(ui.Messages[1].Text, "The case optimization is complete.");
     EXPECT_EQ(seen.Count, 1) << "the optimizer ran";
     EXPECT_EQ(OpenFile(), file);
     EXPECT_EQ(Count("Select Count(*) From WordList"), 0);
@@ -304,8 +309,9 @@ TEST_F(MainMaintenanceTest, DeleteWordIndexOptimizesAndTheSearchDialogOffersTheR
     ui.Messages.clear();
     Trigger("Action_SearchNew");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Open() && Count("Select Count(*) From WordList") > 0; }, 20000));
-    ASSERT_EQ(ui.Messages.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Messages.size() == 3u; }, 5000));
     EXPECT_EQ(ui.Messages[1].Text, kRebuildQuestion);
+    EXPECT_EQ(ui.Messages[2].Text, "The word index has been rebuilt.");
     EXPECT_EQ(OpenFile(), file);
     EXPECT_EQ(TranscriptsWith("orchards"), 2);
     ui.SetMainWindow(nullptr);
