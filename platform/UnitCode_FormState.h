@@ -1,26 +1,12 @@
-// What the windows of every layer keep between runs: their sizes and the
-// folders their file dialogs last used. The one settings store lives with the
-// application, above every window; it hands itself over here when it is set.
-// Until then the values last for the run only.
+// What the windows of every layer keep between runs, in the one settings store:
+// their sizes and the folders their file dialogs last used. Without a store set,
+// the values last for the run only.
 #pragma once
 
 #include <optional>
 #include <string>
 
 namespace lintara {
-
-class IFormStateStore {
-public:
-    virtual ~IFormStateStore() = default;
-    virtual std::optional<int> ReadInteger(const std::string &key, const std::string &name) = 0;
-    virtual std::optional<std::string> ReadString(const std::string &key, const std::string &name) = 0;
-    virtual void WriteInteger(const std::string &key, const std::string &name, int value) = 0;
-    virtual void WriteString(const std::string &key, const std::string &name, const std::string &value) = 0;
-};
-
-// Null: back to the values of this run.
-void SetFormStateStore(IFormStateStore *store);
-IFormStateStore &FormState();
 
 struct TFormSize {
     int Width = 0;

@@ -1,6 +1,5 @@
 #include "platform/UnitCode_Settings.h"
 
-#include "platform/UnitCode_FormState.h"
 
 namespace lintara {
 
@@ -86,26 +85,6 @@ bool TMemorySettingsStore::KeyExists(const std::string &key)
 namespace {
 ISettingsStore *g_store = nullptr;
 
-// The windows below the application keep their sizes and folders in this store too.
-class TFormStateOfSettings : public IFormStateStore {
-public:
-    std::optional<int> ReadInteger(const std::string &key, const std::string &name) override
-    {
-        return Settings().ReadInteger(key, name);
-    }
-    std::optional<std::string> ReadString(const std::string &key, const std::string &name) override
-    {
-        return Settings().ReadString(key, name);
-    }
-    void WriteInteger(const std::string &key, const std::string &name, int value) override
-    {
-        Settings().WriteInteger(key, name, value);
-    }
-    void WriteString(const std::string &key, const std::string &name, const std::string &value) override
-    {
-        Settings().WriteString(key, name, value);
-    }
-};
 } // namespace
 
 ISettingsStore &Settings()
@@ -116,9 +95,7 @@ ISettingsStore &Settings()
 
 void SetSettingsStore(ISettingsStore *store)
 {
-    static TFormStateOfSettings formState;
     g_store = store;
-    SetFormStateStore(store ? &formState : nullptr);
 }
 
 } // namespace lintara

@@ -4,7 +4,7 @@
 #include "tests/ui/UiTestMain.h"
 
 #include "app/QtUserInterface.h"
-#include "app/UnitCode_Settings.h"
+#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/QtSearchDialogs.h"

@@ -2,7 +2,7 @@
 // the engine recorded, the print dialog, the preview and the mail output.
 #include "tests/ui/UiTestMain.h"
 
-#include "app/UnitCode_Settings.h"
+#include "platform/UnitCode_Settings.h"
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
