@@ -122,7 +122,9 @@ void TForm_Main::Action_FileSynchronizeExecute()
     auto chosen = UI().PromptForFileName(options);
     if (chosen.empty())
         return;
+    const TReaderPlace place = RememberPlace();
     DataModule_Lintara->SynchronizeCase(chosen.front());
+    RestorePlace(place);
 }
 
 void TForm_Main::Action_FileExitExecute()

@@ -12,6 +12,7 @@
 #include "import/QtImportDialogs.h"
 #include "import/UnitForm_ImportPreview.h"
 #include "index/UnitCode_IgnoreWords.h"
+#include "maintenance/UnitCode_CaseSynchronize.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_SearchResults.h"
 #include "store/UnitCode_Database.h"
@@ -57,6 +58,7 @@ struct TSeenPlace {
 // Public: the reloads of the table below drive it.
 class ReaderPlaceTest : public test::ShellTest {
 public:
+    using ShellTest::dir;
     using ShellTest::ui;
     void SetUp() override
     {
@@ -215,6 +217,18 @@ void UserCancelsImportPreview(ReaderPlaceTest &t)
     EXPECT_TRUE(driver.Done());
 }
 
+void UserSynchronizes(ReaderPlaceTest &t)
+{
+    TCaseSynchronize::Register();
+    const std::string other = t.dir.File("Other.ln2");
+    ASSERT_EQ(test::RunProgram(test::CliPath(), {"create", other}).ExitCode, 0);
+    auto r = test::RunProgram(test::CliPath(),
+                              {"import", other, test::SourceDir() + "/data/examples/Tillbrook/" + kCastellane});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    t.ui.FileAnswers.push_back({other});
+    t.Trigger("Action_FileSynchronize");
+}
+
 void RebuildRefused(ReaderPlaceTest &t)
 {
     test::TCaseHolder holder(t.caseFile);
@@ -273,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TReload{"OtherCopyImports", OtherCopyImports, 4, nullptr},
                     TReload{"UserRenames", UserRenames, 3, nullptr},
                     TReload{"UserCancelsImportPreview", UserCancelsImportPreview, 3, nullptr},
+                    TReload{"UserSynchronizes", UserSynchronizes, 4, "Lintara has identified 1 transcript(s)"},
                     TReload{"Optimize", [](ReaderPlaceTest &t) { t.Trigger("Action_ToolsCompact"); }, 3,
                             "The case optimization is complete."},
                     TReload{"Rebuild", [](ReaderPlaceTest &t) { t.Trigger("Action_WordIndexRebuild"); }, 3,
