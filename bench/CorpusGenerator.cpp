@@ -731,8 +731,8 @@ bool TCorpusGenerator::LoadSummary(const std::string &folder, uint64_t seed, lon
 TCorpusSummary TCorpusGenerator::ForSize(const std::string &size, const std::string &folder, bool &reused)
 {
     // Lines, and the pages of a transcript drawn from min..max.
-    const bool large = size == "large";
-    const long lines = large ? 2000000 : 50000;
+    const bool large = size == "large" || size == "xl";
+    const long lines = size == "xl" ? 12000000 : large ? 2000000 : 50000;
     const int minPages = large ? 80 : 40, maxPages = large ? 250 : 160;
     TCorpusSummary summary;
     reused = LoadSummary(folder, kSeed, lines, summary);

@@ -2,7 +2,7 @@
 // (lintara-cli, one child process per command) and by SQLite FTS5 (one child
 // process per operation), row by row: ours / FTS5 / ratio.
 //
-//   bench_suite --size small|large --build BUILD_DIR [--reps N] [--timeout SECONDS]
+//   bench_suite --size small|large|xl --build BUILD_DIR [--reps N] [--timeout SECONDS]
 //
 // Prints a table and writes the same figures to BUILD_DIR/bench/results.json.
 // Exits 1 when a command that exists fails, or when ours and FTS5 disagree on a
@@ -50,6 +50,7 @@ struct TSizeSettings {
 const std::map<std::string, TSizeSettings> kSizes = {
     {"small", {5, 3, 900}},
     {"large", {3, 1, 4 * 3600}},
+    {"xl", {3, 1, 12 * 3600}},
 };
 
 // One side of a row.
@@ -94,6 +95,7 @@ struct TContext {
     fs::path Build, Work, Corpus;
     std::string Cli, Self;
     std::string CaseFile, FtsDb;
+    std::string CaseAllWords; // the same corpus with an empty ignore list
     double Timeout = 0;
     int Reps = 0, LoadReps = 0;
     bool Failed = false;
@@ -309,6 +311,13 @@ void RunOursSearch(TContext &ctx, TSide &side,
     }
 }
 
+bool oursNeedsCaseAtLoad(bool loaded, TRow &row)
+{
+    if (!loaded)
+        row.Ours.Status = "n/a (no case)";
+    return loaded;
+}
+
 // The hit lists: ours (with page and line) against FTS5's every hit (row and
 // offset, mapped to page and line outside its timing).
 void CheckHits(TRow &row)
@@ -407,7 +416,7 @@ json SideJson(const TSide &s)
 
 int Usage()
 {
-    std::cerr << "usage: bench_suite --size small|large --build BUILD_DIR [--reps N] [--timeout SECONDS]\n";
+    std::cerr << "usage: bench_suite --size small|large|xl --build BUILD_DIR [--reps N] [--timeout SECONDS]\n";
     return 2;
 }
 
@@ -463,6 +472,7 @@ int Run(int argc, char **argv)
     ctx.Self = fs::read_symlink("/proc/self/exe").string();
     ctx.CaseFile = (ctx.Work / "case.ln2").string();
     ctx.FtsDb = (ctx.Work / "fts5.db").string();
+    ctx.CaseAllWords = (ctx.Work / "case-all-words.ln2").string();
     fs::create_directories(ctx.Work);
 
     // Corpus: generated once per size and seed, then reused.
@@ -546,6 +556,44 @@ int Run(int argc, char **argv)
     }
     bool oursLoaded = rows.back().Ours.Ok();
     bool ftsLoaded = rows.back().Fts.Ok();
+    {
+        // FTS5 indexes every word: the like-for-like size and time is ours
+        // with an empty ignore list. FTS5's side is the load above.
+        const TSide ftsLoad = rows.back().Fts;
+        TRow &row = add("load + index, every word", "create, empty the ignore list, import every file", TCompare::None);
+        if (OursAvailable(ctx, row.Ours, "create") && OursAvailable(ctx, row.Ours, "ignore")) {
+            for (int i = 0; i < ctx.LoadReps; ++i) {
+                fs::remove(ctx.CaseAllWords);
+                TSide step;
+                std::string listed;
+                if (!Measure(ctx, step, {ctx.Cli, "create", ctx.CaseAllWords}, "ours-create-all") ||
+                    !Measure(ctx, step, {ctx.Cli, "ignore", ctx.CaseAllWords, "list"}, "ours-ignore-list", &listed)) {
+                    row.Ours.Status = "ignore list " + step.Status;
+                    break;
+                }
+                std::vector<std::string> argv = {ctx.Cli, "ignore", ctx.CaseAllWords, "remove"};
+                std::istringstream words(listed);
+                for (std::string w; std::getline(words, w);)
+                    if (!w.empty())
+                        argv.push_back(w);
+                if (argv.size() > 4 && !Measure(ctx, step, argv, "ours-ignore-remove")) {
+                    row.Ours.Status = "ignore remove " + step.Status;
+                    break;
+                }
+                argv = {ctx.Cli, "import", ctx.CaseAllWords};
+                argv.insert(argv.end(), files.begin(), files.end());
+                if (!Measure(ctx, row.Ours, argv, "ours-import-all"))
+                    break;
+            }
+        }
+        row.Fts = ftsLoad;
+    }
+    {
+        TRow &row = add("open case", "info CASE: open the case, read its record, close", TCompare::None);
+        if (OursAvailable(ctx, row.Ours, "info") && oursNeedsCaseAtLoad(oursLoaded, row))
+            for (int i = 0; i < ctx.Reps && Measure(ctx, row.Ours, {ctx.Cli, "info", ctx.CaseFile}, "ours-open"); ++i) {
+            }
+    }
     auto oursNeedsCase = [&](TRow &row) {
         if (!oursLoaded && row.Ours.Status == "-")
             row.Ours.Status = "n/a (no case)";
@@ -761,8 +809,10 @@ int Run(int argc, char **argv)
                 std::cout << row.Name << ": " << (side == &row.Ours || side == &row.OursCount ? "ours " : "FTS5 ")
                           << side->Status << "\n";
     auto size = [](const std::string &p) { return fs::exists(p) ? double(fs::file_size(p)) / 1048576.0 : 0.0; };
-    std::cout << "\nFiles: case " << Fixed(size(ctx.CaseFile), 1) << " MB, FTS5 database " << Fixed(size(ctx.FtsDb), 1)
-              << " MB.\n";
+    std::cout << "\nFiles: case " << Fixed(size(ctx.CaseFile), 1) << " MB, with every word indexed "
+              << Fixed(size(ctx.CaseAllWords), 1) << " MB, FTS5 database " << Fixed(size(ctx.FtsDb), 1) << " MB ("
+              << (size(ctx.FtsDb) > 0 ? Fixed(size(ctx.CaseAllWords) / size(ctx.FtsDb), 2) : std::string("-"))
+              << " x).\n";
     std::cout << "Query words: frequent '" << q.Frequent << "', rare '" << q.Rare << "', all of 2 '" << Join(q.All2)
               << "', all of 4 '" << Join(q.All4) << "', any of 3 '" << Join(q.Any3) << "', phrases '" << Join(q.Phrase2)
               << "' and '" << Join(q.Phrase3) << "', '" << q.WithoutBase << "' without '" << q.Without << "'.\n";
@@ -785,7 +835,8 @@ int Run(int argc, char **argv)
           {"lines", corpus.Lines},
           {"file_bytes", corpus.FileBytes},
           {"files_with_form_feeds", formFeedFiles}}},
-        {"files_mb", {{"case", size(ctx.CaseFile)}, {"fts5", size(ctx.FtsDb)}}},
+        {"files_mb",
+         {{"case", size(ctx.CaseFile)}, {"case_every_word", size(ctx.CaseAllWords)}, {"fts5", size(ctx.FtsDb)}}},
         {"rows", jrows},
         {"failed", ctx.Failed},
     };

@@ -195,14 +195,11 @@ void StoreWordList(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &st
                          std::make_move_iterator(pending.end()));
         pending.clear();
     };
-    const std::vector<TWordData> &items = list.ItemVector();
     try {
-        size_t i = 0;
-        while (i < items.size()) {
-            const std::uint32_t wordNo = items[i].WordNo;
-            size_t next = i + 1;
-            while (next < items.size() && items[next].WordNo == wordNo)
-                ++next;
+        for (std::uint32_t wordNo = 0; wordNo < static_cast<std::uint32_t>(list.WordCount()); ++wordNo) {
+            const std::uint32_t occurrences = list.Occurrences(wordNo);
+            if (occurrences == 0)
+                continue;
             const std::string &text = list.Words(wordNo);
             int index = 0;
             int wordID;
@@ -224,12 +221,11 @@ void StoreWordList(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &st
                 }
             }
             list.SetWordID(wordNo, wordID);
-            status.StepBy(static_cast<int>(next - i));
+            status.StepBy(static_cast<int>(occurrences));
             if (status.Cancelled()) {
                 batch.Commit();
                 Abort();
             }
-            i = next;
         }
         batch.Commit();
     } catch (...) {
@@ -239,7 +235,7 @@ void StoreWordList(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &st
 }
 
 // The index pass: one WordIndex row per occurrence whose word has an ID.
-void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatusForm &status)
+void StoreOccurrences(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &status)
 {
     TDatabase &conn = dm.Connection();
     const int count = list.Count();
@@ -290,7 +286,9 @@ void StoreOccurrences(TDataModule_Lintara &dm, const TWordDataList &list, IStatu
             }
             rows.clear();
         };
-        for (const TWordData &item : list.ItemVector()) {
+        list.Rewind();
+        TWordData item;
+        while (list.Next(item)) {
             if (list.WordIDs(item.WordNo) > 0) {
                 rows.push_back(item);
                 if (rows.size() == size_t(kRowsPerInsert))
@@ -342,6 +340,19 @@ private:
 
 // ---------------------------------------------------------------------------
 
+TIndexMemory &IndexMemory()
+{
+    static TIndexMemory memory;
+    return memory;
+}
+
+void TWordDataList::SetMemoryBudget(size_t budgetBytes, const std::string &tempFolder)
+{
+    // Each occurrence in memory costs its 16 bytes and 4 for its place in the order.
+    m_limit = budgetBytes == 0 ? 0 : std::max<size_t>(budgetBytes / (sizeof(TWordData) + sizeof(std::uint32_t)), 1);
+    m_tempFolder = tempFolder;
+}
+
 std::uint32_t TWordDataList::WordNoOf(std::string_view wordText)
 {
     auto it = m_wordNos.find(wordText);
@@ -350,6 +361,7 @@ std::uint32_t TWordDataList::WordNoOf(std::string_view wordText)
     auto wordNo = static_cast<std::uint32_t>(m_words.size());
     m_words.emplace_back(wordText);
     m_wordIDs.push_back(-1);
+    m_counts.push_back(0);
     m_wordNos.emplace(std::string(wordText), wordNo);
     m_sorted = false;
     return wordNo;
@@ -357,65 +369,175 @@ std::uint32_t TWordDataList::WordNoOf(std::string_view wordText)
 
 void TWordDataList::Add(std::uint32_t wordNo, int transcriptLineID, int wordPos, int linePos)
 {
+    if (m_limit > 0) {
+        if (m_items.size() == m_limit)
+            SpillRun();
+        // Grown to the limit at once: doubling would hold the old buffer and the new together.
+        if (m_items.capacity() < m_limit)
+            m_items.reserve(m_limit);
+    }
     TWordData d;
     d.WordNo = wordNo;
     d.TranscriptLineID = transcriptLineID;
     d.WordPos = wordPos;
     d.LinePos = static_cast<std::uint32_t>(std::max(linePos, 0));
     m_items.push_back(d);
+    ++m_counts[wordNo];
+    ++m_total;
     m_sorted = false;
 }
 
-void TWordDataList::Sort()
+std::vector<std::uint32_t> TWordDataList::WordOrder() const
 {
-    if (m_sorted)
-        return;
-    // Renumber the words in word order, so the occurrences sort on integers.
     std::vector<std::uint32_t> order(m_words.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
         int c = CompareTextAscii(m_words[a], m_words[b]);
         return c != 0 ? c < 0 : m_words[a] < m_words[b];
     });
+    return order;
+}
+
+void TWordDataList::OrderItems(std::vector<std::uint32_t> &order) const
+{
+    // By word, keeping the order of extraction within each word (a counting
+    // sort); a word whose occurrences did not come in line order is sorted.
+    const std::vector<std::uint32_t> words = WordOrder();
     std::vector<std::uint32_t> rank(m_words.size());
-    std::vector<std::string> words(m_words.size());
-    std::vector<int> ids(m_words.size());
-    for (std::uint32_t r = 0; r < order.size(); ++r) {
-        rank[order[r]] = r;
-        words[r] = std::move(m_words[order[r]]);
-        ids[r] = m_wordIDs[order[r]];
+    for (std::uint32_t r = 0; r < words.size(); ++r)
+        rank[words[r]] = r;
+    std::vector<size_t> start(m_words.size() + 1, 0);
+    for (const TWordData &d : m_items)
+        ++start[rank[d.WordNo] + 1];
+    for (size_t w = 1; w < start.size(); ++w)
+        start[w] += start[w - 1];
+    order.resize(m_items.size());
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            order[next[rank[m_items[i].WordNo]]++] = static_cast<std::uint32_t>(i);
     }
-    m_words = std::move(words);
+    auto before = [this](std::uint32_t a, std::uint32_t b) {
+        const TWordData &x = m_items[a], &y = m_items[b];
+        if (x.TranscriptLineID != y.TranscriptLineID)
+            return x.TranscriptLineID < y.TranscriptLineID;
+        return x.WordPos < y.WordPos;
+    };
+    for (size_t w = 0; w + 1 < start.size(); ++w) {
+        auto first = order.begin() + static_cast<std::ptrdiff_t>(start[w]);
+        auto last = order.begin() + static_cast<std::ptrdiff_t>(start[w + 1]);
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
+    }
+}
+
+void TWordDataList::SpillRun()
+{
+    if (!m_runs)
+        m_runs = std::make_unique<TOccurrenceRuns>(m_tempFolder);
+    OrderItems(m_order);
+    m_runs->Write(m_items, m_order);
+    m_items.clear();
+}
+
+void TWordDataList::Sort()
+{
+    if (m_sorted)
+        return;
+    if (m_limit > 0 && RunCount() > 0 && !m_items.empty())
+        SpillRun();
+    if (m_limit > 0 && RunCount() == 0) {
+        // Within the budget: the order as indexes, then the items moved into
+        // it in place, a cycle at a time, with no second buffer.
+        OrderItems(m_order);
+        for (size_t k = 0; k < m_order.size(); ++k) {
+            if (m_order[k] == k)
+                continue;
+            const TWordData held = m_items[k];
+            size_t j = k;
+            for (;;) {
+                const size_t from = m_order[j];
+                m_order[j] = static_cast<std::uint32_t>(j);
+                if (from == k) {
+                    m_items[j] = held;
+                    break;
+                }
+                m_items[j] = m_items[from];
+                j = from;
+            }
+        }
+        m_order = {};
+    }
+    std::vector<std::uint32_t> words = WordOrder();
+    std::vector<std::uint32_t> rank(m_words.size());
+    std::vector<std::string> texts(m_words.size());
+    std::vector<int> ids(m_words.size());
+    std::vector<std::uint32_t> counts(m_words.size());
+    for (std::uint32_t r = 0; r < words.size(); ++r) {
+        rank[words[r]] = r;
+        texts[r] = std::move(m_words[words[r]]);
+        ids[r] = m_wordIDs[words[r]];
+        counts[r] = m_counts[words[r]];
+    }
+    words = {};
+    m_words = std::move(texts);
     m_wordIDs = std::move(ids);
+    m_counts = std::move(counts);
     for (auto &entry : m_wordNos)
         entry.second = rank[entry.second];
     for (TWordData &d : m_items)
         d.WordNo = rank[d.WordNo];
     ++m_numbering;
-    // By word, keeping the order of extraction within each word (a counting
-    // sort); a word whose occurrences did not come in line order is sorted.
-    std::vector<size_t> start(m_words.size() + 1, 0);
-    for (const TWordData &d : m_items)
-        ++start[d.WordNo + 1];
-    for (size_t w = 1; w < start.size(); ++w)
-        start[w] += start[w - 1];
-    std::vector<TWordData> sorted(m_items.size());
-    std::vector<size_t> next(start.begin(), start.end() - 1);
-    for (const TWordData &d : m_items)
-        sorted[next[d.WordNo]++] = d;
-    m_items = std::move(sorted);
-    auto before = [](const TWordData &a, const TWordData &b) {
-        if (a.TranscriptLineID != b.TranscriptLineID)
-            return a.TranscriptLineID < b.TranscriptLineID;
-        return a.WordPos < b.WordPos;
-    };
-    for (size_t w = 0; w + 1 < start.size(); ++w) {
-        auto first = m_items.begin() + static_cast<std::ptrdiff_t>(start[w]);
-        auto last = m_items.begin() + static_cast<std::ptrdiff_t>(start[w + 1]);
-        if (!std::is_sorted(first, last, before))
-            std::sort(first, last, before);
+    if (RunCount() > 0) {
+        m_order = {};
+        m_runs->StartMerge(std::move(rank));
+        m_sorted = true;
+        return;
+    }
+    if (m_limit == 0) {
+        // By word, keeping the order of extraction within each word (a counting
+        // sort); a word whose occurrences did not come in line order is sorted.
+        std::vector<size_t> start(m_words.size() + 1, 0);
+        for (const TWordData &d : m_items)
+            ++start[d.WordNo + 1];
+        for (size_t w = 1; w < start.size(); ++w)
+            start[w] += start[w - 1];
+        std::vector<TWordData> sorted(m_items.size());
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (const TWordData &d : m_items)
+            sorted[next[d.WordNo]++] = d;
+        m_items = std::move(sorted);
+        auto before = [](const TWordData &a, const TWordData &b) {
+            if (a.TranscriptLineID != b.TranscriptLineID)
+                return a.TranscriptLineID < b.TranscriptLineID;
+            return a.WordPos < b.WordPos;
+        };
+        for (size_t w = 0; w + 1 < start.size(); ++w) {
+            auto first = m_items.begin() + static_cast<std::ptrdiff_t>(start[w]);
+            auto last = m_items.begin() + static_cast<std::ptrdiff_t>(start[w + 1]);
+            if (!std::is_sorted(first, last, before))
+                std::sort(first, last, before);
+        }
     }
     m_sorted = true;
+    m_next = 0;
+}
+
+void TWordDataList::Rewind()
+{
+    if (RunCount() > 0 && m_sorted)
+        m_runs->Restart();
+    m_next = 0;
+}
+
+bool TWordDataList::Next(TWordData &item)
+{
+    if (RunCount() > 0)
+        return m_runs->Next(item);
+    if (m_next >= m_items.size())
+        return false;
+    item = m_items[m_next++];
+    return true;
 }
 
 void TWordDataList::Clear()
@@ -423,7 +545,12 @@ void TWordDataList::Clear()
     m_items.clear();
     m_words.clear();
     m_wordIDs.clear();
+    m_counts.clear();
     m_wordNos.clear();
+    m_runs.reset();
+    m_order = {};
+    m_total = 0;
+    m_next = 0;
     m_sorted = true;
     ++m_numbering;
 }
@@ -557,16 +684,13 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
     status->Show();
     status->SetStatusText("Preparing to index transcripts");
     status->SetPosition(0);
-    // Recorded before the first write; the pass's last transaction clears it.
-    dm.SetWordIndexIncomplete(true);
-    dm.NoteTranscriptsIndexed(transcriptIDs);
-    RestoreWordIndexKeys(dm.Connection());
     const std::string filter = BuildTranscriptFilter(transcriptIDs);
     const int lineCount = dm.SelectInteger("SELECT Count(*) FROM TranscriptLine " + filter);
     status->SetMax(lineCount);
 
     TTranscriptIndexer indexer;
     indexer.SetIgnoreWords(LoadIgnoreWords(dm));
+    indexer.WordDataList().SetMemoryBudget(IndexMemory().BudgetBytes, IndexMemory().TempFolder);
 
     status->SetStatusText("Extracting words from transcripts");
     std::vector<std::pair<int, TLineEdges>> runEdges;
@@ -632,6 +756,12 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
             runEdges.emplace_back(source.TranscriptID, TLineEdges::Pack(source.FirstLineID, flags));
         }
     }
+    // Nothing is written before the words are extracted (and spilled): a
+    // failure until here leaves the case as it was. Recorded before the first
+    // write; the pass's last transaction clears it.
+    dm.SetWordIndexIncomplete(true);
+    dm.NoteTranscriptsIndexed(transcriptIDs);
+    RestoreWordIndexKeys(dm.Connection());
     {
         // With the postings, for the same lines and the same ignore list.
         TDatabase &db = dm.Connection();
@@ -786,9 +916,9 @@ void SaveWordListExportFile(const std::string &fileName, const TWordDataList &li
 {
     std::vector<std::string> words;
     words.reserve(static_cast<size_t>(list.WordCount()));
-    for (int i = 0; i < list.Count(); ++i)
-        if (words.empty() || words.back() != list.WordText(i))
-            words.push_back(list.WordText(i));
+    for (std::uint32_t wordNo = 0; wordNo < static_cast<std::uint32_t>(list.WordCount()); ++wordNo)
+        if (list.Occurrences(wordNo) > 0)
+            words.push_back(list.Words(wordNo));
     SaveWordListFile(fileName, words, caseFile);
 }
 

@@ -1,14 +1,18 @@
 // The case's word index: every word of every transcript line except the ignored
 // ones, in WordList (one row per distinct word) and WordIndex (one row per
-// occurrence). Indexing collects all occurrences in memory, sorts them, then
-// writes new words and occurrences in two passes of batched transactions.
+// occurrence). Indexing collects the occurrences, sorts them, then writes new
+// words and occurrences in two passes of batched transactions. Within its
+// memory budget the pass keeps the occurrences in memory; past it, it spills
+// them in sorted runs to a temporary file and merges the runs as it writes.
 #pragma once
 
 #include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitCode_OccurrenceRuns.h"
 #include "index/UnitCode_WordParser.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,25 +33,40 @@ struct TTextHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// One occurrence. Kept to 16 bytes: a large case has tens of millions of them
-// in memory at once, so the word is a number into the list's word table.
-// LinePos is the 1-based column of the word's first character in the line,
-// counted in characters: lines are stored at any length.
-struct TWordData {
-    std::uint32_t WordNo = 0;
-    std::int32_t TranscriptLineID = 0;
-    std::int32_t WordPos = 0;
-    std::uint32_t LinePos = 0;
+// What the index pass may hold in memory for its occurrences (16 bytes each
+// and 4 for sorting them) before it spills them to a run: 128 MB, about 6.7
+// million occurrences. The rest of an import (the engine's
+// page cache of 64 MB, the word tables, the program) stays well below as much.
+inline constexpr size_t kIndexMemoryBudget = size_t{128} << 20;
+
+// The budget and the folder of the run file (the system's temporary folder
+// when empty) that IndexTranscripts uses; tests set them.
+struct TIndexMemory {
+    size_t BudgetBytes = kIndexMemoryBudget;
+    std::string TempFolder;
 };
-static_assert(sizeof(TWordData) == 16);
+TIndexMemory &IndexMemory();
 
 // The occurrences with their word table. Each distinct word text has one word
 // number and one WordID (-1 until the word-list pass sets it).
 class TWordDataList {
 public:
-    int Count() const { return static_cast<int>(m_items.size()); }
+    TWordDataList() = default;
+    TWordDataList(const TWordDataList &) = delete;
+    TWordDataList &operator=(const TWordDataList &) = delete;
+
+    // Holds at most budgetBytes of occurrences in memory (0: no limit); past
+    // that they go in sorted runs to a temporary file in the folder. Set
+    // before the first Add.
+    void SetMemoryBudget(size_t budgetBytes, const std::string &tempFolder = {});
+    // Every occurrence added, in memory or in runs.
+    int Count() const { return static_cast<int>(m_total); }
+    // The occurrences in memory: all of them while RunCount() is 0.
     const TWordData &Items(int index) const { return m_items[static_cast<size_t>(index)]; }
     const std::vector<TWordData> &ItemVector() const { return m_items; }
+    int RunCount() const { return m_runs ? m_runs->RunCount() : 0; }
+    // The occurrences of a word number.
+    std::uint32_t Occurrences(std::uint32_t wordNo) const { return m_counts[wordNo]; }
 
     // The word number of a text, made when the text is new.
     std::uint32_t WordNoOf(std::string_view wordText);
@@ -66,7 +85,8 @@ public:
 
     // Orders the occurrences by word (a-z folded), then TranscriptLineID, then
     // WordPos: the key order of WordIndex, so that its pages fill up when the
-    // rows go in; word numbers then follow the same word order.
+    // rows go in; word numbers then follow the same word order. With runs,
+    // the last occurrences go to a run and the order is the runs' merge.
     void Sort();
     bool Sorted() const { return m_sorted; }
     // Changes whenever word numbers are given anew (Sort, Clear).
@@ -74,13 +94,31 @@ public:
     void Clear();
     void Reserve(size_t occurrences) { m_items.reserve(occurrences); }
 
+    // Every occurrence in the order of Sort, from memory or merged from the
+    // runs: Rewind after Sort, then Next until it returns false.
+    void Rewind();
+    bool Next(TWordData &item);
+
 private:
+    // The occurrences in memory ordered by word in the order of their texts
+    // (per word by line and position), as indexes into m_items.
+    void OrderItems(std::vector<std::uint32_t> &order) const;
+    void SpillRun();
+    std::vector<std::uint32_t> WordOrder() const;
+
     std::vector<TWordData> m_items;
     std::vector<std::string> m_words;
     std::vector<int> m_wordIDs;
+    std::vector<std::uint32_t> m_counts;
     std::unordered_map<std::string, std::uint32_t, TTextHash, std::equal_to<>> m_wordNos;
     bool m_sorted = true;
     int m_numbering = 0;
+    long long m_total = 0;
+    size_t m_limit = 0; // occurrences in memory before a spill; 0: no limit
+    std::string m_tempFolder;
+    std::unique_ptr<TOccurrenceRuns> m_runs;
+    std::vector<std::uint32_t> m_order;
+    size_t m_next = 0;
 };
 
 // Cuts the words from lines into a word-data list, leaving out ignored words.

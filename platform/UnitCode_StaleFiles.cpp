@@ -17,7 +17,7 @@ namespace lintara {
 namespace {
 
 // The prefixes of the temporary files the program makes (see GetTempFile's callers).
-constexpr std::string_view kTempPrefixes[] = {"LN", "lnt", "lnz", "lnm", "txc"};
+constexpr std::string_view kTempPrefixes[] = {"LN", "lnt", "lnz", "lnm", "lnx", "txc"};
 
 std::string FolderOf(const std::string &file)
 {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -54,6 +56,7 @@ protected:
     {
         RegisterWordListExportGesture(nullptr);
         RegisterCaseOptimizerCommand(nullptr);
+        IndexMemory() = {};
     }
 
     void AddTranscript(int id, const std::vector<std::string> &lines)
@@ -125,6 +128,75 @@ TEST(TextNumbers, FindsWhatWasInsertedThroughGrowthAndNothingElse)
     EXPECT_EQ(numbers.Find("w1"), nullptr);
 }
 
+// Occurrences as a budgeted list gives them back: word text, line, WordPos, LinePos.
+using TOccurrence = std::tuple<std::string, int, int, unsigned>;
+
+std::vector<TOccurrence> SortedOccurrences(TWordDataList &list)
+{
+    list.Sort();
+    list.Rewind();
+    std::vector<TOccurrence> out;
+    TWordData d;
+    while (list.Next(d)) {
+        out.emplace_back(list.Words(d.WordNo), d.TranscriptLineID, d.WordPos, d.LinePos);
+        // The word's number is the one its text has after the sort.
+        EXPECT_EQ(list.WordNoOf(list.Words(d.WordNo)), d.WordNo);
+    }
+    return out;
+}
+
+size_t FilesIn(const std::filesystem::path &folder)
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+TEST(WordDataList, RunsSpilledUnderATinyBudgetMergeToTheInMemoryOrder)
+{
+    // Words in and out of line order, case variants, large line ids and
+    // positions, lines given twice (two transcripts read by line index).
+    std::mt19937 random(35);
+    const std::vector<std::string> vocabulary = {"zeta", "Alpha", "alpha", "beta", "b", "ärger", "q", "x-ray", "3.5"};
+    std::vector<std::tuple<std::string, int, int, int>> added;
+    for (int i = 0; i < 3000; ++i) {
+        const int line = i % 7 == 0 ? static_cast<int>(random() % 50000) : 1000000 + i / 5;
+        added.emplace_back(vocabulary[random() % vocabulary.size()], line, i, static_cast<int>(random() % 400));
+    }
+    TTempDir folder;
+    TWordDataList inMemory, bounded, budgetedInMemory;
+    bounded.SetMemoryBudget(20 * 37, folder.Path().string());
+    budgetedInMemory.SetMemoryBudget(20 * 5000, folder.Path().string());
+    for (auto &[word, line, pos, column] : added)
+        for (TWordDataList *list : {&inMemory, &bounded, &budgetedInMemory})
+            list->Add(word, line, pos, column);
+    EXPECT_EQ(inMemory.RunCount(), 0);
+    EXPECT_EQ(budgetedInMemory.RunCount(), 0);
+    EXPECT_EQ(bounded.RunCount(), 3000 / 37);
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+
+    std::vector<TOccurrence> expected;
+    inMemory.Sort();
+    for (int i = 0; i < inMemory.Count(); ++i)
+        expected.emplace_back(inMemory.WordText(i), inMemory.Items(i).TranscriptLineID, inMemory.Items(i).WordPos,
+                              inMemory.Items(i).LinePos);
+    ASSERT_EQ(expected.size(), 3000u);
+    EXPECT_EQ(SortedOccurrences(bounded), expected);
+    EXPECT_EQ(bounded.Count(), 3000);
+    EXPECT_EQ(SortedOccurrences(budgetedInMemory), expected);
+    // Read again from the start, as a second pass would.
+    bounded.Rewind();
+    TWordData first;
+    ASSERT_TRUE(bounded.Next(first));
+    EXPECT_EQ(bounded.Words(first.WordNo), std::get<0>(expected.front()));
+    for (std::uint32_t w = 0; w < static_cast<std::uint32_t>(inMemory.WordCount()); ++w)
+        EXPECT_EQ(bounded.Occurrences(w), inMemory.Occurrences(w)) << inMemory.Words(w);
+
+    bounded.Clear();
+    EXPECT_EQ(FilesIn(folder.Path()), 0u);
+}
+
 TEST(TranscriptFilter, NoneOneOrSeveralIDs)
 {
     EXPECT_EQ(BuildTranscriptFilter({}), "");
@@ -177,6 +249,60 @@ TEST_F(TranscriptIndex, IncrementalIndexEqualsRebuiltIndex)
     EXPECT_EQ(Words(), words);
     EXPECT_TRUE(words.count("u.s.a."));
     EXPECT_TRUE(words.count("&b"));
+}
+
+TEST_F(TranscriptIndex, ATinyBudgetBuildsTheSameIndexFromManyRuns)
+{
+    AddTranscript(7, {"Q. Where were you on May 3.5?", "A. At the U.S.A. office, A&B Corp.", "Q. And then?"});
+    AddTranscript(3, {"Objection, form.", "A. I don't recall the office.", "Q. Which office? The office."});
+    AddTranscript(5, {"Re-direct: office hours", "MR. SMITH: Objection.", "", "A. Yes, the office."});
+    IndexTranscripts(dm, {}, nullptr);
+    const std::vector<TRow> inMemory = Rows();
+    const std::set<std::string> words = Words();
+    ASSERT_GT(inMemory.size(), 20u);
+
+    TTempDir runs;
+    IndexMemory().BudgetBytes = 20 * 3;
+    IndexMemory().TempFolder = runs.Path().string();
+    size_t filesWhileWriting = 0;
+    THookedStatusForm status;
+    status.OnText = [&](const std::string &text) {
+        if (text.rfind("Updating word index", 0) == 0)
+            filesWhileWriting = FilesIn(runs.Path());
+    };
+    RebuildWordIndex(dm, status);
+    EXPECT_EQ(filesWhileWriting, 1u);
+    EXPECT_EQ(FilesIn(runs.Path()), 0u);
+    EXPECT_EQ(Rows(), inMemory);
+    EXPECT_EQ(Words(), words);
+    EXPECT_FALSE(dm.IsWordIndexIncomplete());
+}
+
+TEST_F(TranscriptIndex, ARunThatCannotBeWrittenLeavesTheCaseAsItWas)
+{
+    AddTranscript(1, {"alpha beta gamma", "delta epsilon"});
+    IndexTranscripts(dm, {}, nullptr);
+    const std::vector<TRow> before = Rows();
+    const std::set<std::string> words = Words();
+    const int version = dm.SelectInteger("PRAGMA user_version");
+    AddTranscript(2, {"zeta eta theta iota", "kappa lambda mu", "nu xi omicron"});
+
+    IndexMemory().BudgetBytes = 20 * 4;
+    IndexMemory().TempFolder = dir.File("no such folder");
+    try {
+        IndexTranscripts(dm, {2}, nullptr);
+        FAIL() << "the run was written";
+    } catch (const EOSError &e) {
+        EXPECT_NE(std::string(e.what()).find("no such folder"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Words(), words);
+    EXPECT_EQ(dm.SelectInteger("PRAGMA user_version"), version);
+
+    // The same pass with room for its runs indexes the transcript.
+    IndexMemory().TempFolder.clear();
+    IndexTranscripts(dm, {2}, nullptr);
+    EXPECT_EQ(Rows().size(), before.size() + 10);
 }
 
 TEST_F(TranscriptIndex, WordEnteredByAnotherUserMeanwhileIsTakenOver)
