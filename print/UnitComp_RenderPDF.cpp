@@ -1,18 +1,17 @@
 #include "print/UnitComp_RenderPDF.h"
 
 #include "platform/UnitCode_Exceptions.h"
+#include "platform/UnitComp_DocumentOpener.h"
 #include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QUrl>
 
 namespace lintara {
 
@@ -97,7 +96,7 @@ void TRenderPDFToFile::Finish()
     if (m_silent)
         return;
     if (ConfirmYesNo(SOpenSavedPdf))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileName));
+        OpenDocumentOrSay(m_fileName.toStdString());
 }
 
 bool TRenderPDFToEmail::Prepare(const QString &title, const QString &presetFileName)
