@@ -94,10 +94,10 @@ std::string SingleSpaced(const std::string &s)
 std::string HtmlText(const std::string &html)
 {
     static const std::pair<const char *, const char *> kEntities[] = {
-        {"&amp;", "&"},      {"&lt;", "<"},       {"&gt;", ">"},        {"&quot;", "\""},   {"&#39;", "'"},
-        {"&nbsp;", " "},     {"&rarr;", "\u2192"}, {"&larr;", "\u2190"}, {"&hellip;", "\u2026"},
-        {"&ldquo;", "\u201C"}, {"&rdquo;", "\u201D"}, {"&lsquo;", "\u2018"}, {"&rsquo;", "\u2019"},
-        {"&times;", "\u00D7"}, {"&ndash;", "\u2013"}, {"&mdash;", "\u2014"}};
+        {"&amp;", "&"},         {"&lt;", "<"},         {"&gt;", ">"},         {"&quot;", "\""},
+        {"&#39;", "'"},         {"&nbsp;", " "},       {"&rarr;", "\u2192"},  {"&larr;", "\u2190"},
+        {"&hellip;", "\u2026"}, {"&ldquo;", "\u201C"}, {"&rdquo;", "\u201D"}, {"&lsquo;", "\u2018"},
+        {"&rsquo;", "\u2019"},  {"&times;", "\u00D7"}, {"&ndash;", "\u2013"}, {"&mdash;", "\u2014"}};
     std::string text;
     text.reserve(html.size());
     bool inTag = false;

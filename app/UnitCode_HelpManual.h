@@ -57,9 +57,9 @@ private:
     struct TPage {
         std::string Title;
         std::vector<std::string> Anchors;
-        std::vector<std::string> Links;   // href values
-        std::vector<std::string> Images;  // src values
-        std::vector<std::string> Words;   // the text's words, lower case
+        std::vector<std::string> Links;  // href values
+        std::vector<std::string> Images; // src values
+        std::vector<std::string> Words;  // the text's words, lower case
     };
     void ReadPage(const std::string &name);
     void ReadContents();

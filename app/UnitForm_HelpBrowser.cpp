@@ -2,8 +2,8 @@
 
 #include "app/UnitCode_Help.h"
 #include "app/UnitCode_HelpManual.h"
-#include "platform/UnitComp_DocumentOpener.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_DocumentOpener.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

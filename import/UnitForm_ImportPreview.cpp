@@ -2,11 +2,11 @@
 
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_TranscriptImportBase.h"
-#include "platform/UnitComp_DocumentOpener.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_DocumentOpener.h"
 #include "viewer/UnitComp_TranscriptViewer.h"
 
 #include <QCheckBox>

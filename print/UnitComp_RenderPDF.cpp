@@ -1,10 +1,10 @@
 #include "print/UnitComp_RenderPDF.h"
 
 #include "platform/UnitCode_Exceptions.h"
-#include "platform/UnitComp_DocumentOpener.h"
 #include "platform/UnitCode_OutputFile.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_DocumentOpener.h"
 
 #include <QDir>
 #include <QFile>

@@ -65,6 +65,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     const std::set<std::string> always{"Action_FileNew",
                                        "Action_FileOpen",
                                        "Action_FileExit",
+                                       "Action_HelpContents",
                                        "Action_HelpLintara101",
                                        "Action_HelpLintaraWhatsNew",
                                        "Action_HelpExampleTillbrook",
@@ -169,7 +170,7 @@ TEST_F(MainShellTest, ActionsCarryTheirCaptionsShortcutsAndHints)
         EXPECT_EQ(a->shortcut().toString(), r.Shortcut) << r.Name;
         EXPECT_EQ(a->toolTip(), r.Tip) << r.Name;
     }
-    EXPECT_EQ(main.AllActions().size(), 86u);
+    EXPECT_EQ(main.AllActions().size(), 87u);
     QStringList menus;
     for (QAction *a : main.menuBar()->actions())
         menus << a->text();

@@ -19,8 +19,8 @@
 #include "import/UnitForm_ImportPreview.h"
 #include "index/UnitForm_IgnoreWords.h"
 #include "maintenance/UnitForm_CreateReplica.h"
-#include "platform/UnitComp_DocumentOpener.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "platform/UnitComp_DocumentOpener.h"
 #include "print/UnitForm_PrintDlg.h"
 #include "search/UnitForm_AdvancedSearch.h"
 #include "search/UnitForm_CiteCheck.h"
@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -188,6 +189,10 @@ TEST_F(ManualTest, ContentsIndexAndSearchLeadToPages)
                       help->Tree_Contents->visualItemRect(advanced).center());
     EXPECT_EQ(help->CurrentTarget(), "AdvancedSearch.html");
     EXPECT_TRUE(help->Browser->toPlainText().contains(QStringLiteral("within N printed words")));
+    EXPECT_FALSE(
+        help->Browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/advanced-search.png")))
+            .isNull())
+        << "the page's picture is found beside it";
 
     // Index: typing narrows the keywords; Enter shows the first.
     help->Tabs->setCurrentIndex(1);
@@ -255,13 +260,12 @@ TEST(HelpManualTest, ABrokenManualIsNamedProblemByProblem)
     test::WriteFile(folder + "/B.html", "<html><body><a name=\"two\"></a></body></html>");
     const THelpManual manual(folder);
     const std::vector<std::string> problems = manual.Problems();
-    const std::vector<std::string> expected = {
-        "A.html#one: the anchor is given twice",
-        "contents.json: \"Gone\" leads to \"Gone.html\", which does not exist",
-        "index: \"b\" leads to \"A.html#nowhere\", which does not exist",
-        "A.html: the link \"#three\" leads nowhere",
-        "A.html: the picture \"images/missing.png\" is missing",
-        "B.html: the page has no title"};
+    const std::vector<std::string> expected = {"A.html#one: the anchor is given twice",
+                                               "contents.json: \"Gone\" leads to \"Gone.html\", which does not exist",
+                                               "index: \"b\" leads to \"A.html#nowhere\", which does not exist",
+                                               "A.html: the link \"#three\" leads nowhere",
+                                               "A.html: the picture \"images/missing.png\" is missing",
+                                               "B.html: the page has no title"};
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(manual.TargetOf("two"), "B.html#two");
     EXPECT_EQ(manual.PageTitle("A.html"), "A");
@@ -278,12 +282,13 @@ TEST_F(ManualTest, OpeningAFileWithoutAProgramForItNamesTheFile)
     const struct {
         int Status;
         std::string Expected; // empty: nothing is said
-    } cases[] = {
-        {0, ""},
-        {3, "Lintara could not open \"" + file + "\":\n\nno program on this computer is set up to open this kind of file."},
-        {4, "Lintara could not open \"" + file + "\":\n\nthe desktop could not open it (xdg-open ended with status 4)."},
-        {-1, "Lintara could not open \"" + file +
-                 "\":\n\nxdg-open, which opens files with the desktop's programs, is not installed."}};
+    } cases[] = {{0, ""},
+                 {3, "Lintara could not open \"" + file +
+                         "\":\n\nno program on this computer is set up to open this kind of file."},
+                 {4, "Lintara could not open \"" + file +
+                         "\":\n\nthe desktop could not open it (xdg-open ended with status 4)."},
+                 {-1, "Lintara could not open \"" + file +
+                          "\":\n\nxdg-open, which opens files with the desktop's programs, is not installed."}};
     for (const auto &c : cases) {
         ui.Messages.clear();
         TFakeXdgOpen fake(dir.File("bin" + std::to_string(c.Status + 1)), c.Status);
@@ -300,7 +305,8 @@ TEST_F(ManualTest, OpeningAFileWithoutAProgramForItNamesTheFile)
     ui.Messages.clear();
     OpenDocumentOrSay(dir.File("gone.pdf"));
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text, "Lintara could not open \"" + dir.File("gone.pdf") + "\":\n\nthe file does not exist.");
+    EXPECT_EQ(ui.Messages[0].Text,
+              "Lintara could not open \"" + dir.File("gone.pdf") + "\":\n\nthe file does not exist.");
 
     // The help without its window (the command-line tool's way) says the same.
     UninstallHelp();
@@ -463,7 +469,7 @@ TEST_F(ManualTour, EveryWindowComesUpAndF1OpensItsPage)
     ExpectF1Opens(find->Edit_FindWhat, "TForm_Find");
     find->close();
     Dialog<TForm_Properties>("properties.png", "TForm_Properties",
-                    [&] { main->Act("Action_TranscriptProperties")->trigger(); });
+                             [&] { main->Act("Action_TranscriptProperties")->trigger(); });
 
     // A report: the print dialog, then a PDF saved and "open it now?" answered
     // Yes on a desktop with no program for PDF files.
@@ -483,8 +489,7 @@ TEST_F(ManualTour, EveryWindowComesUpAndF1OpensItsPage)
     Dialog<TForm_IgnoreWords>("ignore-words.png", "TForm_IgnoreWords",
                               [&] { main->Act("Action_WordIndexIgnoreCase")->trigger(); });
     Dialog<TForm_Options>("options.png", "TForm_Options", [&] { main->Act("Action_ToolsOptions")->trigger(); });
-    Dialog<TForm_Customize>("customize.png", "TForm_Customize",
-                            [&] { main->Act("Action_ToolsCustomize")->trigger(); });
+    Dialog<TForm_Customize>("customize.png", "TForm_Customize", [&] { main->Act("Action_ToolsCustomize")->trigger(); });
     Dialog<TForm_CreateReplica>(
         "create-replica.png", "TForm_CreateReplica", [&] { main->Act("Action_FileSyncReplica")->trigger(); },
         [](TForm_CreateReplica *wizard) { wizard->next(); });
@@ -501,8 +506,9 @@ TEST_F(ManualTour, EveryWindowComesUpAndF1OpensItsPage)
         [&](TForm_ImportPreview *preview) {
             QTest::mouseClick(preview->Button_ViewSource, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.Messages.empty(); }, 5000));
-            EXPECT_EQ(ui.Messages[0].Text, "Lintara could not open \"" + source +
-                                               "\":\n\nno program on this computer is set up to open this kind of file.");
+            EXPECT_EQ(ui.Messages[0].Text,
+                      "Lintara could not open \"" + source +
+                          "\":\n\nno program on this computer is set up to open this kind of file.");
         });
 
     // A brief's cites checked.
