@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test demo bench bench-smoke clean format format-check check-layers tidy sanitize fuzz soak install package fidelity cite-briefs
+.PHONY: all deps configure run test demo manual-screenshots bench bench-smoke clean format format-check check-layers tidy sanitize fuzz soak install package fidelity cite-briefs
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -60,6 +60,15 @@ demo: deps
 	cmake --build $(TEST_DIR) -j $(JOBS) --target test_Journeys
 	QT_QPA_PLATFORM=xcb LINTARA_JOURNEY_DELAY=$(DEMO_DELAY) xvfb-run -a -s "-screen 0 1280x1024x24" \
 		$(TEST_DIR)/tests/bin/test_Journeys --gtest_filter='Journey.$(JOURNEY)'
+
+# The manual's pictures made again: the window tour of test_Manual writes them
+# to $(TEST_DIR)/screenshots/manual/, and they are copied into data/Help/images/
+# (look at them, and at `git diff --stat`, before committing).
+manual-screenshots: deps
+	@cmake -S . -B $(TEST_DIR) $(call GEN,$(TEST_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug > /dev/null
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_Manual
+	QT_QPA_PLATFORM=offscreen $(TEST_DIR)/tests/bin/test_Manual --gtest_filter='ManualTour.*'
+	scripts/refresh-manual-screenshots $(TEST_DIR)
 
 # The long versions: the crash tests (real import, reindex, create, export,
 # the maintenance commands, the ignore list, the fact store and the windows'

@@ -2,46 +2,74 @@
 
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_Globals.h"
+#include "platform/UnitCode_UserInterface.h"
 
 namespace lintara {
+
+namespace {
+
+THelpViewer &Viewer()
+{
+    static THelpViewer viewer;
+    return viewer;
+}
+
+} // namespace
 
 std::string HelpFolder()
 {
     return InstallDir() + "Help/";
 }
 
-std::string HelpTopicFile(int context)
+std::string HelpTopicPage(int context)
 {
-    const char *page = "Overview.html";
     switch (context) {
     case htTutorial:
-        page = "Lintara101.html";
-        break;
+        return "Lintara101.html";
     case htWhatsNew:
-        page = "WhatsNew.html";
-        break;
+        return "WhatsNew.html";
     case htMainWindow:
-        page = "MainWindow.html";
-        break;
+        return "MainWindow.html";
     case htOptions:
-        page = "Options.html";
-        break;
+        return "Options.html";
     case htStartPane:
-        page = "CaseFiles.html";
-        break;
+        return "CaseFiles.html";
     case htCustomize:
-        page = "Customize.html";
-        break;
+        return "Customize.html";
     default:
-        break;
+        return "Overview.html";
     }
-    return HelpFolder() + page;
 }
 
-bool ShowHelpTopic(int context)
+std::string HelpTopicFile(int context)
 {
-    const std::string file = HelpTopicFile(context);
-    return FileExists(file) && OpenDocument(file);
+    return HelpFolder() + HelpTopicPage(context);
+}
+
+void SetHelpViewer(THelpViewer viewer)
+{
+    Viewer() = std::move(viewer);
+}
+
+void ShowHelpTarget(const std::string &target)
+{
+    if (Viewer()) {
+        Viewer()(target);
+        return;
+    }
+    const std::string file = HelpFolder() + target.substr(0, target.find('#'));
+    if (!FileExists(file)) {
+        ErrorBox(OpenDocumentFailureText(file, 2));
+        return;
+    }
+    const int status = RunProcess("xdg-open", {file});
+    if (status != 0)
+        ErrorBox(OpenDocumentFailureText(file, status));
+}
+
+void ShowHelpTopic(int context)
+{
+    ShowHelpTarget(HelpTopicPage(context));
 }
 
 } // namespace lintara

@@ -259,6 +259,7 @@ private:
     void Action_ToolsCustomizeExecute();
     void Action_ToolsOptionsExecute();
     void Action_ToolsCiteCheckExecute();
+    void Action_HelpContentsExecute();
     void Action_HelpLintara101Execute();
     void Action_HelpLintaraWhatsNewExecute();
     void Action_HelpExampleTillbrookExecute();

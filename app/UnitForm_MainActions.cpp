@@ -242,6 +242,8 @@ void TForm_Main::CreateActions()
     MakeAction("Action_ToolsOptions", "Options...", "", {}, "preferences-system", -1);
     MakeAction("Action_ToolsCiteCheck", "Check Brief Cites...", "Check the transcript cites of a brief", {}, nullptr,
                -1);
+    MakeAction("Action_HelpContents", "Lintara Help...", "Open the manual (F1: help on the window in use)", {},
+               "help-browser", SP::SP_DialogHelpButton);
     MakeAction("Action_HelpLintara101", "Lintara 101...", "", {}, "help-contents", SP::SP_DialogHelpButton);
     MakeAction("Action_HelpLintaraWhatsNew", "What's new in Lintara 2...", "", {}, "help-whatsthis", -1);
     MakeAction("Action_HelpExampleTillbrook", "Tillbrook", "", {}, nullptr, -1);
@@ -274,6 +276,7 @@ void TForm_Main::CreateActions()
     wire("Action_ToolsCustomize", &TForm_Main::Action_ToolsCustomizeExecute);
     wire("Action_ToolsOptions", &TForm_Main::Action_ToolsOptionsExecute);
     wire("Action_ToolsCiteCheck", &TForm_Main::Action_ToolsCiteCheckExecute);
+    wire("Action_HelpContents", &TForm_Main::Action_HelpContentsExecute);
     wire("Action_HelpLintara101", &TForm_Main::Action_HelpLintara101Execute);
     wire("Action_HelpLintaraWhatsNew", &TForm_Main::Action_HelpLintaraWhatsNewExecute);
     wire("Action_HelpExampleTillbrook", &TForm_Main::Action_HelpExampleTillbrookExecute);
@@ -390,7 +393,7 @@ void TForm_Main::CreateMenus()
     add(tools, {"Action_ToolsCiteCheck", "Action_ToolsCompact", "-", "Action_ToolsCustomize", "Action_ToolsOptions"});
 
     QMenu *help = bar->addMenu(QStringLiteral("He&lp"));
-    add(help, {"Action_HelpLintara101", "Action_HelpLintaraWhatsNew", "-"});
+    add(help, {"Action_HelpContents", "-", "Action_HelpLintara101", "Action_HelpLintaraWhatsNew", "-"});
     QMenu *example = help->addMenu(QStringLiteral("Example Case"));
     add(example, {"Action_HelpExampleTillbrook", "-", "Action_HelpExampleCaseRefresh"});
     add(help, {"-", "Action_HelpWebUpdate", "-", "Action_HelpAbout"});
@@ -591,6 +594,7 @@ void TForm_Main::UpdateActions()
         rule[ReportAction(kReports[4], tag)] = open;
         rule[ReportAction(kReports[5], tag)] = open;
     }
+    rule["Action_HelpContents"] = true;
     set({"Action_FileNew", "Action_FileOpen", "Action_FileExit", "Action_HelpLintara101", "Action_HelpLintaraWhatsNew",
          "Action_HelpExampleTillbrook", "Action_HelpExampleCaseRefresh", "Action_HelpWebUpdate", "Action_HelpAbout"},
         true);

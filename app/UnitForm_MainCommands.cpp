@@ -315,6 +315,11 @@ void TForm_Main::Action_ToolsCustomizeExecute()
 
 // --- Help ---------------------------------------------------------------------------
 
+void TForm_Main::Action_HelpContentsExecute()
+{
+    ShowHelpTarget(HelpTopicPage(0));
+}
+
 void TForm_Main::Action_HelpLintara101Execute()
 {
     ShowHelpTopic(htTutorial);

@@ -6,6 +6,7 @@
 #include "app/UnitComp_DdeMainHost.h"
 #include "app/UnitComp_DdeServer.h"
 #include "app/UnitComp_ScriptPlayer.h"
+#include "app/UnitForm_HelpBrowser.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Splash.h"
 #include "corvane/UnitCode_Corvane.h"
@@ -129,6 +130,7 @@ int main(int argc, char **argv)
     TQtSettingsStore settings;
     settings.TakeOverSecondFile();
     SetSettingsStore(&settings);
+    InstallHelp();
     TQtCorvaneDialogs corvaneDialogs;
     if (testScript.empty())
         ui.RegisterDialogs<ICorvaneDialogs>(&corvaneDialogs);
@@ -168,6 +170,7 @@ int main(int argc, char **argv)
         }
         CloseSplash(0);
     }
+    UninstallHelp();
     if (testScript.empty())
         ui.RegisterDialogs<ICorvaneDialogs>(nullptr);
     ui.RegisterDialogs<IViewerDialogs>(nullptr);

@@ -6,11 +6,11 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_DocumentOpener.h"
 #include "viewer/UnitComp_TranscriptViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -482,7 +481,7 @@ void TForm_ImportPreview::reject()
 
 void TForm_ImportPreview::Button_ViewSourceClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(Importer().FileName())));
+    OpenDocumentOrSay(Importer().FileName());
 }
 
 void TForm_ImportPreview::ElideSource()

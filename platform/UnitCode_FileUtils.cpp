@@ -326,6 +326,27 @@ bool OpenDocument(const std::string &target)
     return RunProcess("xdg-open", {target}) == 0;
 }
 
+std::string OpenDocumentFailureText(const std::string &target, int status)
+{
+    // xdg-open's exit statuses: 2 no such file, 3 no program for it, 4 the program failed.
+    std::string why;
+    switch (status) {
+    case -1:
+        why = "xdg-open, which opens files with the desktop's programs, is not installed.";
+        break;
+    case 2:
+        why = "the file does not exist.";
+        break;
+    case 3:
+        why = "no program on this computer is set up to open this kind of file.";
+        break;
+    default:
+        why = FormatStr("the desktop could not open it (xdg-open ended with status %d).", status);
+        break;
+    }
+    return "Lintara could not open \"" + target + "\":\n\n" + why;
+}
+
 namespace {
 
 const char *FileKindName(mode_t mode)

@@ -82,6 +82,9 @@ bool ConfirmFixedDrive(const std::string &fileName, const char *questionFormat);
 
 // Opens a file or address with the desktop's default program (xdg-open).
 bool OpenDocument(const std::string &target);
+// What the user is told when xdg-open could not open the file: its exit
+// status, or -1 when it could not be run at all.
+std::string OpenDocumentFailureText(const std::string &target, int status);
 
 // Runs a program with arguments, no shell; returns its exit status (-1 when it did not run).
 int RunProcess(const std::string &program, const std::vector<std::string> &args);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 
 namespace lintara {
 
@@ -59,15 +58,6 @@ bool TlnFormBehaviour::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FontChange:
         CopyFaceToChildren();
         break;
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1 || key->key() == Qt::Key_Help) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
     case QEvent::WhatsThis:
     case QEvent::QueryWhatsThis:
     case QEvent::EnterWhatsThisMode:

@@ -1,6 +1,7 @@
 // The common base of the program's dialogs and windows: the system menu face
 // at 8 points as the default font, kept when the system fonts change, and no
-// F1 help (windows open help through their own commands).
+// "What's this?" mode. F1 is left to the help (app/UnitForm_HelpBrowser),
+// which opens the page of the window in focus.
 #pragma once
 
 #include <QDialog>

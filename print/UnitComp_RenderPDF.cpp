@@ -7,12 +7,11 @@
 #include "platform/UnitCode_SendMail.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "platform/UnitComp_DocumentOpener.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
-#include <QUrl>
 
 namespace lintara {
 
@@ -98,7 +97,7 @@ void TRenderPDFToFile::Finish()
     if (m_silent)
         return;
     if (ConfirmYesNo(SOpenSavedPdf))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileName));
+        OpenDocumentOrSay(m_fileName.toStdString());
 }
 
 bool TRenderPDFToEmail::Prepare(const QString &title, const QString &presetFileName)

@@ -75,6 +75,7 @@ TEST_F(MainShellTest, EnablingFollowsTheCaseTheTranscriptAndTheSearch)
     const std::set<std::string> always{"Action_FileNew",
                                        "Action_FileOpen",
                                        "Action_FileExit",
+                                       "Action_HelpContents",
                                        "Action_HelpLintara101",
                                        "Action_HelpLintaraWhatsNew",
                                        "Action_HelpExampleTillbrook",

@@ -8,18 +8,6 @@
 namespace lintara {
 namespace {
 
-class TKeyCountingForm : public TlnForm {
-public:
-    int Keys = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        ++Keys;
-        TlnForm::keyPressEvent(event);
-    }
-};
-
 TEST(lnFormTest, DefaultFontIsTheMenuFaceAtEightPoints)
 {
     TlnForm form;
@@ -58,15 +46,6 @@ TEST(lnFormTest, NewFaceReachesControlsWithTheirOwnFont)
     EXPECT_EQ(bold->font().family(), face.family());
     EXPECT_TRUE(bold->font().bold()) << "the control keeps its style and size";
     EXPECT_EQ(bold->font().pointSize(), 11);
-}
-
-TEST(lnFormTest, SwallowsF1)
-{
-    TKeyCountingForm form;
-    QTest::keyClick(&form, Qt::Key_F1);
-    EXPECT_EQ(form.Keys, 0);
-    QTest::keyClick(&form, Qt::Key_F2);
-    EXPECT_EQ(form.Keys, 1);
 }
 
 } // namespace
