@@ -1,6 +1,5 @@
 #include "platform/UnitCode_Settings.h"
 
-
 namespace lintara {
 
 std::optional<TMemorySettingsStore::TValue> TMemorySettingsStore::Find(const std::string &key, const std::string &name,

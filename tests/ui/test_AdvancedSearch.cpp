@@ -4,8 +4,8 @@
 #include "tests/ui/UiTestMain.h"
 
 #include "app/QtUserInterface.h"
-#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/QtSearchDialogs.h"
 #include "search/UnitCode_Search.h"

@@ -180,7 +180,7 @@ TEST_F(MainShellTest, ActionsCarryTheirCaptionsShortcutsAndHints)
         EXPECT_EQ(a->shortcut().toString(), r.Shortcut) << r.Name;
         EXPECT_EQ(a->toolTip(), r.Tip) << r.Name;
     }
-    EXPECT_EQ(main.AllActions().size(), 87u);
+    EXPECT_EQ(main.AllActions().size(), 88u);
     QStringList menus;
     for (QAction *a : main.menuBar()->actions())
         menus << a->text();

@@ -2,10 +2,10 @@
 // the engine recorded, the print dialog, the preview and the mail output.
 #include "tests/ui/UiTestMain.h"
 
-#include "platform/UnitCode_Settings.h"
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
+#include "platform/UnitCode_Settings.h"
 #include "print/UnitComp_HighlightsPrint.h"
 #include "print/UnitComp_ListPrint.h"
 #include "print/UnitComp_RenderPDF.h"
