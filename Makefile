@@ -18,6 +18,9 @@ GEN = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 # ccache, when installed, shares objects between build trees and work trees.
 LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
+# Debug builds too: without this the build folder's path is part of every
+# debug object's key, and a checkout in another folder shares nothing.
+export CCACHE_NOHASHDIR := 1
 # Precompiled headers stay cacheable.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
