@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxLineNumber = 99;
 constexpr int kMaxPageNumber = 32767;
+constexpr size_t kMaxRowsBetweenLineNumbers = 8;
 
 bool IsDigits(const std::string &s)
 {
@@ -150,14 +151,22 @@ std::vector<double> NumberColumns(const TSheet &sheet)
         const double left = group.front().Left; // the column's leftmost number
         std::sort(group.begin(), group.end(), [](const TCandidate &a, const TCandidate &b) { return a.Row < b.Row; });
         int expected = 1;
+        size_t lastRow = 0;
         for (const TCandidate &c : group) {
+            // Line numbers stand a row or a few apart; numbers as far apart as
+            // pages (the page numbers at the margin of a file without page
+            // breaks) are no column of line numbers.
+            const bool near = expected == 1 || c.Row - lastRow <= kMaxRowsBetweenLineNumbers;
             // A number or two the text layer misread may be missing.
-            if (c.Value >= expected && c.Value - expected <= 2 && expected > 1)
+            if (near && c.Value >= expected && c.Value - expected <= 2 && expected > 1)
                 expected = c.Value + 1;
-            else if (c.Value == expected)
+            else if (near && c.Value == expected)
                 ++expected;
             else if (c.Value == 1)
                 expected = 2;
+            else
+                continue;
+            lastRow = c.Row;
             if (expected > 5)
                 break;
         }

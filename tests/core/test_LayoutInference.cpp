@@ -88,6 +88,24 @@ TEST(LayoutInference, PrintedNumbersStayWithTheirGapsAndStampsStayOut)
     }
 }
 
+TEST(LayoutInference, PageNumbersDownTheMarginOfAFileWithoutPageBreaksAreNoPagesOfTheirOwn)
+{
+    // Seven pages in one sheet: their numbers 1 to 7 run down the right margin,
+    // as line numbers run down a column, but a page apart.
+    std::vector<std::string> rows;
+    for (int printed = 1; printed <= 7; ++printed)
+        for (std::string &row : Page(TPagePlan(printed), 25))
+            rows.push_back(std::move(row));
+    const TInferredLayout layout = InferLayout(SheetsFromLines(rows));
+    ASSERT_EQ(layout.Pages.size(), 7u);
+    for (size_t p = 0; p < 7; ++p) {
+        const TInferredPage &page = layout.Pages[p];
+        EXPECT_EQ(page.PageNumber, static_cast<int>(p) + 1);
+        ASSERT_EQ(page.Lines.size(), 25u);
+        EXPECT_EQ(page.Lines[24].Text, "Q. Line 25 of page " + std::to_string(p + 1) + ".");
+    }
+}
+
 TEST(LayoutInference, PagesSideBySideAreReadAsPagesOfTheirOwn)
 {
     // A condensed sheet: pages 1 and 2 on the left, 3 and 4 on the right, each with its number under it.
