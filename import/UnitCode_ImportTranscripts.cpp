@@ -15,8 +15,10 @@
 #include "viewer/UnitCode_SendToCorvane.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace lintara {
 
@@ -114,6 +116,31 @@ namespace {
 
 // Indexes what an import or update stored. A word index that an earlier pass
 // left incomplete is rebuilt whole instead, which completes it.
+// A file read and parsed: its importer, or why the file was refused.
+struct TParsedFile {
+    std::unique_ptr<TTranscriptImportText> Importer;
+    std::string Error;
+};
+
+// Touches nothing but the file and the parse, so it may run on a thread of its
+// own; form is null there (the progress window belongs to the main thread).
+TParsedFile ParseFile(const std::string &file, const std::string &name, IStatusForm *form)
+{
+    TParsedFile parsed;
+    try {
+        parsed.Importer = CreateImporter(file);
+        parsed.Importer->SetStatusForm(form);
+        if (!name.empty())
+            parsed.Importer->Data().SetName(name);
+        parsed.Importer->Execute();
+        parsed.Importer->SetStatusForm(nullptr);
+    } catch (const EImportError &e) {
+        parsed.Importer.reset();
+        parsed.Error = e.what();
+    }
+    return parsed;
+}
+
 void IndexStored(TDataModule_Lintara &dm, const std::vector<int> &ids, IStatusForm &form, bool wasIncomplete)
 {
     if (wasIncomplete)
@@ -175,29 +202,35 @@ int ImportTranscripts(TDataModule_Lintara &dm, const std::vector<std::string> &f
         return stored.front();
     };
 
+    auto nameOf = [&](size_t i) { return i < names.size() ? Trim(MakeTranscriptName(names[i])) : std::string(); };
+    // The next file is read and parsed on a second thread while this one is
+    // stored: parsing is a third of a large import, and the engine's writes
+    // leave the other core idle.
+    std::future<TParsedFile> ahead;
     size_t current = 0;
     try {
         for (size_t i = 0; i < fileNames.size(); ++i) {
             current = i;
             const std::string &file = fileNames[i];
             form.SetStatusText("Processing " + ExtractFileName(file));
-            std::unique_ptr<TTranscriptImportText> importer;
-            try {
-                importer = CreateImporter(file);
-                importer->SetStatusForm(&form);
-                if (i < names.size()) {
-                    const std::string name = Trim(MakeTranscriptName(names[i]));
-                    if (!name.empty())
-                        importer->Data().SetName(name);
-                }
-                importer->Execute();
-            } catch (const EImportError &e) {
+            TParsedFile parsed;
+            if (ahead.valid()) {
+                while (ahead.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+                    form.SetPosition(form.Position());
+                parsed = ahead.get();
+            } else {
+                parsed = ParseFile(file, nameOf(i), &form);
+            }
+            if (i + 1 < fileNames.size())
+                ahead = std::async(std::launch::async, ParseFile, fileNames[i + 1], nameOf(i + 1), nullptr);
+            if (!parsed.Importer) {
                 // A refused file loses nothing: report it and go on with the next.
                 out[i].Kind = TImportResultKind::Failed;
-                out[i].Error = e.what();
-                ErrorBox(e.what());
+                out[i].Error = parsed.Error;
+                ErrorBox(parsed.Error);
                 continue;
             }
+            std::unique_ptr<TTranscriptImportText> importer = std::move(parsed.Importer);
             importer->Data().SetName(dm.MakeUniqueTranscriptName(importer->Data().Name(), 0));
             bool ok = previewState == TPreviewState::NoMorePreviews || ShowImportPreview(importer, previewState);
             // The preview may have replaced the importer with one holding the user's corrections.

@@ -1,5 +1,6 @@
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_ImportTranscripts.h"
+#include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
@@ -99,6 +100,27 @@ TEST_F(ImportWorkflow, RefusedFileIsReportedAndTheOthersStillImport)
     // Not every file came in: the smallest new ID.
     EXPECT_EQ(id, std::min(results[0].TranscriptID, results[2].TranscriptID));
     EXPECT_EQ(Count("Select Count(*) From Transcript"), 2);
+}
+
+TEST_F(ImportWorkflow, EveryFileOfABatchKeepsItsOwnNameAndLines)
+{
+    // The files after the first are parsed ahead while the one before is stored.
+    dialogs.QueuePreviewAnswer(true, true);
+    const std::vector<std::string> files = {Fixture("page_image.txt"), Fixture("amicus.txt"), Fixture("summation.txt")};
+    std::vector<TImportFileResult> results;
+    ImportTranscripts(dm, files, {"First", "Second", "Third"}, &results);
+    ASSERT_EQ(results.size(), 3u);
+    const char *names[] = {"First", "Second", "Third"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(files[i]);
+        ASSERT_GT(results[i].TranscriptID, 0);
+        EXPECT_EQ(results[i].Name, names[i]);
+        auto alone = CreateImporter(files[i]);
+        alone->Execute();
+        EXPECT_EQ(
+            Count(FormatStr("Select Count(*) From TranscriptLine Where TranscriptID = %d", results[i].TranscriptID)),
+            alone->Data().LineCount());
+    }
 }
 
 TEST_F(ImportWorkflow, CancellingAnEarlierPreviewAsksWhetherToGoOn)
