@@ -253,33 +253,29 @@ void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageN
 
 void RebuildLineMap(TDatabase &db)
 {
-    // Rows in row id order read the table once; a transcript's lines are then
-    // put in line order in memory.
-    struct TLine {
-        int LineIndex;
-        int PageNum;
-        int LineNum;
-    };
-    std::map<int, std::vector<TLine>> lines;
-    {
-        TStatement q(db, "SELECT TranscriptID, LineIndex, PageNum, LineNum FROM TranscriptLine");
-        while (q.Step())
-            lines[q.Int(0)].push_back({q.Int(1), q.Int(2), q.Int(3)});
-    }
+    // One transcript's lines at a time, in line order from the table's key: a
+    // case of 12 million lines held whole took 300 MB.
     db.Execute(CreateLineMapSQL());
     db.Execute("DELETE FROM TranscriptLineMap");
+    TStatement q(db, "SELECT TranscriptID, PageNum, LineNum FROM TranscriptLine ORDER BY TranscriptID, LineIndex");
     std::vector<int> pages;
     std::vector<int> lineNums;
-    for (auto &[transcriptID, list] : lines) {
-        std::sort(list.begin(), list.end(), [](const TLine &a, const TLine &b) { return a.LineIndex < b.LineIndex; });
+    int transcriptID = 0;
+    auto flush = [&] {
+        if (!pages.empty())
+            WriteLineMap(db, transcriptID, pages, lineNums);
         pages.clear();
         lineNums.clear();
-        for (const TLine &l : list) {
-            pages.push_back(l.PageNum);
-            lineNums.push_back(l.LineNum);
+    };
+    while (q.Step()) {
+        if (q.Int(0) != transcriptID) {
+            flush();
+            transcriptID = q.Int(0);
         }
-        WriteLineMap(db, transcriptID, pages, lineNums);
+        pages.push_back(q.Int(1));
+        lineNums.push_back(q.Int(2));
     }
+    flush();
 }
 
 } // namespace lintara
