@@ -58,7 +58,7 @@ QString ItemText(TForm_Main &main, const std::string &name)
 {
     if (name == "-")
         return QStringLiteral("——— separator ———");
-    QAction *a = main.Act(name);
+    QAction *a = main.FindAction(name);
     if (!a)
         return QString::fromStdString(name);
     const QString path = MenuPath(main.menuBar()->actions(), a, {});
@@ -242,7 +242,7 @@ void TForm_Customize::ShowToolbar()
         return;
     QToolBar *bar = m_main.Toolbars().at(static_cast<size_t>(index));
     for (const std::string &name : Items[bar]) {
-        QAction *a = m_main.Act(name);
+        QAction *a = m_main.FindAction(name);
         auto *item = new QListWidgetItem(a ? a->icon() : QIcon(), ItemText(m_main, name), List_Buttons);
         item->setToolTip(item->text());
         item->setData(Qt::UserRole, QString::fromStdString(name));
@@ -266,7 +266,7 @@ void TForm_Customize::Apply()
     for (auto &[bar, items] : Items)
         m_main.SetToolbarItems(bar, items);
     for (auto &[name, key] : Shortcuts)
-        if (QAction *a = m_main.Act(name)) {
+        if (QAction *a = m_main.FindAction(name)) {
             a->setShortcut(QKeySequence(QString::fromStdString(key)));
             RefreshActionTip(a);
         }

@@ -1,13 +1,18 @@
 // The application's top-level window: the menus and toolbars, every command as
-// an action with its enabling rule, the pane layout, and opening and closing
-// cases on behalf of the user. Command handlers live in UnitForm_MainActions
-// (actions, menus, toolbars, enabling) and UnitForm_MainCommands (the commands).
+// an action made from the command tables, the pane layout, and opening and
+// closing cases on behalf of the user. Each part of the window keeps its
+// commands' table next to their handlers (UnitForm_MainCommands, _MainText,
+// _MainSearch, _MainHighlights, _MainPrint, _MainMaintenance);
+// UnitForm_MainActions makes the actions from the tables, places them in the
+// menus and toolbars and runs the enabling rules.
 #pragma once
 
 #include "app/UnitForm_Case.h"
+#include "platform/UnitComp_Icons.h"
 #include "print/UnitComp_BasePrintControl.h"
 #include "store/UnitComp_TaskPane.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -50,6 +55,52 @@ enum class TMainReport {
 // The action of a report for a tag (0 print, 1 preview, 2 PDF file, 3 PDF by e-mail).
 std::string ReportAction(TMainReport report, int tag);
 
+// The menus of the menu bar, in their order.
+enum class TMainMenu { File, Edit, View, Format, Transcript, Highlight, Search, Tools, Help };
+
+// What the enabling rules ask, taken once each time the actions are updated.
+// A rule is one of these conditions; a command that needs a new one adds it here.
+struct TCommandState {
+    bool Always = true;
+    bool CaseOpen = false;
+    bool TranscriptShown = false;
+    bool TextSelected = false;      // in the transcript window
+    bool FindNextReady = false;     // a transcript shown and a find text to repeat
+    bool Searched = false;          // the case session's search has run
+    bool SearchHits = false;        // ... and found something
+    bool HighlightRows = false;     // the highlight list has rows
+    bool HighlightSelected = false; // ... and the focus, with rows selected
+    bool WordSearchPane = false;    // the panes can be shown
+    bool SearchResultsPane = false;
+};
+
+// A command's image: the desktop theme's symbol, else the toolkit's own
+// (a QStyle::StandardPixmap); or one of the command symbols, in place of both.
+struct TCommandImage {
+    const char *ThemeName = nullptr;
+    int Standard = -1;
+    std::optional<TCommandIcon> CommandSymbol = std::nullopt;
+
+    static TCommandImage Theme(const char *name, int standard = -1) { return {name, standard}; }
+    static TCommandImage Symbol(TCommandIcon symbol) { return {nullptr, -1, symbol}; }
+    static TCommandImage None() { return {}; }
+};
+
+// One command of the main window. Its id is its action's object name, by which
+// tests, the script player, Customize, the saved toolbars and shortcuts find
+// it: an id never changes.
+struct TMainCommand {
+    TMainMenu Menu; // Customize lists the commands menu by menu
+    std::string Id;
+    std::string Caption;
+    std::string Hint; // the status tip; the tooltip adds the shortcut
+    QKeySequence Shortcut;
+    TCommandImage Image;
+    std::function<void()> Run;
+    bool TCommandState::*Enabled = nullptr;
+    bool Checkable = false;
+};
+
 class TForm_Main : public QMainWindow, public ITaskPaneHost, public ICaseWindowHost, public IPrintPreviewHost {
 public:
     // startParameter: the program's first command-line argument ("/quick", a
@@ -86,12 +137,22 @@ public:
     void PreviewOpened(QWidget *preview) override;
     QWidget *GetHostForm() override { return this; }
 
-    // The actions by name ("Action_FileNew"); null for an unknown name.
+    // The window's actions by name ("Action_FileNew", also the stand-ins and
+    // submenu buttons the toolbars hold). A name the window does not know is
+    // a mistake in the code: Act throws std::logic_error naming it.
     QAction *Act(const std::string &name) const;
+    // Null for an unknown name: for names from the settings or the user.
+    QAction *FindAction(const std::string &name) const;
+    // The commands' actions, menu by menu.
     const std::vector<QAction *> &AllActions() const { return m_actionList; }
-    // Wires a command whose work another part of the program does; until then
-    // its action stays disabled.
-    void SetActionHandler(const std::string &name, std::function<void()> handler);
+    // The command tables' entries, in the order of AllActions.
+    const std::vector<TMainCommand> &Commands() const { return m_commands; }
+    // The entry of a command (throws std::logic_error for an unknown id).
+    const TMainCommand &Command(const std::string &id) const;
+    // The entry an action was made from; null for any other action.
+    const TMainCommand *CommandOf(const QAction *action) const;
+    // Replaces a command's handler (tests stand in for its work).
+    void SetActionHandler(const std::string &id, std::function<void()> handler);
     bool HasHandler(QAction *action) const;
 
     // Seams for the windows of later parts.
@@ -194,14 +255,28 @@ private:
     // Reloads the case's lists when another program changed them.
     void ReloadChangedLists();
 
+    // The command tables, one per part of the window, each in the file of its handlers.
+    std::vector<TMainCommand> CaseCommands();        // UnitForm_MainCommands.cpp: File and Transcript
+    std::vector<TMainCommand> WindowCommands();      // UnitForm_MainCommands.cpp: View, Tools, Help
+    std::vector<TMainCommand> TextCommands();        // UnitForm_MainText.cpp: Edit and Format
+    std::vector<TMainCommand> SearchCommands();      // UnitForm_MainSearch.cpp
+    std::vector<TMainCommand> HighlightCommands();   // UnitForm_MainHighlights.cpp: with Send to Corvane
+    std::vector<TMainCommand> PrintCommands();       // UnitForm_MainPrint.cpp: the reports
+    std::vector<TMainCommand> MaintenanceCommands(); // UnitForm_MainMaintenance.cpp
+    // A handler that runs a member function of this window.
+    std::function<void()> Bind(void (TForm_Main::*handler)());
+
     // UnitForm_MainActions.cpp
     void CreateActions();
     void CreateMenus();
     void CreateToolbars();
-    QAction *MakeAction(const char *name, const char *caption, const char *hint, const QKeySequence &shortcut,
-                        const char *themeIcon, int standardIcon);
-    void SetHandler(QAction *action, std::function<void()> handler);
+    QAction *MakeAction(const TMainCommand &command);
+    // An action that runs a command from another place (a toolbar's drop-down
+    // button, a menu entry under its own caption); named, it is found by Act.
+    void MakeStandIn(QAction *standIn, const std::string &command, const char *name = nullptr);
     void RepeatLast(QAction *button, QAction *command);
+    // Runs the command a repeat-last button repeats.
+    void TriggerRepeated(QAction *button);
     void FillRecentFiles();
     void FillTaskPaneMenu();
 
@@ -220,22 +295,24 @@ private:
 
     // UnitForm_MainText.cpp: the transcript window and the commands it carries out.
     void CreateTranscriptWindow();
+    void Action_EditFindNextExecute();
 
     // Print commands (UnitForm_MainPrint.cpp): one handler per report, the
-    // destination taken from the tag of the action that ran it.
-    void CreatePrintCommands();
+    // destination given by the action that ran it.
     void Action_FilePrintTranscriptExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptCondensedExecute(TPrintDestination destination);
     void Action_FilePrintConcordanceExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptHighlightsExecute(TPrintDestination destination);
     void Action_FilePrintSearchReportExecute(TPrintDestination destination);
     void Action_FilePrintTranscriptListingExecute(TPrintDestination destination);
+    void Action_TranscriptConcordanceExecute();
 
     // UnitForm_MainSearch.cpp
     void CreateSearchPanes();
     void RunAdvancedSearch(bool edit);
     void Action_SearchNewExecute();
     void Action_SearchEditExecute();
+    void Action_SearchClearExecute();
 
     // UnitForm_MainCommands.cpp
     void Action_FileNewExecute();
@@ -254,8 +331,6 @@ private:
     void Action_TranscriptUpdateExecute();
     void Action_TranscriptExportExecute();
     void Action_TranscriptPropertiesExecute();
-    void Action_EditFindNextExecute();
-    void Action_SearchClearExecute();
     void Action_ToolsCustomizeExecute();
     void Action_ToolsOptionsExecute();
     void Action_ToolsCiteCheckExecute();
@@ -269,7 +344,8 @@ private:
     std::vector<std::string> PromptImportFiles(bool multiple, const char *title);
 
     // Maintenance commands (UnitForm_MainMaintenance.cpp)
-    void CreateMaintenanceCommands();
+    // The optimizer as the follow-up of a deleted word index.
+    void RegisterOptimizerCommand();
     // Closes the open case, runs the work on its file and opens it again at the
     // reader's place, whatever the outcome; the message follows when the work
     // says it succeeded.
@@ -302,9 +378,10 @@ private:
     int m_panelTopHeight = 120;
     int m_panelTransWidth = 155;
     bool m_panelSizesPending = true;
-    std::map<std::string, QAction *> m_actions;
-    std::vector<QAction *> m_actionList;
-    std::map<QAction *, std::function<void()>> m_handlers;
+    std::vector<TMainCommand> m_commands;
+    std::vector<QAction *> m_actionList; // the commands' actions, as m_commands
+    std::map<const QAction *, size_t> m_commandIndex;
+    std::map<std::string, QAction *> m_actions; // every named action
     std::function<int()> m_highlightRows;
     std::function<bool()> m_highlightFocused;
     std::map<QToolBar *, std::vector<std::string>> m_defaultToolbarItems;
@@ -320,6 +397,8 @@ public:
 private:
     // UnitForm_MainHighlights.cpp
     void CreateHighlightList();
+    void Action_TranscriptDetailExecute() { TranscriptLinkBack(false); }
+    void Action_TranscriptGoToCVExecute() { TranscriptLinkBack(true); }
     void SendToCorvane(bool update);
     // The link back of the shown transcript: its record's detail, or Corvane brought to it.
     void TranscriptLinkBack(bool goTo);

@@ -1,5 +1,6 @@
-// The commands the main window carries out itself: the File, View, Transcript,
-// Tools and Help menus, and the stored toolbar layout and shortcuts.
+// The commands the main window carries out itself: the tables of the File and
+// Transcript menus (the case) and of the View, Tools and Help menus (the
+// window), their handlers, and the stored toolbar layout and shortcuts.
 #include "app/UnitCode_ExampleCase.h"
 #include "app/UnitCode_Help.h"
 #include "app/UnitCode_Preferences.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStyle>
 #include <QToolBar>
 
 namespace lintara {
@@ -50,6 +52,104 @@ bool CaseOpen()
 }
 
 } // namespace
+
+// --- The tables ---------------------------------------------------------------------
+
+// The File menu's case commands and the transcript list's commands. The
+// handlers of Create Replica, of the links back to Corvane and of the
+// concordance live with the maintenance, highlight and print commands.
+std::vector<TMainCommand> TForm_Main::CaseCommands()
+{
+    using M = TMainMenu;
+    using S = TCommandState;
+    using I = TCommandImage;
+    using K = QKeySequence;
+    using SP = QStyle::StandardPixmap;
+    return {
+        {M::File, "Action_FileNew", "New Case...", "New case", Qt::CTRL | Qt::Key_N,
+         I::Theme("document-new", SP::SP_FileIcon), Bind(&TForm_Main::Action_FileNewExecute), &S::Always},
+        {M::File, "Action_FileOpen", "Open Case...", "Open case", Qt::CTRL | Qt::Key_O,
+         I::Theme("document-open", SP::SP_DialogOpenButton), Bind(&TForm_Main::Action_FileOpenExecute), &S::Always},
+        {M::File, "Action_FileClose", "Close Case", "Close case", K(),
+         I::Theme("document-close", SP::SP_DialogCloseButton), Bind(&TForm_Main::Action_FileCloseExecute),
+         &S::CaseOpen},
+        {M::File, "Action_FileSyncReplica", "Create Replica...", "Create Replica", K(), I::Theme("document-send"),
+         Bind(&TForm_Main::Action_FileSyncReplicaExecute), &S::CaseOpen},
+        {M::File, "Action_FileSynchronize", "Synchronize...", "Synchronize", K(),
+         I::Theme("view-refresh", SP::SP_BrowserReload), Bind(&TForm_Main::Action_FileSynchronizeExecute),
+         &S::CaseOpen},
+        {M::File, "Action_FileExit", "Exit", "Close Lintara", K(), I::Theme("application-exit"),
+         Bind(&TForm_Main::Action_FileExitExecute), &S::Always},
+
+        {M::Transcript, "Action_TranscriptImport", "Import File(s)...", "Import a transcript into this case", K(),
+         I::Theme("document-import", SP::SP_ArrowDown), Bind(&TForm_Main::Action_TranscriptImportExecute),
+         &S::CaseOpen},
+        {M::Transcript, "Action_TranscriptImportClipboard", "Import from Clipboard...", "", K(), I::Theme("edit-paste"),
+         Bind(&TForm_Main::Action_TranscriptImportClipboardExecute), &S::CaseOpen},
+        {M::Transcript, "Action_TranscriptRename", "Rename...", "Rename transcript", K(), I::Theme("edit-rename"),
+         Bind(&TForm_Main::Action_TranscriptRenameExecute), &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptDelete", "Delete", "Delete transcript", K(),
+         I::Theme("edit-delete", SP::SP_TrashIcon), Bind(&TForm_Main::Action_TranscriptDeleteExecute),
+         &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptUpdate", "Update...", "Update transcript", K(), I::Theme("view-refresh"),
+         Bind(&TForm_Main::Action_TranscriptUpdateExecute), &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptExport", "Export...", "Export transcript", K(), I::Theme("document-export"),
+         Bind(&TForm_Main::Action_TranscriptExportExecute), &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptDetail", "Linked Corvane Record Detail...", "Linked Corvane Record Detail",
+         K(), I::None(), Bind(&TForm_Main::Action_TranscriptDetailExecute), &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptGoToCV", "Go to Linked Corvane Record", "Go to Linked Corvane Record", K(),
+         I::None(), Bind(&TForm_Main::Action_TranscriptGoToCVExecute), &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptConcordance", "Concordance...", "Print the concordance of this transcript",
+         K(), I::Theme("document-print"), Bind(&TForm_Main::Action_TranscriptConcordanceExecute), &S::TranscriptShown},
+        {M::Transcript, "Action_TranscriptProperties", "Properties...", "Transcript properties", Qt::Key_F2,
+         I::Theme("document-properties"), Bind(&TForm_Main::Action_TranscriptPropertiesExecute), &S::TranscriptShown},
+    };
+}
+
+// The View menu's panes, the Tools menu's own dialogs and the Help menu.
+std::vector<TMainCommand> TForm_Main::WindowCommands()
+{
+    using M = TMainMenu;
+    using S = TCommandState;
+    using I = TCommandImage;
+    using K = QKeySequence;
+    using SP = QStyle::StandardPixmap;
+    return {
+        {M::View, "Action_ViewTaskPane", "Task Pane", "Toggle Task Pane Visibility", K(), I::Theme("view-right-pane"),
+         Bind(&TForm_Main::Action_ViewTaskPaneExecute), &S::Always, true},
+        {M::View, "Action_ViewWordSearch", "Word Search", "Word Search", Qt::CTRL | Qt::Key_W,
+         I::Symbol(TCommandIcon::WordSearch), Bind(&TForm_Main::Action_ViewWordSearchExecute), &S::WordSearchPane,
+         true},
+        {M::View, "Action_ViewSearchResults", "Search Results", "Show Search Results", K(),
+         I::Theme("view-list-details", SP::SP_FileDialogListView), Bind(&TForm_Main::Action_ViewSearchResultsExecute),
+         &S::SearchResultsPane, true},
+        {M::View, "Action_ViewHighlights", "Transcript && Highlight Lists", "Transcript & Highlight Lists", K(),
+         I::Theme("view-split-top-bottom"), Bind(&TForm_Main::Action_ViewHighlightsExecute), &S::CaseOpen, true},
+
+        {M::Tools, "Action_ToolsCustomize", "Customize...", "Customize Menus and Toolbars", K(),
+         I::Theme("configure-toolbars"), Bind(&TForm_Main::Action_ToolsCustomizeExecute), &S::Always},
+        {M::Tools, "Action_ToolsOptions", "Options...", "", K(), I::Theme("preferences-system"),
+         Bind(&TForm_Main::Action_ToolsOptionsExecute), &S::Always},
+        {M::Tools, "Action_ToolsCiteCheck", "Check Brief Cites...", "Check the transcript cites of a brief", K(),
+         I::None(), Bind(&TForm_Main::Action_ToolsCiteCheckExecute), &S::CaseOpen},
+
+        {M::Help, "Action_HelpContents", "Lintara Help...", "Open the manual (F1: help on the window in use)", K(),
+         I::Theme("help-browser", SP::SP_DialogHelpButton), Bind(&TForm_Main::Action_HelpContentsExecute), &S::Always},
+        {M::Help, "Action_HelpLintara101", "Lintara 101...", "", K(),
+         I::Theme("help-contents", SP::SP_DialogHelpButton), Bind(&TForm_Main::Action_HelpLintara101Execute),
+         &S::Always},
+        {M::Help, "Action_HelpLintaraWhatsNew", "What's new in Lintara 2...", "", K(), I::Theme("help-whatsthis"),
+         Bind(&TForm_Main::Action_HelpLintaraWhatsNewExecute), &S::Always},
+        {M::Help, "Action_HelpExampleTillbrook", "Tillbrook", "", K(), I::None(),
+         Bind(&TForm_Main::Action_HelpExampleTillbrookExecute), &S::Always},
+        {M::Help, "Action_HelpExampleCaseRefresh", "Refresh Example Case", "", K(), I::Theme("view-refresh"),
+         Bind(&TForm_Main::Action_HelpExampleCaseRefreshExecute), &S::Always},
+        {M::Help, "Action_HelpWebUpdate", "WebUpdate...", "", K(), I::Theme("system-software-update"),
+         Bind(&TForm_Main::Action_HelpWebUpdateExecute), &S::Always},
+        {M::Help, "Action_HelpAbout", "About Lintara...", "", K(), I::Theme("help-about", SP::SP_MessageBoxInformation),
+         Bind(&TForm_Main::Action_HelpAboutExecute), &S::Always},
+    };
+}
 
 // --- File ---------------------------------------------------------------------------
 
@@ -132,12 +232,7 @@ void TForm_Main::Action_FileExitExecute()
     close();
 }
 
-// --- Edit and View ------------------------------------------------------------------
-
-void TForm_Main::Action_EditFindNextExecute()
-{
-    Form_Case->FindNext();
-}
+// --- View ---------------------------------------------------------------------------
 
 void TForm_Main::Action_ViewTaskPaneExecute()
 {
@@ -239,16 +334,6 @@ void TForm_Main::Action_TranscriptExportExecute()
 void TForm_Main::Action_TranscriptPropertiesExecute()
 {
     Form_Case->ShowProperties();
-}
-
-// --- Search -------------------------------------------------------------------------
-
-void TForm_Main::Action_SearchClearExecute()
-{
-    if (CaseOpen())
-        DataModule_Lintara->IndexSearch().Clear();
-    if (Form_SearchResults)
-        Form_SearchResults->RefreshTexts();
 }
 
 // --- Tools --------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace lintara {
@@ -82,19 +83,49 @@ void TForm_Main::CreateHighlightList()
     SetHighlightState(
         [this] { return Form_Highlights ? Form_Highlights->ListView_Highlights->topLevelItemCount() : 0; },
         [this] { return HighlightListFocused(); });
+}
 
-    SetHandler(Act("Action_SendToCVInsert"), [this] { SendToCorvane(false); });
-    SetHandler(Act("Action_SendToCVUpdate"), [this] { SendToCorvane(true); });
-    SetHandler(Act("Action_HighlightFirst"), [this] { Form_Highlights->GoToFirst(); });
-    SetHandler(Act("Action_HighlightPrior"), [this] { Form_Highlights->GoToPrior(); });
-    SetHandler(Act("Action_HighlightNext"), [this] { Form_Highlights->GoToNext(); });
-    SetHandler(Act("Action_HighlightLast"), [this] { Form_Highlights->GoToLast(); });
-    SetHandler(Act("Action_HighlightRemove"), [this] { Form_Highlights->RemoveSelected(); });
-    SetHandler(Act("Action_HighlightRemoveAll"), [this] { Form_Highlights->RemoveAll(); });
-    SetHandler(Act("Action_HighlightFactDetail"), [this] { Form_Highlights->ShowFactDetail(); });
-    SetHandler(Act("Action_HighlightFactGoTo"), [this] { Form_Highlights->GoToFact(); });
-    SetHandler(Act("Action_TranscriptDetail"), [this] { TranscriptLinkBack(false); });
-    SetHandler(Act("Action_TranscriptGoToCV"), [this] { TranscriptLinkBack(true); });
+// The highlight list's commands and Send to Corvane. The link back of the
+// shown transcript is a Transcript command: its entry is in the case table.
+std::vector<TMainCommand> TForm_Main::HighlightCommands()
+{
+    using M = TMainMenu;
+    using S = TCommandState;
+    using I = TCommandImage;
+    using K = QKeySequence;
+    using SP = QStyle::StandardPixmap;
+    // Without a data module there is no list, and no case to enable its commands.
+    auto list = [this](void (TForm_Highlights::*command)()) {
+        return [this, command] {
+            if (Form_Highlights)
+                (Form_Highlights->*command)();
+        };
+    };
+    return {
+        {M::Highlight, "Action_HighlightFirst", "Go to First", "", Qt::CTRL | Qt::Key_F7, I::Theme("go-first"),
+         list(&TForm_Highlights::GoToFirst), &S::HighlightRows},
+        {M::Highlight, "Action_HighlightPrior", "Go to Prior", "", Qt::Key_F7, I::Theme("go-previous"),
+         list(&TForm_Highlights::GoToPrior), &S::HighlightRows},
+        {M::Highlight, "Action_HighlightNext", "Go to Next", "", Qt::Key_F8, I::Theme("go-next"),
+         list(&TForm_Highlights::GoToNext), &S::HighlightRows},
+        {M::Highlight, "Action_HighlightLast", "Go to Last", "", Qt::CTRL | Qt::Key_F8, I::Theme("go-last"),
+         list(&TForm_Highlights::GoToLast), &S::HighlightRows},
+        {M::Highlight, "Action_HighlightRemove", "Remove", "", K(), I::Theme("list-remove"),
+         list(&TForm_Highlights::RemoveSelected), &S::HighlightSelected},
+        {M::Highlight, "Action_HighlightRemoveAll", "Remove All", "", K(), I::Theme("edit-clear-all"),
+         list(&TForm_Highlights::RemoveAll), &S::HighlightSelected},
+        {M::Highlight, "Action_HighlightFactDetail", "Linked Corvane Fact Detail...", "Linked Corvane Fact Detail", K(),
+         I::None(), list(&TForm_Highlights::ShowFactDetail), &S::HighlightSelected},
+        {M::Highlight, "Action_HighlightFactGoTo", "Go to Linked Corvane Fact", "Go to Linked Corvane Fact", K(),
+         I::None(), list(&TForm_Highlights::GoToFact), &S::HighlightSelected},
+        {M::Tools, "Action_SendToCVInsert", "CV Insert", "Insert new Corvane fact", Qt::CTRL | Qt::Key_I,
+         I::Theme("list-add", SP::SP_ArrowForward), [this] { SendToCorvane(false); }, &S::TextSelected},
+        {M::Tools, "Action_SendToCVUpdate", "CV Update", "Update current Corvane fact", Qt::CTRL | Qt::Key_U,
+         I::Theme("document-save"), [this] { SendToCorvane(true); }, &S::TextSelected},
+        // The toolbar's drop-down button: it runs whichever send ran last.
+        {M::Tools, "Action_SendToCVBtn", "Send to CV", "", K(), I::Theme("mail-forward", SP::SP_ArrowForward),
+         [this] { TriggerRepeated(Action_SendToCVBtn); }, &S::TextSelected},
+    };
 }
 
 bool TForm_Main::HighlightListFocused() const

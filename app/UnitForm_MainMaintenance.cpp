@@ -30,17 +30,29 @@ bool MaintenanceCaseOpen()
 
 } // namespace
 
-void TForm_Main::CreateMaintenanceCommands()
+// Create Replica is a File command and lives in the case table.
+std::vector<TMainCommand> TForm_Main::MaintenanceCommands()
 {
-    auto wire = [this](const char *name, void (TForm_Main::*handler)()) {
-        SetHandler(Act(name), [this, handler] { (this->*handler)(); });
+    using M = TMainMenu;
+    using S = TCommandState;
+    using I = TCommandImage;
+    using K = QKeySequence;
+    return {
+        {M::Tools, "Action_WordIndexRebuild", "Rebuild Word Index", "Rebuild the word index for the open case", K(),
+         I::None(), Bind(&TForm_Main::Action_WordIndexRebuildExecute), &S::CaseOpen},
+        {M::Tools, "Action_WordIndexDelete", "Delete Word Index", "Delete the Word Index", K(), I::None(),
+         Bind(&TForm_Main::Action_WordIndexDeleteExecute), &S::CaseOpen},
+        {M::Tools, "Action_WordIndexIgnoreCase", "Ignore Words - Case...", "Ignore Words - Case", K(), I::None(),
+         Bind(&TForm_Main::Action_WordIndexIgnoreCaseExecute), &S::CaseOpen},
+        {M::Tools, "Action_WordIndexIgnoreDefault", "Ignore Words - Default...", "Ignore Words - Default", K(),
+         I::None(), Bind(&TForm_Main::Action_WordIndexIgnoreDefaultExecute), &S::Always},
+        {M::Tools, "Action_ToolsCompact", "Case Optimizer...", "Compact transcript database", K(), I::None(),
+         Bind(&TForm_Main::Action_ToolsCompactExecute), &S::Always},
     };
-    wire("Action_ToolsCompact", &TForm_Main::Action_ToolsCompactExecute);
-    wire("Action_FileSyncReplica", &TForm_Main::Action_FileSyncReplicaExecute);
-    wire("Action_WordIndexRebuild", &TForm_Main::Action_WordIndexRebuildExecute);
-    wire("Action_WordIndexDelete", &TForm_Main::Action_WordIndexDeleteExecute);
-    wire("Action_WordIndexIgnoreCase", &TForm_Main::Action_WordIndexIgnoreCaseExecute);
-    wire("Action_WordIndexIgnoreDefault", &TForm_Main::Action_WordIndexIgnoreDefaultExecute);
+}
+
+void TForm_Main::RegisterOptimizerCommand()
+{
     // A deleted word index is followed by the optimizer, as if chosen from the menu.
     RegisterCaseOptimizerCommand([this] {
         if (Form_Main() == this)

@@ -56,15 +56,39 @@ void TForm_Main::CreateSearchPanes()
     Form_SearchResults->DockToolBar(ToolBar_SearchPane);
     if (DataModule_Lintara)
         Form_SearchResults->SetSearch(&DataModule_Lintara->IndexSearch());
+}
 
-    SetHandler(Act("Action_SearchNew"), [this] { Action_SearchNewExecute(); });
-    SetHandler(Act("Action_SearchEdit"), [this] { Action_SearchEditExecute(); });
-    SetHandler(Act("Action_SearchHitFirst"), [this] { Form_SearchResults->GoToFirstHit(); });
-    SetHandler(Act("Action_SearchHitPrior"), [this] { Form_SearchResults->GoToPriorHit(); });
-    SetHandler(Act("Action_SearchHitNext"), [this] { Form_SearchResults->GoToNextHit(); });
-    SetHandler(Act("Action_SearchHitLast"), [this] { Form_SearchResults->GoToLastHit(); });
-    SetHandler(Act("Action_SearchResultsCollapse"), [this] { Form_SearchResults->CollapseAll(); });
-    SetHandler(Act("Action_SearchResultsExpand"), [this] { Form_SearchResults->ExpandAll(); });
+std::vector<TMainCommand> TForm_Main::SearchCommands()
+{
+    using M = TMainMenu;
+    using S = TCommandState;
+    using I = TCommandImage;
+    using K = QKeySequence;
+    using SP = QStyle::StandardPixmap;
+    // The results pane exists once the window is made; its commands wait for a search with hits.
+    auto pane = [this](void (TForm_SearchResults::*command)()) {
+        return [this, command] { (Form_SearchResults->*command)(); };
+    };
+    return {
+        {M::Search, "Action_SearchNew", "Advanced Search...", "Advanced Search", Qt::CTRL | Qt::Key_S,
+         I::Symbol(TCommandIcon::AdvancedSearch), Bind(&TForm_Main::Action_SearchNewExecute), &S::CaseOpen},
+        {M::Search, "Action_SearchEdit", "Edit Search...", "Edit Search", K(), I::Theme("edit-find-replace"),
+         Bind(&TForm_Main::Action_SearchEditExecute), &S::Searched},
+        {M::Search, "Action_SearchClear", "Clear Search", "Clear the current search", K(), I::Theme("edit-clear"),
+         Bind(&TForm_Main::Action_SearchClearExecute), &S::Searched},
+        {M::Search, "Action_SearchHitFirst", "Go to First Hit", "Go to First Hit", Qt::CTRL | Qt::Key_F4,
+         I::Theme("go-top", SP::SP_MediaSkipBackward), pane(&TForm_SearchResults::GoToFirstHit), &S::SearchHits},
+        {M::Search, "Action_SearchHitPrior", "Go to Prior Hit", "Go to Prior Hit", Qt::Key_F4,
+         I::Theme("go-up", SP::SP_ArrowUp), pane(&TForm_SearchResults::GoToPriorHit), &S::SearchHits},
+        {M::Search, "Action_SearchHitNext", "Go to Next Hit", "Go to Next Hit", Qt::Key_F5,
+         I::Theme("go-down", SP::SP_ArrowDown), pane(&TForm_SearchResults::GoToNextHit), &S::SearchHits},
+        {M::Search, "Action_SearchHitLast", "Go to Last Hit", "Go to Last Hit", Qt::CTRL | Qt::Key_F5,
+         I::Theme("go-bottom", SP::SP_MediaSkipForward), pane(&TForm_SearchResults::GoToLastHit), &S::SearchHits},
+        {M::Search, "Action_SearchResultsCollapse", "Collapse Search Results", "Collapse Search Results", K(),
+         I::Symbol(TCommandIcon::CollapseAll), pane(&TForm_SearchResults::CollapseAll), &S::SearchHits},
+        {M::Search, "Action_SearchResultsExpand", "Expand Search Results", "Expand Search Results", K(),
+         I::Symbol(TCommandIcon::ExpandAll), pane(&TForm_SearchResults::ExpandAll), &S::SearchHits},
+    };
 }
 
 void TForm_Main::RunAdvancedSearch(bool edit)
@@ -96,6 +120,14 @@ void TForm_Main::Action_SearchNewExecute()
 void TForm_Main::Action_SearchEditExecute()
 {
     RunAdvancedSearch(true);
+}
+
+void TForm_Main::Action_SearchClearExecute()
+{
+    if (SearchCaseOpen())
+        DataModule_Lintara->IndexSearch().Clear();
+    if (Form_SearchResults)
+        Form_SearchResults->RefreshTexts();
 }
 
 } // namespace lintara

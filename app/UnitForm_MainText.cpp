@@ -1,6 +1,6 @@
 // The transcript window in the main window: its creation in the lower work
 // area, its hooks into the case window, the status bar and the settings, and
-// the Edit and Format commands it carries out.
+// the table of the Edit and Format commands it carries out.
 #include "app/UnitCode_Preferences.h"
 #include "app/UnitCode_TextFontStore.h"
 #include "app/UnitForm_Main.h"
@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace lintara {
@@ -103,14 +104,44 @@ void TForm_Main::CreateTranscriptWindow()
             Form_Text->PopupMenu_Edit->addAction(a);
     }
     connect(Form_Text->PopupMenu_Edit, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+}
 
-    SetHandler(Act("Action_EditCopyPlain"), [this] { Form_Text->CopyPlain(); });
-    SetHandler(Act("Action_EditCopyPageLine"), [this] { Form_Text->CopyPageLine(); });
-    SetHandler(Act("Action_EditCopySource"), [this] { Form_Text->CopySourceLink(); });
-    SetHandler(Act("Action_EditCopyCitation"), [this] { Form_Text->CopyWithCitation(); });
-    SetHandler(Act("Action_EditGoto"), [this] { Form_Text->GoToDialog(); });
-    SetHandler(Act("Action_EditFind"), [this] { Form_Text->FindDialog(); });
-    SetHandler(Act("Action_FormatFont"), [this] { Form_Text->ChooseFont(); });
+std::vector<TMainCommand> TForm_Main::TextCommands()
+{
+    using M = TMainMenu;
+    using S = TCommandState;
+    using I = TCommandImage;
+    using K = QKeySequence;
+    using SP = QStyle::StandardPixmap;
+    // The transcript window is made after the actions; the handlers reach it when they run.
+    auto text = [this](void (TForm_Text::*command)()) { return [this, command] { (Form_Text->*command)(); }; };
+    return {
+        {M::Edit, "Action_EditCopyPlain", "Copy", "Copy selection", Qt::CTRL | Qt::Key_C,
+         I::Theme("edit-copy", SP::SP_FileLinkIcon), text(&TForm_Text::CopyPlain), &S::TextSelected},
+        {M::Edit, "Action_EditCopyPageLine", "Copy w/ Page:Line", "Copy selection with page:line info",
+         Qt::CTRL | Qt::ALT | Qt::Key_C, I::Theme("edit-copy"), text(&TForm_Text::CopyPageLine), &S::TextSelected},
+        {M::Edit, "Action_EditCopySource", "Copy Source Link", "Copy source link to clipboard",
+         Qt::CTRL | Qt::SHIFT | Qt::Key_C, I::Theme("insert-link"), text(&TForm_Text::CopySourceLink),
+         &S::TextSelected},
+        {M::Edit, "Action_EditCopyCitation", "Copy with Citation", "Copy selection followed by its citation", K(),
+         I::Theme("edit-copy"), text(&TForm_Text::CopyWithCitation), &S::TextSelected},
+        // The toolbar's drop-down button: it runs whichever copy ran last.
+        {M::Edit, "Action_EditCopyBtn", "Copy", "Copy selection", K(), I::Theme("edit-copy", SP::SP_FileLinkIcon),
+         [this] { TriggerRepeated(Action_EditCopyBtn); }, &S::TextSelected},
+        {M::Edit, "Action_EditFind", "Find (in this transcript)...", "Find text in this transcript",
+         Qt::CTRL | Qt::Key_F, I::Theme("edit-find"), text(&TForm_Text::FindDialog), &S::TranscriptShown},
+        {M::Edit, "Action_EditFindNext", "Find Next", "Find next", Qt::Key_F3, I::Theme("go-down-search"),
+         Bind(&TForm_Main::Action_EditFindNextExecute), &S::FindNextReady},
+        {M::Edit, "Action_EditGoto", "Go To", "Go To", Qt::CTRL | Qt::Key_G, I::Theme("go-jump"),
+         text(&TForm_Text::GoToDialog), &S::TranscriptShown},
+        {M::Format, "Action_FormatFont", "Font...", "Transcript Font", K(), I::Theme("preferences-desktop-font"),
+         text(&TForm_Text::ChooseFont), &S::CaseOpen},
+    };
+}
+
+void TForm_Main::Action_EditFindNextExecute()
+{
+    Form_Case->FindNext();
 }
 
 } // namespace lintara

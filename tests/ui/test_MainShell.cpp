@@ -1,6 +1,7 @@
-// The main window as a whole: enabling rules, start-up parameters and the start
-// pane, recent lists, the stored layout, dropped files, Options, customization,
-// and the screenshots of the main window and the Options dialog.
+// The main window as a whole: the command tables and enabling rules, start-up
+// parameters and the start pane, recent lists, the stored layout, dropped
+// files, Options, customization, and the screenshots of the main window and
+// the Options dialog.
 #include "tests/ui/UiTestMain.h"
 
 #include "app/QtSettingsStore.h"
@@ -16,6 +17,7 @@
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_WordList.h"
 #include "tests/ui/ShellFixture.h"
+#include "viewer/UnitForm_Text.h"
 #include "viewer/UnitForm_TranscriptWindow.h"
 
 #include <QAction>
@@ -40,9 +42,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
+#include <stdexcept>
 
 namespace lintara {
 namespace {
@@ -193,6 +199,124 @@ TEST_F(MainShellTest, ActionsCarryTheirCaptionsShortcutsAndHints)
               (QStringList{"Action_FileNew", "Action_FileOpen", "-", "Submenu_Print", "Submenu_Preview", "Submenu_PDF",
                            "-", "Action_TranscriptImport", "-", "Action_EditCopyBtn", "-", "Action_SendToCVBtn"}));
     EXPECT_FALSE(main.ToolBar_SearchPane->isVisibleTo(&main));
+}
+
+// The window's actions come from the command tables: every action on show
+// (menu bar, toolbars, and the drop-down and context menus that hold commands)
+// is a table command with its handler and enabling rule, a stand-in for one,
+// or a submenu; and every table command is on show somewhere. An action made
+// outside the tables, or placed by a misspelt name, fails here.
+TEST_F(MainShellTest, EveryActionOfTheWindowComesFromTheCommandTables)
+{
+    TForm_Main main;
+    main.SetEmptyReminder(false);
+    ShowAndWait(main);
+
+    std::set<const QAction *> placed;
+    std::set<std::string> faults;
+    auto check = [&](QAction *a, const std::string &where, bool onShow = true) {
+        if (a->isSeparator())
+            return;
+        if (const TMainCommand *command = main.CommandOf(a)) {
+            if (onShow)
+                placed.insert(a);
+            if (!command->Run)
+                faults.insert(command->Id + " has no handler");
+            if (!command->Enabled)
+                faults.insert(command->Id + " has no enabling rule");
+            return;
+        }
+        const std::string standsFor = a->property("command").toString().toStdString();
+        if (QAction *target = standsFor.empty() ? nullptr : main.FindAction(standsFor);
+            target && main.CommandOf(target))
+            return;
+        if (a->menu() && a->parent() == a->menu())
+            return; // a submenu's own action: its items are checked with its menu
+        faults.insert(where + ": \"" + a->text().toStdString() + "\" (" + a->objectName().toStdString() +
+                      ") is no command of the tables");
+    };
+    for (QToolBar *bar : main.Toolbars())
+        for (QAction *a : bar->actions())
+            check(a, "toolbar " + bar->windowTitle().toStdString());
+    // Every menu of the menu bar, and every other menu that holds a command.
+    // The lists the window fills with data hold no commands; a pane's own
+    // menu (the highlight list's) holds none of the window's.
+    std::set<QMenu *> onMenuBar;
+    std::function<void(const QList<QAction *> &)> collect = [&](const QList<QAction *> &items) {
+        for (QAction *a : items)
+            if (QMenu *menu = a->menu(); menu && onMenuBar.insert(menu).second)
+                collect(menu->actions());
+    };
+    collect(main.menuBar()->actions());
+    const std::set<QMenu *> lists{main.Menu_RecentFiles, main.Menu_Toolbars, main.Menu_TaskPanes};
+    std::set<QMenu *> checked;
+    for (QMenu *menu : main.findChildren<QMenu *>()) {
+        const QList<QAction *> items = menu->actions();
+        const bool holdsCommands =
+            std::any_of(items.begin(), items.end(), [&](const QAction *a) { return main.CommandOf(a) != nullptr; });
+        if (lists.count(menu) || !(holdsCommands || onMenuBar.count(menu)))
+            continue;
+        checked.insert(menu);
+        for (QAction *a : items)
+            check(a, "menu \"" + menu->title().toStdString() + "\" " + menu->objectName().toStdString());
+    }
+    // Actions the window owns, wherever they are placed.
+    for (QAction *a : main.findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+        check(a, "the window", false);
+    for (QMenu *menu : onMenuBar)
+        EXPECT_TRUE(checked.count(menu) || lists.count(menu)) << menu->title().toStdString();
+    for (QMenu *popup : {main.Form_Case->Popup_Tree, main.Form_Text->PopupMenu_Edit})
+        EXPECT_EQ(checked.count(popup), 1u) << popup->objectName().toStdString();
+    std::string all;
+    for (const std::string &fault : faults)
+        all += "\n" + fault;
+    EXPECT_TRUE(faults.empty()) << all;
+
+    // Every command of the tables has its action, on show, with a shortcut of its own.
+    ASSERT_EQ(main.Commands().size(), main.AllActions().size());
+    std::map<QString, std::string> shortcuts;
+    for (const TMainCommand &command : main.Commands()) {
+        QAction *a = main.Act(command.Id);
+        EXPECT_EQ(main.CommandOf(a), &command) << command.Id;
+        EXPECT_EQ(a->parent(), &main) << command.Id;
+        EXPECT_EQ(placed.count(a), 1u) << command.Id << " is on no menu, toolbar or context menu";
+        if (command.Shortcut.isEmpty())
+            continue;
+        const auto [first, isNew] = shortcuts.emplace(command.Shortcut.toString(), command.Id);
+        EXPECT_TRUE(isNew) << command.Id << " and " << first->second << " share "
+                           << command.Shortcut.toString().toStdString();
+    }
+}
+
+// A command name the window does not know is a mistake in the code: it is
+// named in the failure, not answered with nothing. Names from the settings
+// (saved toolbars) are looked up without failing.
+TEST_F(MainShellTest, AnUnknownCommandNameFailsLoudly)
+{
+    TForm_Main main;
+    const std::string misspelt = "Action_WordIndexRebuilt";
+    const std::pair<std::string, std::function<void()>> lookups[] = {
+        {misspelt, [&] { main.Act(misspelt); }},
+        {misspelt, [&] { main.Command(misspelt); }},
+        {misspelt, [&] { main.SetActionHandler(misspelt, [] {}); }},
+        // A stand-in button is an action, not a command.
+        {"Action_SearchNewBtn", [&] { main.Command("Action_SearchNewBtn"); }},
+    };
+    for (const auto &[name, lookup] : lookups) {
+        try {
+            lookup();
+            ADD_FAILURE() << name << " gave no failure";
+        } catch (const std::logic_error &e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(main.FindAction(misspelt), nullptr);
+    EXPECT_EQ(main.Command("Action_WordIndexRebuild").Caption, "Rebuild Word Index");
+
+    // A saved layout naming a command this version lacks keeps the rest.
+    main.SetToolbarItems(main.ToolBar_Search, {"Action_SearchNew", misspelt, "Action_SearchHitNext"});
+    EXPECT_EQ(main.ToolbarItems(main.ToolBar_Search),
+              (std::vector<std::string>{"Action_SearchNew", "Action_SearchHitNext"}));
 }
 
 TEST_F(MainShellTest, StartParameterDecidesTheStartPane)
