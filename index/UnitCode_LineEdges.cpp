@@ -2,36 +2,9 @@
 
 #include "store/UnitCode_Database.h"
 
-#include "SchemaSql.h"
-
 #include <sqlite3.h>
 
-#include <string>
-
 namespace lintara {
-
-namespace {
-
-constexpr const char *kTable = "TranscriptLineEdges";
-
-bool HasTable(TDatabase &db)
-{
-    TStatement q(db, "SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TranscriptLineEdges'");
-    return q.Step() && q.Int(0) > 0;
-}
-
-// The table as the schema has it, for a case from before it.
-void MakeTable(TDatabase &db)
-{
-    const std::string schema = kSchemaSql;
-    const std::string head = std::string("CREATE TABLE ") + kTable;
-    const size_t from = schema.find(head);
-    const size_t to = schema.find(");", from);
-    db.Execute("CREATE TABLE IF NOT EXISTS " + std::string(kTable) +
-               schema.substr(from + head.size(), to + 1 - from - head.size()));
-}
-
-} // namespace
 
 TLineEdges TLineEdges::Pack(long long firstLineID, const std::vector<std::uint8_t> &flags)
 {
@@ -46,7 +19,6 @@ TLineEdges TLineEdges::Pack(long long firstLineID, const std::vector<std::uint8_
 
 void WriteLineEdges(TDatabase &db, int transcriptID, const TLineEdges &edges)
 {
-    MakeTable(db);
     TStatement ins(db, "INSERT OR REPLACE INTO TranscriptLineEdges (TranscriptID, FirstLineID, LineCount, Edges) "
                        "VALUES (?, ?, ?, ?)");
     ins.BindInt64(1, transcriptID);
@@ -57,18 +29,14 @@ void WriteLineEdges(TDatabase &db, int transcriptID, const TLineEdges &edges)
 }
 
 TLineEdgesReader::TLineEdgesReader(TDatabase &db)
-{
-    if (HasTable(db))
-        m_query = std::make_unique<TStatement>(
-            db, "SELECT FirstLineID, LineCount, Edges FROM TranscriptLineEdges WHERE TranscriptID = ?");
-}
+    : m_query(std::make_unique<TStatement>(
+          db, "SELECT FirstLineID, LineCount, Edges FROM TranscriptLineEdges WHERE TranscriptID = ?"))
+{}
 
 TLineEdgesReader::~TLineEdgesReader() = default;
 
 bool TLineEdgesReader::Read(int transcriptID, long long firstLineID, long long lineCount, TLineEdges &edges)
 {
-    if (!m_query)
-        return false;
     TStatement &q = *m_query;
     q.BindInt64(1, transcriptID);
     bool found = q.Step() && q.Int64(0) == firstLineID && q.Int64(1) == lineCount;
@@ -85,8 +53,6 @@ bool TLineEdgesReader::Read(int transcriptID, long long firstLineID, long long l
 
 void DeleteLineEdges(TDatabase &db, int transcriptID)
 {
-    if (!HasTable(db))
-        return;
     if (transcriptID == 0) {
         db.Execute("DELETE FROM TranscriptLineEdges");
         return;

@@ -38,8 +38,7 @@ struct TLineEdges {
     }
 };
 
-// Stores them (replacing what the transcript had); makes the table in a case
-// from before it.
+// Stores them, replacing what the transcript had.
 void WriteLineEdges(TDatabase &db, int transcriptID, const TLineEdges &edges);
 // Reads transcripts' edges, the statement prepared once.
 class TLineEdgesReader {
@@ -52,7 +51,7 @@ public:
     bool Read(int transcriptID, long long firstLineID, long long lineCount, TLineEdges &edges);
 
 private:
-    std::unique_ptr<TStatement> m_query; // none: a case without the table
+    std::unique_ptr<TStatement> m_query;
 };
 // Forgets a transcript's, or (0) every transcript's.
 void DeleteLineEdges(TDatabase &db, int transcriptID = 0);

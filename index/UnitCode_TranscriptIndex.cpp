@@ -14,15 +14,9 @@
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
-#include "SchemaSql.h"
-
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <cstring>
-#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -52,131 +46,6 @@ std::string InsertOccurrencesSql(int rows)
     for (int i = 0; i < rows; ++i)
         sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
     return sql;
-}
-
-struct TTableKey {
-    std::string Name;
-    std::string SQL;
-};
-
-struct TSchemaObject {
-    std::string Type;
-    std::string Name;
-    std::string Table;
-    std::string SQL;
-};
-
-// The objects of the case schema as SQLite reads the schema file (built once,
-// in memory).
-const std::vector<TSchemaObject> &SchemaObjects()
-{
-    static const std::vector<TSchemaObject> all = [] {
-        std::vector<TSchemaObject> objects;
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
-            sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1,
-                                   &st, nullptr) == SQLITE_OK) {
-                auto text = [&](int column) {
-                    const unsigned char *t = sqlite3_column_text(st, column);
-                    return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
-                };
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    objects.push_back({text(0), text(1), text(2), text(3)});
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        // The schema is compiled in: failing to read it is a broken build.
-        assert(!objects.empty() && "the compiled-in schema could not be read");
-        return objects;
-    }();
-    return all;
-}
-
-std::vector<TTableKey> SchemaKeysOf(const std::string &table)
-{
-    std::vector<TTableKey> keys;
-    for (const TSchemaObject &o : SchemaObjects())
-        if (o.Type == "index" && SameTextAscii(o.Table, table))
-            keys.push_back({o.Name, o.SQL});
-    return keys;
-}
-
-const TSchemaObject &SchemaObject(const std::string &type, const std::string &name)
-{
-    for (const TSchemaObject &o : SchemaObjects())
-        if (o.Type == type && SameTextAscii(o.Name, name))
-            return o;
-    assert(false && "the compiled-in schema lacks an object");
-    static const TSchemaObject none;
-    return none;
-}
-
-// A key statement that leaves an existing key alone.
-std::string IfNotExists(const std::string &createIndex)
-{
-    for (const char *head : {"CREATE UNIQUE INDEX ", "CREATE INDEX "}) {
-        const size_t n = std::strlen(head);
-        if (createIndex.size() > n && SameTextAscii(createIndex.substr(0, n), head) &&
-            !SameTextAscii(createIndex.substr(n, 14), "IF NOT EXISTS "))
-            return createIndex.substr(0, n) + "IF NOT EXISTS " + createIndex.substr(n);
-    }
-    return createIndex;
-}
-
-std::vector<TTableKey> FileKeysOf(TDatabase &db, const std::string &table)
-{
-    std::vector<TTableKey> keys;
-    TStatement q(db,
-                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :Table AND sql IS NOT NULL");
-    q.Bind("Table", table);
-    while (q.Step())
-        keys.push_back({q.Text(0), q.Text(1)});
-    return keys;
-}
-
-// A case made before WordIndex lost its key on the line: its postings go by
-// the cascade from each TranscriptLine row, which needs that key.
-const TTableKey kLegacyLineKey{"WI_LINE", "CREATE INDEX WI_LINE ON WordIndex (TranscriptLineID)"};
-
-bool HasLineCascade(TDatabase &db)
-{
-    TStatement q(db, "SELECT Count(*) FROM pragma_foreign_key_list('WordIndex') WHERE \"table\" = 'TranscriptLine'");
-    return q.Step() && q.Int(0) > 0;
-}
-
-// The keys WordIndex needs in this file.
-std::vector<TTableKey> WordIndexKeysOf(TDatabase &db)
-{
-    std::vector<TTableKey> keys = SchemaKeysOf("WordIndex");
-    if (HasLineCascade(db))
-        keys.push_back(kLegacyLineKey);
-    return keys;
-}
-
-// An empty WordIndex of an older case is made anew in the current form (no
-// key on the line, postings deleted with their transcript; LinePos past 255).
-// Other users' statements are prepared again by the engine.
-void UpgradeEmptyWordIndex(TDatabase &db)
-{
-    const TSchemaObject &table = SchemaObject("table", "WordIndex");
-    TStatement q(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'WordIndex'");
-    const bool current = q.Step() && q.Text(0) == table.SQL;
-    q.Reset();
-    if (!current) {
-        for (const TTableKey &key : FileKeysOf(db, "WordIndex"))
-            db.Execute("DROP INDEX IF EXISTS \"" + key.Name + "\"");
-        db.Execute("DROP TABLE WordIndex");
-        db.Execute(table.SQL);
-        for (const TTableKey &key : SchemaKeysOf("WordIndex"))
-            db.Execute(key.SQL);
-    }
-    TStatement trigger(db,
-                       "SELECT Count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'WI_TRANSCRIPTDELETE'");
-    if (trigger.Step() && trigger.Int(0) == 0)
-        db.Execute(SchemaObject("trigger", "WI_TRANSCRIPTDELETE").SQL);
 }
 
 // The word-list pass: the WordID of every word, inserting the new ones.
@@ -249,16 +118,6 @@ void StoreOccurrences(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm 
     TBatchTransaction batch(conn);
     try {
         batch.Begin();
-        if (dm.SelectInteger("SELECT Count(*) FROM (SELECT 1 FROM WordIndex LIMIT 1)") == 0)
-            UpgradeEmptyWordIndex(conn);
-        else
-            RestoreWordIndexKeys(conn);
-        // Cases made before columns past 255 were kept hold LinePos in a byte.
-        const long long maxLinePos =
-            dm.SelectInteger("SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND "
-                             "name = 'WordIndex' AND sql LIKE '%LinePos BETWEEN 0 AND 255%'") > 0
-                ? 255
-                : std::numeric_limits<std::uint32_t>::max();
         TStatement insertMany(conn, InsertOccurrencesSql(kRowsPerInsert));
         TStatement insertOne(conn, InsertOccurrencesSql(1));
         std::vector<TWordData> rows;
@@ -267,7 +126,7 @@ void StoreOccurrences(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm 
             insert.BindInt64(first + 1, list.WordIDs(row.WordNo));
             insert.BindInt64(first + 2, row.TranscriptLineID);
             insert.BindInt64(first + 3, row.WordPos);
-            insert.BindInt64(first + 4, std::min(static_cast<long long>(row.LinePos), maxLinePos));
+            insert.BindInt64(first + 4, row.LinePos);
         };
         auto flush = [&] {
             if (rows.size() == size_t(kRowsPerInsert)) {
@@ -761,7 +620,6 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
     // write; the pass's last transaction clears it.
     dm.SetWordIndexIncomplete(true);
     dm.NoteTranscriptsIndexed(transcriptIDs);
-    RestoreWordIndexKeys(dm.Connection());
     {
         // With the postings, for the same lines and the same ignore list.
         TDatabase &db = dm.Connection();
@@ -797,16 +655,6 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
     TAddWordsAtEnd addAtEnd(wordList, newWords);
     StoreWordList(dm, list, status, newWords);
     StoreOccurrences(dm, list, status);
-}
-
-void RestoreWordIndexKeys(TDatabase &db)
-{
-    std::vector<TTableKey> present = FileKeysOf(db, "WordIndex");
-    for (const TTableKey &key : WordIndexKeysOf(db)) {
-        auto same = [&](const TTableKey &k) { return SameTextAscii(k.Name, key.Name); };
-        if (std::none_of(present.begin(), present.end(), same))
-            db.Execute(IfNotExists(key.SQL));
-    }
 }
 
 void DeleteTranscriptWordIndex(TDatabase &db, int transcriptID)

@@ -194,12 +194,6 @@ void IndexTranscripts(TDataModule_Lintara &dm, const std::vector<int> &transcrip
 // WordIndex. WordList's change notifications are held until it ends.
 void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &status);
 
-// Builds WordIndex's keys that the file lacks: those the schema defines and,
-// in a case made before WordIndex lost its key on the line, that key (which an
-// index build of that time dropped until it ended; a crash meanwhile left it
-// out). Writes: only under the case lock.
-void RestoreWordIndexKeys(TDatabase &db);
-
 // Deletes a transcript's occurrences, as deleting the transcript does; for
 // replacing its lines. Inside the caller's transaction.
 void DeleteTranscriptWordIndex(TDatabase &db, int transcriptID);

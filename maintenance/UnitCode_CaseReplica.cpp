@@ -7,6 +7,7 @@
 #include "platform/UnitCode_SendMail.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseSchema.h"
 #include "store/UnitCode_Database.h"
 
 #include <filesystem>
@@ -225,7 +226,9 @@ void TCaseReplica::MakeReplica(TReplicaOutput output, bool deleteWordIndex, cons
         try {
             CheckFailStep("replica.deleteindex");
             TDatabase db;
-            db.Open(m_copyFile, TConnectMode::Shared);
+            db.Open(m_copyFile, TConnectMode::Exclusive);
+            // A case of an earlier build: its copy gets the current schema first.
+            TCaseSchema::Migrate(db);
             // Same rows as the cascade from "Delete From WordList", without its
             // row-by-row deletes of the occurrences (the word-index delete measures it).
             db.Execute("PRAGMA foreign_keys = OFF");

@@ -6,6 +6,7 @@
 #include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseSchema.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -68,6 +69,8 @@ void TReindexCase::ConnectCopy()
 {
     m_status->SetStatusText("Connecting to temporary copy of case file");
     m_session->ConnectCaseExclusiveRaw(m_copyFile);
+    // A case of an earlier build is rebuilt in the current schema.
+    TCaseSchema::Migrate(m_session->Connection());
     CancelCheck();
 }
 

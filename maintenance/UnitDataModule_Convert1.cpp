@@ -1,6 +1,5 @@
 #include "maintenance/UnitDataModule_Convert1.h"
 
-#include "SchemaSql.h"
 #include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "maintenance/UnitCode_MaintenanceSteps.h"
@@ -9,14 +8,12 @@
 #include "platform/UnitCode_StatusForm.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseSchema.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -67,46 +64,19 @@ int NumberOr0(const std::string &text)
 }
 
 // The version-2 schema's statements that create the named table (with its
-// indexes) or view, in schema order.
+// keys) or view, in schema order.
 std::vector<std::string> SchemaStatementsFor(const std::string &name)
 {
     std::vector<std::string> out;
-    std::istringstream in(kSchemaSql);
-    std::string statement;
-    std::string line;
-    auto flush = [&] {
-        std::string s = Trim(statement);
-        statement.clear();
-        if (s.empty())
-            return;
-        std::string upper = UpperCaseAscii(s);
-        std::string key = UpperCaseAscii(name);
-        bool table = StartsWith(upper, "CREATE TABLE " + key + " ") ||
-                     StartsWith(upper, "CREATE TABLE " + key + "\n") || StartsWith(upper, "CREATE TABLE " + key + "(");
-        bool view = StartsWith(upper, "CREATE VIEW " + key + " ");
-        bool index = StartsWith(upper, "CREATE ") && upper.find(" INDEX ") != std::string::npos &&
-                     (upper.find(" ON " + key + " ") != std::string::npos ||
-                      upper.find(" ON " + key + "(") != std::string::npos);
+    const std::string key = UpperCaseAscii(name);
+    for (const TSchemaObject &o : TCaseSchema::Objects()) {
+        const bool own = SameTextAscii(o.Name, name) || (o.Type == "index" && SameTextAscii(o.Table, name));
         // A trigger belongs to the table it keeps: the one it deletes from.
-        bool trigger =
-            StartsWith(upper, "CREATE TRIGGER ") && upper.find("DELETE FROM " + key + "\n") != std::string::npos;
-        if (table || view || index || trigger)
-            out.push_back(s);
-    };
-    while (std::getline(in, line)) {
-        if (StartsWith(Trim(line), "--"))
-            continue;
-        for (char c : line) {
-            statement += c;
-            // A trigger's body holds semicolons of its own.
-            if (c == ';' && sqlite3_complete(statement.c_str())) {
-                statement.pop_back();
-                flush();
-            }
-        }
-        statement += '\n';
+        const bool keeps =
+            o.Type == "trigger" && UpperCaseAscii(o.SQL).find("DELETE FROM " + key + "\n") != std::string::npos;
+        if (own || keeps)
+            out.push_back(o.SQL);
     }
-    flush();
     return out;
 }
 
@@ -258,6 +228,11 @@ void TDataModule_Convert1::CreateTables()
             ExecStatement(s);
         Step();
     }
+    // The tables version 2 has grown since (the line map, the notes of
+    // highlights, the aliases), and the schema's version: the converted case
+    // is a case of today.
+    for (const auto &s : TCaseSchema::CompletingStatements(m_session.Connection()))
+        ExecStatement(s);
 }
 
 void TDataModule_Convert1::ConvertHighlights()

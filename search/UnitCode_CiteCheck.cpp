@@ -992,23 +992,6 @@ std::string TCiteResult::Message() const
 
 namespace {
 
-bool HasAliasTable(TDatabase &db)
-{
-    TStatement st(db, "Select Count(*) From sqlite_master Where type = 'table' And name = 'CiteAlias'");
-    return st.Step() && st.Int(0) > 0;
-}
-
-// Cases made before the alias table existed get it with their first alias;
-// reading one without it finds none, so opening a case still writes nothing.
-void EnsureAliasTable(TDatabase &db)
-{
-    db.Execute("Create Table If Not Exists CiteAlias (\n"
-               "  Alias VARCHAR(255) NOT NULL COLLATE NOCASE CONSTRAINT PK_CITEALIAS PRIMARY KEY,\n"
-               "  TranscriptID INTEGER NOT NULL CONSTRAINT CA_TRANSCRIPTID REFERENCES Transcript (TranscriptID)\n"
-               "    ON UPDATE CASCADE ON DELETE CASCADE\n"
-               ")");
-}
-
 // An alias or designation as compared: folded, lower case, single blanks, and
 // a possessive dropped ("Pl.’s Dep." is "pl. dep.").
 std::string NormalisedKey(const std::string &typeset)
@@ -1224,8 +1207,6 @@ std::unique_ptr<TCheckedTranscript> LoadChecked(TDataModule_Lintara &dm, int id)
 std::vector<TCiteAlias> ReadCiteAliases(TDataModule_Lintara &dm)
 {
     std::vector<TCiteAlias> aliases;
-    if (!HasAliasTable(dm.Connection()))
-        return aliases;
     TStatement st(dm.Connection(), "Select Alias, TranscriptID From CiteAlias Order By Alias");
     while (st.Step())
         aliases.push_back({st.Text(0), st.Int(1)});
@@ -1239,7 +1220,6 @@ void SetCiteAlias(TDataModule_Lintara &dm, const std::string &alias, int transcr
         throw Exception("An alias needs a name.");
     if (!dm.CheckTranscriptExists(transcriptID))
         throw Exception(FormatStr("There is no transcript with the ID %d in this case.", transcriptID));
-    EnsureAliasTable(dm.Connection());
     TStatement st(dm.Connection(), "Insert Or Replace Into CiteAlias (Alias, TranscriptID) Values (:Alias, :ID)");
     st.Bind("Alias", trimmed);
     st.Bind("ID", transcriptID);
@@ -1248,8 +1228,6 @@ void SetCiteAlias(TDataModule_Lintara &dm, const std::string &alias, int transcr
 
 void DeleteCiteAlias(TDataModule_Lintara &dm, const std::string &alias)
 {
-    if (!HasAliasTable(dm.Connection()))
-        return;
     TStatement st(dm.Connection(), "Delete From CiteAlias Where Alias = :Alias");
     st.Bind("Alias", Trim(alias));
     st.Execute();

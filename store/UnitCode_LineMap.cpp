@@ -2,8 +2,6 @@
 
 #include "store/UnitCode_Database.h"
 
-#include "SchemaSql.h"
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,29 +19,10 @@ namespace {
 // overflow pages.
 constexpr size_t kRunSize = 6;
 
-// The table as the schema has it, for a case from before it.
-std::string CreateLineMapSQL()
-{
-    const std::string schema = kSchemaSql;
-    const std::string head = "CREATE TABLE TranscriptLineMap";
-    const size_t from = schema.find(head);
-    const size_t to = schema.find(");", from);
-    return "CREATE TABLE IF NOT EXISTS TranscriptLineMap" +
-           schema.substr(from + head.size(), to + 1 - from - head.size());
-}
-
-bool HasLineMapTable(TDatabase &db)
-{
-    TStatement q(db, "SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TranscriptLineMap'");
-    return q.Step() && q.Int(0) > 0;
-}
-
 } // namespace
 
 TLineMap::TLineMap(TDatabase &db) : m_db(db)
 {
-    if (!HasLineMapTable(db))
-        return;
     TStatement q(db, "SELECT TranscriptID, FirstLineID, LineCount FROM TranscriptLineMap");
     std::vector<TRun> runs;
     while (q.Step()) {
@@ -204,7 +183,6 @@ bool TLineMap::Locate(long long lineID, TLineAddress &address)
 void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums,
                   long long firstLineID)
 {
-    db.Execute(CreateLineMapSQL());
     long long count = static_cast<long long>(pageNums.size());
     long long first = firstLineID;
     bool oneRun = first > 0 && count > 0 && pageNums.size() == lineNums.size();
@@ -255,7 +233,6 @@ void RebuildLineMap(TDatabase &db)
 {
     // One transcript's lines at a time, in line order from the table's key: a
     // case of 12 million lines held whole took 300 MB.
-    db.Execute(CreateLineMapSQL());
     db.Execute("DELETE FROM TranscriptLineMap");
     TStatement q(db, "SELECT TranscriptID, PageNum, LineNum FROM TranscriptLine ORDER BY TranscriptID, LineIndex");
     std::vector<int> pages;

@@ -33,7 +33,7 @@ public:
         int TranscriptID = 0;
     };
 
-    // Reads the runs (not yet the addresses); a case without the table has none.
+    // Reads the runs (not yet the addresses).
     explicit TLineMap(TDatabase &db);
     ~TLineMap();
     TLineMap(const TLineMap &) = delete;
@@ -90,10 +90,9 @@ private:
 };
 
 // Records the run of a transcript's lines just written (pages and line numbers
-// by line index), or removes its row when its lines do not form one run. Makes
-// the table in a case from before it. A writer that saw its rows get the ids
-// firstLineID, firstLineID + 1, ... in line order passes the first; without it
-// the lines are looked up.
+// by line index), or removes its row when its lines do not form one run. A
+// writer that saw its rows get the ids firstLineID, firstLineID + 1, ... in
+// line order passes the first; without it the lines are looked up.
 void WriteLineMap(TDatabase &db, int transcriptID, const std::vector<int> &pageNums, const std::vector<int> &lineNums,
                   long long firstLineID = 0);
 

@@ -8,6 +8,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "store/UnitCode_CaseSchema.h"
 #include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_NotifyLink.h"
 #include "store/UnitCode_TaskPaneNotify.h"
@@ -69,10 +70,9 @@ const char *kIncompleteTranscriptsMessage =
 const char *kIncompleteIndexQuestion =
     "The word index of this case is incomplete: the indexing of its transcripts did not finish, so a search may not "
     "find every word.\n\nDo you want to rebuild the word index now?";
-// The header's user version holds the schema version in its low bits; this
-// bit marks an index pass under way. It needs no table, so older case files
-// open unchanged, and it is written in the same transaction as the pass's rows.
-constexpr int kIndexPassFlag = 0x10000;
+const char *kUpdateNeedsCaseAloneMessage =
+    "This case was made by an earlier version of Lintara and must be updated before this version can open it.  It "
+    "cannot be updated while other users have it open.\n\nPlease try again when no one else is using the case.";
 // An open that meets another user's write waits while the case file or its
 // journal keeps changing; this long without a change, it gives up.
 constexpr auto kWriterStallLimit = std::chrono::seconds(60);
@@ -343,6 +343,29 @@ std::string WhyNotACase(const std::string &fileName)
     return why;
 }
 
+// The version of a case made by a newer version of the program; 0 for any
+// other file, or when that cannot be told now.
+int NewerCaseVersion(const std::string &fileName)
+{
+    sqlite3 *db = nullptr;
+    int newer = 0;
+    if (sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT Count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                               "'CaseData'), user_version FROM pragma_user_version",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0) {
+            const int version = TCaseSchema::VersionInHeader(sqlite3_column_int(st, 1));
+            if (version > TCaseSchema::kVersion)
+                newer = version;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return newer;
+}
+
 } // namespace
 
 bool TDataModule_Lintara::CheckCaseFile(const std::string &fileName)
@@ -358,8 +381,14 @@ bool TDataModule_Lintara::CheckCaseFile(const std::string &fileName)
         return false;
     }
     const std::string why = WhyNotACase(fileName);
-    if (why.empty())
-        return true;
+    if (why.empty()) {
+        const int newer = NewerCaseVersion(fileName);
+        if (newer == 0)
+            return true;
+        UI().CloseSplash(0);
+        ErrorBox(TCaseSchema::NewerCaseMessage(newer));
+        return false;
+    }
     UI().CloseSplash(0);
     const EDatabaseError error(why, engine_error::Other);
     ErrorBoxFmt(kOpenCaseErrorMessage, fileName.c_str(), engine_error::Other, ExceptionClassName(error), error.what());
@@ -417,7 +446,7 @@ void TDataModule_Lintara::OfferIncompleteIndexRebuild()
 
 bool TDataModule_Lintara::IsWordIndexIncomplete()
 {
-    return (SelectInteger("PRAGMA user_version") & kIndexPassFlag) != 0;
+    return ReadWordIndexIncomplete(m_conn);
 }
 
 static std::set<int> AllTranscriptIDs(TDatabase &db)
@@ -431,8 +460,7 @@ static std::set<int> AllTranscriptIDs(TDatabase &db)
 
 void TDataModule_Lintara::SetWordIndexIncomplete(bool incomplete)
 {
-    const int version = SelectInteger("PRAGMA user_version");
-    const bool marked = (version & kIndexPassFlag) != 0;
+    const bool marked = ReadWordIndexIncomplete(m_conn);
     if (incomplete) {
         if (!marked)
             m_indexCovered = AllTranscriptIDs(m_conn);
@@ -447,9 +475,8 @@ void TDataModule_Lintara::SetWordIndexIncomplete(bool incomplete)
     }
     if (!incomplete)
         m_indexCovered.reset();
-    const int wanted = incomplete ? (version | kIndexPassFlag) : (version & ~kIndexPassFlag);
-    if (wanted != version)
-        m_conn.Execute("PRAGMA user_version = " + std::to_string(wanted));
+    if (incomplete != marked)
+        WriteWordIndexIncomplete(m_conn, incomplete);
 }
 
 void TDataModule_Lintara::NoteTranscriptsIndexed(const std::vector<int> &transcriptIDs)
@@ -599,6 +626,7 @@ void TDataModule_Lintara::ReadOpenedCase(bool isNew)
     for (;;) {
         try {
             AfterConnect();
+            BringCaseUpToDate();
             if (isNew && !initialised) {
                 InitCaseData();
                 initialised = true;
@@ -634,6 +662,7 @@ bool TDataModule_Lintara::ConnectCaseExclusive(const std::string &fileName)
         m_caseFileName = AbsoluteFileName(fileName);
         CloseConnection();
         m_conn.Open(fileName, TConnectMode::Exclusive);
+        TCaseSchema::Migrate(m_conn);
         ReadCaseData();
         return true;
     } catch (const std::exception &e) {
@@ -651,6 +680,34 @@ void TDataModule_Lintara::ConnectCaseExclusiveRaw(const std::string &fileName)
     m_caseFileName = AbsoluteFileName(fileName);
     CloseConnection();
     m_conn.Open(fileName, TConnectMode::Exclusive);
+}
+
+void TDataModule_Lintara::BringCaseUpToDate()
+{
+    const int version = TCaseSchema::VersionOf(m_conn);
+    // 0: no case of this schema, which the reads that follow tell (or convert).
+    if (version == 0 || version == TCaseSchema::kVersion)
+        return;
+    if (version > TCaseSchema::kVersion)
+        throw ECaseSchemaError(ECaseSchemaError::TReason::Newer, TCaseSchema::NewerCaseMessage(version));
+    // Migrated by a user who has the case alone: the programs of other users,
+    // earlier builds among them, must not meet tables changing under them.
+    const std::string fileName = m_conn.FileName();
+    m_conn.Close();
+    try {
+        m_conn.Open(fileName, TConnectMode::Exclusive);
+    } catch (const EDatabaseError &e) {
+        if (e.ErrorNumber() == engine_error::OpenedExclusively)
+            throw ECaseSchemaError(ECaseSchemaError::TReason::InUse, kUpdateNeedsCaseAloneMessage);
+        throw;
+    }
+    auto status = CreateStatusForm("Updating Case", false);
+    status->SetStatusText("Updating the case for this version of Lintara");
+    status->Show();
+    TCaseSchema::Migrate(m_conn);
+    status->Hide();
+    m_conn.Close();
+    m_conn.Open(fileName, TConnectMode::Shared);
 }
 
 void TDataModule_Lintara::InitCaseData()
@@ -685,6 +742,16 @@ bool TDataModule_Lintara::IsVersion1Case(int &caseID)
 void TDataModule_Lintara::HandleOpenError(const std::exception &e, bool isNew)
 {
     UI().CloseSplash(0);
+    if (const auto *schema = dynamic_cast<const ECaseSchemaError *>(&e)) {
+        CloseConnection();
+        SetCaseID(0);
+        m_caseFileName.clear();
+        if (schema->Reason() == ECaseSchemaError::TReason::InUse)
+            WarningBox(schema->what());
+        else
+            ErrorBox(schema->what());
+        return;
+    }
     int number = m_conn.LastErrorNumber();
     const char *selected = nullptr;
     if (number == engine_error::OpenedExclusively || number == engine_error::OpenedExclusively2)
@@ -1344,9 +1411,6 @@ int TDataModule_Lintara::AddHighlight(int transcriptID, int pageStart, int lineS
 int TDataModule_Lintara::AddPendingHighlight(int transcriptID, int pageStart, int lineStart, int pageEnd, int lineEnd,
                                              const std::string &factStore)
 {
-    // Cases made before the note existed get its table on their first send.
-    ExecSQL("Create Table If Not Exists HighlightPending (HighlightID Integer Primary Key, AppInstanceID Text, "
-            "ComputerName Text, FactStore Text)");
     std::optional<TTransaction> tr;
     if (!m_conn.InTransaction())
         tr.emplace(m_conn);
@@ -1365,8 +1429,6 @@ int TDataModule_Lintara::AddPendingHighlight(int transcriptID, int pageStart, in
 
 void TDataModule_Lintara::SettleHighlight(int highlightID)
 {
-    if (SelectInteger("Select Count(*) From sqlite_master Where type = 'table' And name = 'HighlightPending'") == 0)
-        return;
     TStatement st(m_conn, "Delete From HighlightPending Where HighlightID = :HighlightID");
     st.Bind("HighlightID", highlightID);
     st.Execute();
@@ -1375,8 +1437,6 @@ void TDataModule_Lintara::SettleHighlight(int highlightID)
 std::vector<int> TDataModule_Lintara::AbandonedHighlights(const std::string &factStore)
 {
     std::vector<int> ids;
-    if (SelectInteger("Select Count(*) From sqlite_master Where type = 'table' And name = 'HighlightPending'") == 0)
-        return ids;
     TStatement st(m_conn, "Select HighlightID, AppInstanceID, ComputerName From HighlightPending "
                           "Where FactStore = :FactStore Order By HighlightID");
     st.Bind("FactStore", factStore);
@@ -1407,13 +1467,7 @@ void TDataModule_Lintara::MoveHighlights(const std::vector<TFactHighlight> &high
 
 void TDataModule_Lintara::MarkHighlightsTextLost(const std::vector<int> &lost, const std::vector<int> &found)
 {
-    // Made with the first mark, so cases without one are left as they are; the
-    // cascade takes a mark away with its highlight.
-    if (!lost.empty())
-        ExecSQL("Create Table If Not Exists HighlightTextLost (HighlightID Integer Not Null Primary Key "
-                "References Highlight (HighlightID) On Update Cascade On Delete Cascade)");
-    if (!HasHighlightTextLostTable())
-        return;
+    // The cascade takes a mark away with its highlight.
     TStatement mark(m_conn, "Insert Or Ignore Into HighlightTextLost (HighlightID) Values (:HighlightID)");
     for (int id : lost) {
         mark.Bind("HighlightID", id);
@@ -1424,11 +1478,6 @@ void TDataModule_Lintara::MarkHighlightsTextLost(const std::vector<int> &lost, c
         clear.Bind("HighlightID", id);
         clear.Execute();
     }
-}
-
-bool TDataModule_Lintara::HasHighlightTextLostTable()
-{
-    return SelectInteger("Select Count(*) From sqlite_master Where type = 'table' And name = 'HighlightTextLost'") != 0;
 }
 
 void TDataModule_Lintara::DeleteHighlight(int highlightID)
@@ -1474,12 +1523,10 @@ void TDataModule_Lintara::DeleteTranscriptHighlights(int transcriptID)
 std::vector<TFactHighlight> TDataModule_Lintara::ReadHighlights(int transcriptID)
 {
     std::vector<TFactHighlight> list;
-    const std::string lost = HasHighlightTextLostTable()
-                                 ? "Exists (Select 1 From HighlightTextLost L Where L.HighlightID = H.HighlightID)"
-                                 : "0";
     TStatement st(m_conn,
-                  "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp, " +
-                      lost + "\nFrom Highlight H\nWhere TranscriptID = :TranscriptID");
+                  "Select HighlightID, TranscriptID, PageStart, LineStart, PageEnd, LineEnd, CreationTimeStamp, "
+                  "Exists (Select 1 From HighlightTextLost L Where L.HighlightID = H.HighlightID)\n"
+                  "From Highlight H\nWhere TranscriptID = :TranscriptID");
     st.Bind("TranscriptID", transcriptID);
     while (st.Step()) {
         TFactHighlight h;

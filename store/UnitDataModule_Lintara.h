@@ -92,7 +92,10 @@ public:
     bool CreateCase(const std::string &fileName);
     void CloseCase();
     bool ConnectCase(const std::string &fileName, bool isNew);
+    // A private copy held alone (the other case of a synchronisation), brought
+    // up to the current schema; false after an error box.
     bool ConnectCaseExclusive(const std::string &fileName);
+    // The file held alone and as it is, without reading it.
     void ConnectCaseExclusiveRaw(const std::string &fileName);
     bool IsCaseOpen() const { return m_conn.Connected(); }
     std::string GetCaseName() const;
@@ -236,6 +239,9 @@ protected:
     bool AcquireCaseLock(TCaseLockKind kind);
     bool TryAcquireCaseLock(TCaseLockKind kind);
     bool IsVersion1Case(int &caseID);
+    // An older case is migrated, holding it alone for the while, and opened
+    // shared again; one made by a newer version is refused.
+    void BringCaseUpToDate();
     void InitCaseData();
     void ReadCaseData();
     // False when the lock row exists or the case is read-only
@@ -251,7 +257,6 @@ protected:
     void AfterCaseCreated();
     void CloseConnection();
     void RemoveFromTranscriptCache(int transcriptID);
-    bool HasHighlightTextLostTable();
 
     TDatabase m_conn;
     int m_caseID = 0;

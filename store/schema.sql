@@ -1,12 +1,17 @@
 -- The case database. A new case is a byte copy of Bin/template.dtx, which the
 -- build makes from this file; version-1 conversion runs the same statements.
+-- A change here is a new version of the schema: add its migration to
+-- store/UnitCode_CaseSchema.cpp (docs/ARCHITECTURE.md says how).
 CREATE TABLE CaseData (
   CaseID INTEGER NOT NULL CONSTRAINT PK_CASEDATA PRIMARY KEY,
   VersionMajor INTEGER NOT NULL,
   VersionMinor INTEGER NOT NULL,
   VersionBuild INTEGER NOT NULL,
   TranscriptCtr INTEGER NOT NULL DEFAULT 0,
-  WordListCtr INTEGER NOT NULL DEFAULT 0
+  WordListCtr INTEGER NOT NULL DEFAULT 0,
+  -- 1 from the start of an index pass until its last write: a pass that was
+  -- killed leaves the word index known to be incomplete.
+  WordIndexIncomplete INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE CaseLock (
@@ -88,8 +93,7 @@ CREATE TABLE WordIndex (
 -- WordIndex is read word first and has no key on its line: such a key would
 -- add a third to the file, and a cascade from each line would need it. A
 -- transcript's postings go with the transcript instead, found word by word
--- within its run of line ids. (Cases made before keep the cascade from
--- TranscriptLine with its key WI_LINE until their index is built anew.)
+-- within its run of line ids.
 CREATE TRIGGER WI_TRANSCRIPTDELETE BEFORE DELETE ON Transcript
 BEGIN
   DELETE FROM WordIndex
@@ -123,6 +127,29 @@ CREATE TABLE Highlight (
   CreationTimeStamp DATETIME NOT NULL
 );
 CREATE INDEX HL_TRANSCRIPT ON Highlight (TranscriptID);
+
+-- A highlight whose fact Corvane does not have yet: written with the highlight,
+-- naming the sender's run and computer and the fact store, and removed once the
+-- fact is stored. A note whose sender is gone marks a send that died midway.
+CREATE TABLE HighlightPending (
+  HighlightID INTEGER CONSTRAINT PK_HIGHLIGHTPENDING PRIMARY KEY,
+  AppInstanceID TEXT,
+  ComputerName TEXT,
+  FactStore TEXT
+);
+
+-- The highlights whose text an update of their transcript did not find again.
+CREATE TABLE HighlightTextLost (
+  HighlightID INTEGER NOT NULL CONSTRAINT PK_HIGHLIGHTTEXTLOST PRIMARY KEY
+    CONSTRAINT HT_HIGHLIGHTID REFERENCES Highlight (HighlightID) ON UPDATE CASCADE ON DELETE CASCADE
+);
+
+-- The names a brief cites a transcript by besides its own ("Tr.", "Pl. Dep.").
+CREATE TABLE CiteAlias (
+  Alias VARCHAR(255) NOT NULL COLLATE NOCASE CONSTRAINT PK_CITEALIAS PRIMARY KEY,
+  TranscriptID INTEGER NOT NULL CONSTRAINT CA_TRANSCRIPTID REFERENCES Transcript (TranscriptID)
+    ON UPDATE CASCADE ON DELETE CASCADE
+);
 
 CREATE VIEW TranscriptWordCount AS
   SELECT TranscriptLine.TranscriptID AS TranscriptID, WordIndex.WordID AS WordID, Count(*) AS HitCount

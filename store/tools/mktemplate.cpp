@@ -1,5 +1,5 @@
 // Builds Bin/template.dtx, the empty case every new case is copied from.
-#include "SchemaSql.h"
+#include "store/UnitCode_CaseSchema.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,9 +22,11 @@ int main(int argc, char **argv)
     char *err = nullptr;
     // Rollback journal: case files live on network shares too.
     const char *setup = "PRAGMA page_size=4096; PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON;";
+    // The header names the schema's version, which the migrations read.
+    const std::string version = "PRAGMA user_version=" + std::to_string(lintara::TCaseSchema::kVersion) + "; VACUUM;";
     if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK ||
-        sqlite3_exec(db, lintara::kSchemaSql, nullptr, nullptr, &err) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA user_version=2; VACUUM;", nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_exec(db, lintara::TCaseSchema::Sql(), nullptr, nullptr, &err) != SQLITE_OK ||
+        sqlite3_exec(db, version.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::fprintf(stderr, "schema failed: %s\n", err ? err : "?");
         sqlite3_free(err);
         sqlite3_close(db);

@@ -1,5 +1,6 @@
 #include "maintenance/UnitDataModule_Convert1.h"
 #include "platform/UnitCode_FileUtils.h"
+#include "store/UnitCode_CaseSchema.h"
 #include "tests/support/MaintenanceSupport.h"
 
 using namespace lintara;
@@ -69,6 +70,15 @@ TEST_F(CaseConvert1, OpeningAVersion1CaseConvertsItIntoTheChosenFile)
     EXPECT_EQ(CountRows(dm, "Select Count(*) From pragma_table_info('Transcript') Where name In ('Data', 'Lines', "
                             "'Pages')"),
               0);
+    // A case of the current schema: every table of a new case, and its version.
+    for (const TSchemaObject &o : TCaseSchema::Objects()) {
+        if (o.Type == "table") {
+            EXPECT_EQ(
+                CountRows(dm, "Select Count(*) From sqlite_master Where type = 'table' And name = '" + o.Name + "'"), 1)
+                << o.Name;
+        }
+    }
+    EXPECT_EQ(TCaseSchema::VersionOf(dm.Connection()), TCaseSchema::kVersion);
     dm.CloseCase();
 
     const std::string renamed = (CaseFolder() / "old case.001").string();

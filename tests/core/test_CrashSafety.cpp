@@ -1014,12 +1014,19 @@ TEST_F(CrashSafety, IncompleteIndexIsOfferedForRebuildAndCompletedByTheNextImpor
     EXPECT_FALSE(CheckCase(c, {a, b}, "rebuilt at the open"));
 }
 
-TEST_F(CrashSafety, OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
+TEST_F(CrashSafety, OpeningACurrentCaseDoesNotWriteAnOlderOneIsMigratedWhole)
 {
     const std::string c = NewCase("case.ln2");
     TCorpusFile a = WriteCorpusFile(dir.File("a.txt"), 2, "zephyra", 5);
     TCorpusFile b = WriteCorpusFile(dir.File("b.txt"), 2, "zephyrb", 6);
     ASSERT_EQ(RunProgram(CliPath(), {"import", c, a.Path}).ExitCode, 0);
+    const std::string before = ReadFile(c);
+    {
+        TScriptedUserInterface ui;
+        TDataModule_Lintara dm;
+        ASSERT_TRUE(dm.OpenCase(c));
+    }
+    EXPECT_EQ(ReadFile(c), before) << "opening wrote to the case";
     {
         // An older case whose bulk index build was killed part-way: the key is gone.
         TDatabase db;
@@ -1027,21 +1034,14 @@ TEST_F(CrashSafety, OpeningDoesNotWriteAndTheIndexRestoresAMissingKey)
         MakeLegacyWordIndex(db);
         db.Execute("Drop Index WI_LINE");
     }
-    const std::string before = ReadFile(c);
-    {
-        TScriptedUserInterface ui;
-        TDataModule_Lintara dm;
-        ASSERT_TRUE(dm.OpenCase(c));
-        EXPECT_EQ(dm.SelectInteger("Select Count(*) From sqlite_master Where name = 'WI_LINE'"), 0);
-    }
-    EXPECT_EQ(ReadFile(c), before) << "opening wrote to the case";
     auto r = RunProgram(CliPath(), {"import", c, b.Path});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_FALSE(CheckCase(c, {a, b}, "migrated by the import's open"));
     TDatabase db;
     db.Open(c);
-    TStatement st(db, "Select Count(*) From sqlite_master Where name = 'WI_LINE'");
+    TStatement st(db, "Select Count(*) From pragma_foreign_key_list('WordIndex') Where \"table\" = 'TranscriptLine'");
     ASSERT_TRUE(st.Step());
-    EXPECT_EQ(st.Int(0), 1) << "the import under the case lock builds the key again";
+    EXPECT_EQ(st.Int(0), 0) << "the postings go by the trigger, without the key";
 }
 
 TEST_F(CrashSafety, OpenDuringAnotherUsersImportWaitsAndTheImportSucceeds)

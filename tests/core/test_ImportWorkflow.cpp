@@ -356,7 +356,7 @@ TEST_F(ImportWorkflow, WordSearchPaneQueriesGroupHitsByTranscript)
     EXPECT_GE(h.LinePos, 1);
 
     // Every hit as the schema's join of postings to lines reads it, from the
-    // line map and, for a case written before it, from the lines.
+    // line map and, for transcripts off it, from the lines.
     int b = ImportTranscripts(dm, {Fixture("amicus.txt"), Fixture("page_image_no_ff.txt")});
     ASSERT_GT(b, 0);
     dm.TranscriptList().Load();
@@ -381,7 +381,7 @@ TEST_F(ImportWorkflow, WordSearchPaneQueriesGroupHitsByTranscript)
     ASSERT_GT(literal.size(), static_cast<size_t>(count));
     EXPECT_EQ(flatten(dm.OnWordSearchGetHits(wordID)), literal);
     ASSERT_EQ(dm.SelectInteger("Select Count(*) From TranscriptLineMap"), 3);
-    dm.ExecSQL("Drop Table TranscriptLineMap");
+    dm.ExecSQL("Delete From TranscriptLineMap");
     EXPECT_EQ(flatten(dm.OnWordSearchGetHits(wordID)), literal);
 
     // A transcript the list does not know (another user's, not reloaded yet) is skipped.

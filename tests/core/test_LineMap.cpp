@@ -177,22 +177,9 @@ TEST_F(LineMapTest, OnlyLinesInOneRunInLineOrderGetARow)
     EXPECT_NE(map.RunOfTranscript(1013), nullptr);
 }
 
-TEST_F(LineMapTest, ACaseFromBeforeTheMapGetsTheTableWithItsFirstWrite)
-{
-    m_db.Execute("DROP TABLE TranscriptLineMap");
-    AddTranscript(1);
-    const long long id = AddLine(1, 0, 4, 2);
-    TLineMap before(m_db);
-    EXPECT_TRUE(before.Runs().empty());
-    TLineAddress a;
-    ASSERT_TRUE(before.Locate(id, a));
-    EXPECT_EQ(a.PageNum, 4);
-    WriteLineMap(m_db, 1, {4}, {2});
-    EXPECT_EQ(MapRows(), 1);
-}
-
-// A case written before the map (its table dropped) opens and searches as
-// before; the index rebuild puts its transcripts on the map, with the same answers.
+// A case written before the map (by a build without its table) gets the table
+// when it is first opened and searches as before; the index rebuild puts its
+// transcripts on the map, with the same answers.
 TEST(LineMapCli, AnOlderCaseSearchesAlikeBeforeAndAfterTheRebuild)
 {
     UseBuildInstallDir();
@@ -234,8 +221,11 @@ TEST(LineMapCli, AnOlderCaseSearchesAlikeBeforeAndAfterTheRebuild)
         TDatabase db;
         db.Open(file);
         db.Execute("DROP TABLE TranscriptLineMap");
+        MarkAsEarlierBuild(db);
     }
+    ASSERT_EQ(mapRows(), -1);
     EXPECT_EQ(search(), onTheMap);
+    EXPECT_EQ(mapRows(), 0);
     r = RunProgram(CliPath(), {"reindex", file});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(mapRows(), 3);

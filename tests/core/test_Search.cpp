@@ -29,8 +29,9 @@ using TPages = std::vector<std::vector<std::string>>; // pages of line texts
 // A case built with SQL: transcripts, lines and a word index made the way the
 // indexer makes it (positions consecutive over indexed words, ignored words
 // have none, LinePos is the 1-based column). Every test runs twice: with each
-// transcript's lines on the line map, as this version writes them, and as a
-// case from before the map, whose lines the search reads from the line table.
+// transcript's lines on the line map, as this version writes them, and with
+// none on it (written before the map, or interleaved with another user's),
+// whose lines the search reads from the line table.
 class SearchTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -40,8 +41,6 @@ protected:
         // The words this case leaves out of its index, as a typed phrase finds them.
         for (const char *w : {"the", "of", "a"})
             m_db.Execute(std::string("INSERT INTO IgnoreList (WordText) VALUES ('") + w + "')");
-        if (!OnTheMap())
-            m_db.Execute("DROP TABLE TranscriptLineMap");
     }
     static bool OnTheMap() { return GetParam(); }
 
@@ -198,7 +197,7 @@ protected:
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Lines, SearchTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
-    return info.param ? "OnTheMap" : "OlderCase";
+    return info.param ? "OnTheMap" : "OffTheMap";
 });
 
 TEST_P(SearchTest, AllWordsCountTheSumAndHitEveryOccurrence)

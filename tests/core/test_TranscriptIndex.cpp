@@ -285,6 +285,7 @@ TEST_F(TranscriptIndex, ARunThatCannotBeWrittenLeavesTheCaseAsItWas)
     const std::vector<TRow> before = Rows();
     const std::set<std::string> words = Words();
     const int version = dm.SelectInteger("PRAGMA user_version");
+    ASSERT_FALSE(dm.IsWordIndexIncomplete());
     AddTranscript(2, {"zeta eta theta iota", "kappa lambda mu", "nu xi omicron"});
 
     IndexMemory().BudgetBytes = 20 * 4;
@@ -298,6 +299,7 @@ TEST_F(TranscriptIndex, ARunThatCannotBeWrittenLeavesTheCaseAsItWas)
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(Words(), words);
     EXPECT_EQ(dm.SelectInteger("PRAGMA user_version"), version);
+    EXPECT_FALSE(dm.IsWordIndexIncomplete());
 
     // The same pass with room for its runs indexes the transcript.
     IndexMemory().TempFolder.clear();
@@ -375,37 +377,32 @@ TEST_F(TranscriptIndex, DeletingATranscriptTakesItsOccurrencesOnly)
     EXPECT_EQ(Count("WordIndex"), 6 * 3);
 }
 
-TEST_F(TranscriptIndex, AnOlderCasesIndexKeepsItsLineKeyUntilItIsBuiltAnew)
+TEST_F(TranscriptIndex, AnOlderCasesIndexLosesItsLineKeyWhenTheCaseIsOpened)
 {
     AddTranscript(1, {"alpha beta", "gamma"});
     AddTranscript(2, {"alpha delta"});
     IndexTranscripts(dm, {}, nullptr);
+    const std::vector<TRow> rows = Rows();
     MakeLegacyWordIndex(dm.Connection());
-    auto lineKeys = [&] { return Count("sqlite_master Where type = 'index' And name = 'WI_LINE'"); };
+    // A key an older build's index pass left out is not needed for the move.
+    dm.ExecSQL("Drop Index WI_LINE");
     auto lineCascade = [&] { return Count("pragma_foreign_key_list('WordIndex') Where \"table\" = 'TranscriptLine'"); };
     ASSERT_EQ(lineCascade(), 1);
+    dm.CloseCase();
 
-    // Its postings go by the cascade from their lines.
-    dm.ExecSQL("Delete From Transcript Where TranscriptID = 2");
-    EXPECT_EQ(Count("WordIndex"), 3);
-    // A key an older build's index pass left out is built again before rows go in.
-    dm.ExecSQL("Drop Index WI_LINE");
-    AddTranscript(3, {"epsilon alpha"});
-    IndexTranscripts(dm, {3}, nullptr);
-    EXPECT_EQ(lineKeys(), 1);
-    EXPECT_EQ(lineCascade(), 1);
-    const std::vector<TRow> rows = Rows();
-    EXPECT_EQ(rows.size(), 5u);
-
-    // Built anew, the table takes the current form with the same rows.
-    auto status = ui.CreateStatusForm("Rebuilding", false);
-    RebuildWordIndex(dm, *status);
+    // The table takes the current form with the same rows.
+    ASSERT_TRUE(dm.OpenCase(file));
     EXPECT_EQ(Rows(), rows);
-    EXPECT_EQ(lineKeys(), 0);
+    EXPECT_EQ(Count("sqlite_master Where type = 'index' And tbl_name = 'WordIndex'"), 0);
     EXPECT_EQ(lineCascade(), 0);
     EXPECT_EQ(Count("sqlite_master Where type = 'trigger' And name = 'WI_TRANSCRIPTDELETE'"), 1);
-    dm.ExecSQL("Delete From Transcript Where TranscriptID = 3");
+    // Postings go with their transcript, and new ones go in beside them.
+    dm.ExecSQL("Delete From Transcript Where TranscriptID = 2");
     EXPECT_EQ(Count("WordIndex"), 3);
+    AddTranscript(3, {"epsilon alpha"});
+    IndexTranscripts(dm, {3}, nullptr);
+    EXPECT_EQ(Count("WordIndex"), 5);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
 }
 
 TEST_F(TranscriptIndex, WordListChangesAreAnnouncedOnce)
@@ -521,20 +518,22 @@ TEST_F(TranscriptIndex, WordsPastColumn255KeepTheirTrueColumn)
     IndexTranscripts(dm, {}, nullptr);
     EXPECT_EQ(Rows(), (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}}));
 
-    // A case made before keeps LinePos in a byte: while its index has rows, new ones are
-    // still stored, at the last column it holds; an index built anew takes the current form.
+    // A case made before kept LinePos in a byte: opened, its table takes the
+    // current form with its rows, and new rows keep their true column.
     dm.ExecSQL("PRAGMA writable_schema = ON");
     dm.ExecSQL("Update sqlite_master Set sql = replace(sql, 'CHECK (LinePos >= 0)', "
                "'CHECK (LinePos BETWEEN 0 AND 255)') Where name = 'WordIndex'");
     dm.ExecSQL("PRAGMA writable_schema = OFF");
     dm.CloseCase();
+    {
+        TDatabase db;
+        db.Open(file);
+        MarkAsEarlierBuild(db);
+    }
     ASSERT_TRUE(dm.OpenCase(file));
+    EXPECT_EQ(Count("sqlite_master Where name = 'WordIndex' And sql Like '%LinePos BETWEEN 0 AND 255%'"), 0);
     AddTranscript(6, {std::string(299, ' ') + "harvest"});
     IndexTranscripts(dm, {6}, nullptr);
-    EXPECT_EQ(Rows(),
-              (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}, {"harvest", 6, 0, 0, 255}}));
-    DeleteWordList(dm);
-    IndexTranscripts(dm, {}, nullptr);
     EXPECT_EQ(Rows(),
               (std::vector<TRow>{{"orchard", 5, 0, 0, 300}, {"ledger", 5, 0, 1, 1008}, {"harvest", 6, 0, 0, 300}}));
 }

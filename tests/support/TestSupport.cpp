@@ -132,6 +132,12 @@ void MakeCaseFile(const std::string &dest, TDatabase &db, int caseID)
                std::to_string(caseID) + ",2,0,8)");
 }
 
+void MarkAsEarlierBuild(TDatabase &db)
+{
+    db.Execute("ALTER TABLE CaseData DROP COLUMN WordIndexIncomplete");
+    db.Execute("PRAGMA user_version = 2");
+}
+
 void MakeLegacyWordIndex(TDatabase &db)
 {
     db.Execute("PRAGMA foreign_keys = OFF");
@@ -154,6 +160,7 @@ void MakeLegacyWordIndex(TDatabase &db)
     db.Execute("CREATE INDEX WI_LINE ON WordIndex (TranscriptLineID)");
     db.Execute("COMMIT");
     db.Execute("PRAGMA foreign_keys = ON");
+    MarkAsEarlierBuild(db);
 }
 
 std::string ReadFile(const std::string &path)

@@ -69,9 +69,13 @@ void UseBuildInstallDir();
 void CopyTemplate(const std::string &dest);
 // A case file from the template with its CaseData row, opened on db.
 void MakeCaseFile(const std::string &dest, lintara::TDatabase &db, int caseID = 7);
-// Gives a case the word index table of cases made before this version, its
-// rows kept: postings cascade from their TranscriptLine row through the key
-// WI_LINE, and no trigger deletes them with their transcript.
+// Makes a case from the template one that an earlier build made: the header's
+// version 2, without what the migrations since have added to CaseData.
+void MarkAsEarlierBuild(lintara::TDatabase &db);
+// Gives a case the word index table of cases made before WordIndex lost its
+// key on the line, its rows kept: postings cascade from their TranscriptLine
+// row through the key WI_LINE, and no trigger deletes them with their
+// transcript. The case is then one of an earlier build (MarkAsEarlierBuild).
 void MakeLegacyWordIndex(lintara::TDatabase &db);
 
 // A whole number from the environment (the long runs' sizes), or the fallback.
