@@ -2,6 +2,7 @@
 
 #include "app/UnitCode_TextFontStore.h"
 #include "app/UnitForm_Main.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "search/UnitCode_CiteCheck.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_TranscriptData.h"
@@ -9,7 +10,6 @@
 #include "tests/ui/ShellFixture.h"
 #include "viewer/UnitCode_Find.h"
 #include "viewer/UnitCode_TextWindow.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Find.h"
 #include "viewer/UnitForm_GoTo.h"
 #include "viewer/UnitForm_Text.h"
