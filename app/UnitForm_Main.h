@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/UnitForm_Case.h"
+#include "platform/UnitComp_TaskPane.h"
 #include "print/UnitComp_BasePrintControl.h"
-#include "store/UnitComp_TaskPane.h"
 
 #include <QMainWindow>
 #include <QPointer>

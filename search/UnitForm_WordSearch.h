@@ -4,8 +4,8 @@
 // current search.
 #pragma once
 
+#include "search/UnitComp_CaseTaskPane.h"
 #include "search/UnitComp_WordListBox.h"
-#include "store/UnitComp_TaskPane.h"
 
 #include <functional>
 #include <memory>
