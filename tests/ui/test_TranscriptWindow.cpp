@@ -4,6 +4,7 @@
 #include "app/UnitForm_Main.h"
 #include "index/UnitComp_TranscriptViewer.h"
 #include "search/UnitCode_CiteCheck.h"
+#include "search/UnitCode_Search.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "tests/support/ScriptedDialogs.h"
