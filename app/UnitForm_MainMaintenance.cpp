@@ -2,6 +2,7 @@
 // replicas, and the word index with its ignore lists. Work on the open case's
 // file runs with the case closed: remember the file and the reader's place,
 // close, work, open again at that place.
+#include "app/UnitCode_WordIndexCommands.h"
 #include "app/UnitForm_Main.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "index/UnitForm_IgnoreWords.h"
@@ -41,10 +42,10 @@ void TForm_Main::CreateMaintenanceCommands()
     wire("Action_WordIndexDelete", &TForm_Main::Action_WordIndexDeleteExecute);
     wire("Action_WordIndexIgnoreCase", &TForm_Main::Action_WordIndexIgnoreCaseExecute);
     wire("Action_WordIndexIgnoreDefault", &TForm_Main::Action_WordIndexIgnoreDefaultExecute);
-    // A deleted word index is followed by the optimizer, as if chosen from the menu.
-    RegisterCaseOptimizerCommand([this] {
-        if (Form_Main() == this)
-            Action_ToolsCompactExecute();
+    // Shift+Ctrl+D held while an index pass sorts its words: the list is offered as a file.
+    RegisterSortedWordsHook([](const TWordDataList &list, const std::string &caseFile) {
+        if (IsKeyDown(Qt::Key_Shift) && IsKeyDown(Qt::Key_Control) && IsKeyDown(Qt::Key_D))
+            OfferWordListExport(list, caseFile);
     });
 }
 
@@ -115,8 +116,9 @@ void TForm_Main::Action_WordIndexRebuildExecute()
 
 void TForm_Main::Action_WordIndexDeleteExecute()
 {
+    // A deleted word index is followed by the optimizer, as if chosen from the menu.
     if (MaintenanceCaseOpen())
-        DeleteWordIndexCommand(*DataModule_Lintara);
+        DeleteWordIndexCommand(*DataModule_Lintara, [this] { Action_ToolsCompactExecute(); });
 }
 
 void TForm_Main::Action_WordIndexIgnoreCaseExecute()

@@ -1,4 +1,4 @@
-// The advanced search dialog the search engine opens.
+// The advanced search dialog a search command opens.
 // The application registers the dialog with the user interface; without one
 // the dialog answers Cancel.
 #pragma once
@@ -25,7 +25,7 @@ struct TSearchPreviewEntry {
     int TranscriptID = 0;
 };
 
-// What the search engine hands the advanced search dialog.
+// What the search command hands the advanced search dialog.
 struct TAdvancedSearchSetup {
     // Called whenever the user changes the criteria.
     std::function<void()> OnCriteriaChanged;

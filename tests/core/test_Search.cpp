@@ -1,3 +1,4 @@
+#include "app/UnitCode_SearchCommands.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "search/UnitCode_Proximity.h"
 #include "search/UnitCode_Search.h"
@@ -482,19 +483,6 @@ public:
     }
 };
 
-class TFakeWordListBox : public IWordListBox {
-public:
-    TNotifyLinkServer Changed{this};
-    const IWordSearchItem *Active = nullptr;
-    TNotifyLinkServer &ActiveChanged() override { return Changed; }
-    const IWordSearchItem *ActiveWordItem() const override { return Active; }
-    void ClearActiveWordItem() override
-    {
-        Active = nullptr;
-        Changed.Notify();
-    }
-};
-
 } // namespace
 
 TEST_P(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
@@ -509,18 +497,11 @@ TEST_P(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
     // The pane's order is kept: no SQL and no re-sorting.
     item.Transcripts = {{m_transcripts.FindByID(2), {{{0, 1, 1, 1}}}},
                         {m_transcripts.FindByID(1), {{{5, 1, 6, 9}}, {{0, 1, 1, 1}}}}};
-    TFakeWordListBox box;
-    Search().SetWordListBox(&box);
-    box.Active = &item;
-    box.Changed.Notify();
+    Search().SearchWord(item);
 
-    EXPECT_EQ(box.Active, nullptr); // the search took the word and let go of it
     EXPECT_EQ(Search().State(), TSearchState::ssDone);
     EXPECT_EQ(Search().AllWords(), std::vector<int>{item.Word->ID});
     EXPECT_EQ(Hits(), (std::vector<std::string>{"Two|1:1@1 court", "One|1:6@9 court", "One|1:1@1 court"}));
-
-    Search().SetWordListBox(nullptr);
-    EXPECT_EQ(box.Changed.ClientCount(), 0);
 }
 
 TEST_P(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
@@ -533,14 +514,14 @@ TEST_P(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
     const auto before = Hits();
 
     dialogs.QueueAdvancedSearch(std::nullopt); // Cancel
-    EXPECT_FALSE(Search().EditSearch());
+    EXPECT_FALSE(EditSearch(Search()));
     EXPECT_EQ(dialogs.AdvancedSearchesShown().back().AllWords, IDs({"judge"}));
     EXPECT_EQ(Hits(), before);
 
     TSearchCriteria court;
     court.AllWords = IDs({"court"});
     dialogs.QueueAdvancedSearch(court, true);
-    EXPECT_TRUE(Search().NewSearch());
+    EXPECT_TRUE(NewSearch(Search()));
     EXPECT_TRUE(dialogs.AdvancedSearchesShown().back().AllWords.empty()); // a new search starts empty
     ASSERT_EQ(dialogs.PreviewsShown().size(), 1u);
     const auto &rows = dialogs.PreviewsShown()[0];
