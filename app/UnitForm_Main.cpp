@@ -182,7 +182,7 @@ TForm_Main::TForm_Main(std::string startParameter, QWidget *parent)
     Form_RecentCases = new TForm_RecentCases(*this, Panel_TaskPaneClient);
     CreateWordSearchPane();
     CreateSearchPanes();
-    RegisterOptimizerCommand();
+    RegisterSortedWordsHook();
 
     // The DDE item "ItemList" follows the transcript list.
     m_itemListClient = std::make_unique<TNotifyLinkClient>([this](void *) {

@@ -9,8 +9,8 @@
 
 #include "app/UnitForm_Case.h"
 #include "platform/UnitComp_Icons.h"
+#include "platform/UnitComp_TaskPane.h"
 #include "print/UnitComp_BasePrintControl.h"
-#include "store/UnitComp_TaskPane.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -345,7 +345,7 @@ private:
 
     // Maintenance commands (UnitForm_MainMaintenance.cpp)
     // The optimizer as the follow-up of a deleted word index.
-    void RegisterOptimizerCommand();
+    void RegisterSortedWordsHook();
     // Closes the open case, runs the work on its file and opens it again at the
     // reader's place, whatever the outcome; the message follows when the work
     // says it succeeded.

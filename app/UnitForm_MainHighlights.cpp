@@ -7,11 +7,11 @@
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Options.h"
 #include "corvane/UnitCode_Corvane.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitCode_Highlights.h"
 #include "viewer/UnitCode_SendToCorvane.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Highlights.h"
 #include "viewer/UnitForm_Text.h"
 

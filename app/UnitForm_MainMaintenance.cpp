@@ -2,6 +2,7 @@
 // replicas, and the word index with its ignore lists. Work on the open case's
 // file runs with the case closed: remember the file and the reader's place,
 // close, work, open again at that place.
+#include "app/UnitCode_WordIndexCommands.h"
 #include "app/UnitForm_Main.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "index/UnitForm_IgnoreWords.h"
@@ -51,12 +52,12 @@ std::vector<TMainCommand> TForm_Main::MaintenanceCommands()
     };
 }
 
-void TForm_Main::RegisterOptimizerCommand()
+void TForm_Main::RegisterSortedWordsHook()
 {
-    // A deleted word index is followed by the optimizer, as if chosen from the menu.
-    RegisterCaseOptimizerCommand([this] {
-        if (Form_Main() == this)
-            Action_ToolsCompactExecute();
+    // Shift+Ctrl+D held while an index pass sorts its words: the list is offered as a file.
+    ::lintara::RegisterSortedWordsHook([](const TWordDataList &list, const std::string &caseFile) {
+        if (IsKeyDown(Qt::Key_Shift) && IsKeyDown(Qt::Key_Control) && IsKeyDown(Qt::Key_D))
+            OfferWordListExport(list, caseFile);
     });
 }
 
@@ -127,8 +128,9 @@ void TForm_Main::Action_WordIndexRebuildExecute()
 
 void TForm_Main::Action_WordIndexDeleteExecute()
 {
+    // A deleted word index is followed by the optimizer, as if chosen from the menu.
     if (MaintenanceCaseOpen())
-        DeleteWordIndexCommand(*DataModule_Lintara);
+        DeleteWordIndexCommand(*DataModule_Lintara, [this] { Action_ToolsCompactExecute(); });
 }
 
 void TForm_Main::Action_WordIndexIgnoreCaseExecute()

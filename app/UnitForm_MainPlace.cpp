@@ -4,11 +4,11 @@
 // case (another program's change, a rename, an import, the maintenance
 // commands) takes the place first and gives it back here.
 #include "app/UnitForm_Main.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_SearchResults.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Text.h"
 
 #include <QTreeWidget>

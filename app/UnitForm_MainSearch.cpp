@@ -2,6 +2,7 @@
 // search is the current search; the pane shows it, and a hit chosen in it is
 // shown by the case window in the transcript window.
 #include "app/UnitCode_Preferences.h"
+#include "app/UnitCode_SearchCommands.h"
 #include "app/UnitForm_Main.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_SearchResults.h"
@@ -98,7 +99,7 @@ void TForm_Main::RunAdvancedSearch(bool edit)
     TIndexSearch &search = DataModule_Lintara->IndexSearch();
     bool searched = false;
     try {
-        searched = edit ? search.EditSearch() : search.NewSearch();
+        searched = edit ? EditSearch(search) : NewSearch(search);
     } catch (...) {
         Form_SearchResults->RefreshTexts();
         throw;

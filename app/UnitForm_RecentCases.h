@@ -2,7 +2,7 @@
 // "Show at startup" box.
 #pragma once
 
-#include "store/UnitComp_TaskPane.h"
+#include "platform/UnitComp_TaskPane.h"
 
 #include <QLabel>
 

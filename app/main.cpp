@@ -11,15 +11,12 @@
 #include "app/UnitForm_Splash.h"
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitForm_CvDialogs.h"
-#include "index/UnitCode_TranscriptIndex.h"
-#include "maintenance/UnitCode_CaseSynchronize.h"
-#include "maintenance/UnitDataModule_Convert1.h"
+#include "maintenance/UnitCode_Services.h"
 #include "platform/UnitCode_Globals.h"
 #include "platform/UnitCode_InstanceChannel.h"
 #include "platform/UnitCode_LocalRequest.h"
 #include "platform/UnitCode_StaleFiles.h"
 #include "platform/UnitCode_UserInterface.h"
-#include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "viewer/UnitForm_GoTo.h"
 
@@ -95,8 +92,7 @@ const char *kHelpText = "Usage: lintara [CASE-FILE | /quick]\n"
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    InstallServices({.Synchronize = true, .ConvertVersion1 = true});
     // A killed run leaves its temporary copies of cases behind: the next run removes them.
     lintara::RemoveStaleTempFiles();
     // The shell's hook runs before any window can exist, so that the
@@ -147,8 +143,6 @@ int main(int argc, char **argv)
     } else {
         ShowSplash();
         if (CreateDataModule()) {
-            TCaseSynchronize::Register();
-            TDataModule_Convert1::Register(*DataModule_Lintara);
             const QStringList qargs = QCoreApplication::arguments();
             auto mainForm = std::make_unique<TForm_Main>(qargs.size() > 1 ? qargs.at(1).toStdString() : std::string());
             ui.SetMainWindow(mainForm.get());

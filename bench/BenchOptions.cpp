@@ -1,8 +1,7 @@
 #include "BenchOptions.h"
 
-#include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_Services.h"
 #include "platform/UnitCode_Globals.h"
-#include "search/UnitCode_Search.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +31,7 @@ TBenchOptions ParseBenchOptions(int argc, char **argv)
     setenv("LINTARA_INSTALL_DIR", o.Build.c_str(), 1);
     ResolveInstallDir();
     // A case opened without them refuses its first index pass or search.
-    RegisterIndexServices();
-    RegisterSearchServices();
+    InstallServices();
     return o;
 }
 

@@ -13,8 +13,8 @@ struct TBenchOptions {
 };
 
 // --size SIZE, --build DIR (default: the tree that holds the program), --keep.
-// Points the install folder at the build tree and registers the search
-// services every case needs.
+// Points the install folder at the build tree and installs the services
+// every case needs (InstallServices).
 TBenchOptions ParseBenchOptions(int argc, char **argv);
 
 // Runs a benchmark's body; a failure is reported on standard error and gives

@@ -2,6 +2,7 @@
 // list of 5,000 transcripts, read from a synthetic case file into memory.
 // Usage: bench_dictionaries [--size small|large] [--build BUILDDIR]
 #include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_Services.h"
 #include "search/UnitCode_Search.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_WordList.h"
@@ -87,8 +88,7 @@ TResult Measure(TDBItemList &list)
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices();
     std::string build;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--build")

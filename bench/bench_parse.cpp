@@ -7,6 +7,7 @@
 // Usage: bench_parse [--size small|large] [--build BUILDDIR]
 #include "import/UnitCode_ImportRegister.h"
 #include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_Services.h"
 #include "search/UnitCode_Search.h"
 
 #include <algorithm>
@@ -100,8 +101,7 @@ TResult RunOnce(const std::string &bytes)
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices();
     std::string size = "small";
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--size")

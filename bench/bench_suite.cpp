@@ -13,6 +13,7 @@
 #include "bench/CorpusGenerator.h"
 #include "bench/Fts5Side.h"
 #include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_Services.h"
 #include "search/UnitCode_Search.h"
 
 #include <nlohmann/json.hpp>
@@ -426,8 +427,7 @@ namespace {
 
 int Run(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--fts5") {
         try {

@@ -7,8 +7,8 @@
 #include "BenchOptions.h"
 #include "BenchStats.h"
 
+#include "index/UnitComp_TranscriptViewer.h"
 #include "store/UnitCode_TranscriptData.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -5,7 +5,6 @@
 
 #include "maintenance/UnitCode_CaseOptimizer.h"
 #include "maintenance/UnitCode_CaseReplica.h"
-#include "maintenance/UnitCode_CaseSynchronize.h"
 #include "maintenance/UnitCode_ReindexCase.h"
 #include "maintenance/UnitDataModule_Convert1.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
@@ -76,7 +75,6 @@ struct TSynchronizeOptions {
 
 int RunSynchronize(const TSynchronizeOptions &o)
 {
-    TCaseSynchronize::Register();
     auto dm = OpenCaseForCommand(o.File);
     const bool changed = dm->SynchronizeCase(o.Replica);
     dm->CloseCase();

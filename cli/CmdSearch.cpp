@@ -8,6 +8,7 @@
 #include "platform/UnitCode_StringUtils.h"
 #include "search/UnitCode_Proximity.h"
 #include "search/UnitCode_Search.h"
+#include "search/UnitCode_SearchCriteria.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 
@@ -49,8 +50,7 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
     if (words.NeedsRefresh())
         words.Load();
     if (transcripts.Count() == 0)
-        throw Exception("You do not have any transcripts loaded into this case.  Therefore you cannot perform a "
-                        "transcript search.");
+        throw Exception(SNoTranscriptsToSearch);
     for (int id : o.Transcripts)
         if (!transcripts.FindByID(id))
             throw Exception(FormatStr("There is no transcript with the ID %d in this case.", id));
@@ -59,8 +59,7 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
                         "so a search may not find every word.  Rebuild it with \"lintara-cli reindex\" (or an "
                         "import, which completes it) and search again.");
     if (words.Count() == 0)
-        throw Exception("You cannot perform a search because the transcripts in this case are not indexed.\n\nYou "
-                        "can rebuild the word index for this case by selecting \"Word Index\" on the Tools menu.");
+        throw Exception(SNotIndexedToSearch);
     const TSearchWords typed(words, LoadIgnoreWords(dm));
     TSearchCriteria c;
     c.AllWords = typed.WordIDs(Joined(o.All));
@@ -72,18 +71,8 @@ TSearchCriteria SearchCriteriaFromOptions(TDataModule_Lintara &dm, const TSearch
     if (!o.Near.empty()) {
         c.NearDistance = ParseNearDistance(o.Near.front());
         c.NearWords = typed.WordIDs(Joined(std::vector<std::string>(o.Near.begin() + 1, o.Near.end())));
-        CheckNearCriterion(c.NearWords.size(), c.NearDistance);
     }
-    if (c.AllWords.size() > 18)
-        throw Exception(FormatStr("The maximum number of words you can have in an \"all words\" search is 18.\n\n"
-                                  "Please remove %d word(s) from your \"all words\" search.",
-                                  static_cast<int>(c.AllWords.size()) - 18));
-    if (c.PhraseWords.size() > 4)
-        throw Exception(FormatStr("The maximum number of words you can have in an \"exact phrase\" search is 4.\n\n"
-                                  "Please remove %d word(s) from your \"exact phrase\" search.",
-                                  static_cast<int>(c.PhraseWords.size()) - 4));
-    if (c.AllWords.empty() && c.PhraseWords.empty() && c.AnyWords.empty() && c.NearWords.empty())
-        throw Exception("You must enter at least one word in any of the top three search edits.");
+    c.Validate();
     return c;
 }
 

@@ -1,6 +1,5 @@
 #include "cli/CliCommon.h"
-#include "index/UnitCode_TranscriptIndex.h"
-#include "search/UnitCode_Search.h"
+#include "maintenance/UnitCode_Services.h"
 
 #include "platform/UnitCode_CaseFileLock.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
@@ -45,8 +44,7 @@ void PrintJson(const nlohmann::json &j)
 
 int Run(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices({.Synchronize = true});
     // A killed run leaves its temporary copies of cases behind: the next run removes them.
     lintara::RemoveStaleTempFiles();
     lintara::TConsoleUserInterface ui;

@@ -8,11 +8,11 @@
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_Citation.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
-#include "viewer/UnitCode_SendToCorvane.h"
 
 #include <algorithm>
 #include <chrono>

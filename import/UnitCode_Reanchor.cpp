@@ -1,7 +1,9 @@
 #include "import/UnitCode_Reanchor.h"
 
+#include "corvane/UnitCode_Corvane.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Citation.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -340,7 +342,8 @@ void UpdateReanchoredFacts(ICorvane &corvane, const std::string &citeName, TRean
         if (h.Outcome != TReanchorOutcome::Moved && h.Outcome != TReanchorOutcome::Changed)
             continue;
         try {
-            h.FactUpdated = UpdateHighlightFactSource(corvane, h.HighlightID, citeName, h.New);
+            h.FactUpdated =
+                corvane.UpdateFactSource(LinkedApplicationIdentity(), h.HighlightID, FactCitation(citeName, h.New));
         } catch (const Exception &e) {
             // Corvane not installed or its case not reachable: the rest would fail the same way.
             report.FactError = e.what();

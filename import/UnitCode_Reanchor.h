@@ -4,7 +4,7 @@
 // linked Corvane fact follows.
 #pragma once
 
-#include "viewer/UnitCode_SendToCorvane.h"
+#include "store/UnitCode_TranscriptData.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +13,6 @@ namespace lintara {
 
 class ICorvane;
 class TDataModule_Lintara;
-class TTranscriptData;
 struct TFactHighlight;
 
 enum class TReanchorOutcome {

@@ -2,12 +2,12 @@
 
 #include "import/UnitCode_ImportRegister.h"
 #include "import/UnitCode_TranscriptImportBase.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "platform/UnitCode_FileUtils.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_UserInterface.h"
 #include "platform/UnitComp_DocumentOpener.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

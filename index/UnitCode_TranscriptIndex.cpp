@@ -24,17 +24,7 @@ namespace lintara {
 
 namespace {
 
-std::function<void()> g_caseOptimizerCommand;
-std::function<bool()> g_exportGesture;
-
-const char *kDeleteWordIndexQuestion =
-    "Are you sure you want to delete the word index for this case?\n\nWARNING:  Deleting the word index will greatly "
-    "reduce the size of this case file, making easier to e-mail.  You will have to rebuild the word index in order to "
-    "search the transcripts in this case.";
-const char *kCannotOptimizeWarning =
-    "Lintara is unable to compress this case file with the Case Optimizer utility because one or more other users are "
-    "currently connected to this case.  You should manually run the Case Optimizer when no one is using this case "
-    "file.";
+TSortedWordsHook g_sortedWordsHook;
 
 // Occurrences per INSERT statement: stepping the engine once per row is a
 // good part of the index pass.
@@ -643,8 +633,8 @@ void StoreWordIndex(TDataModule_Lintara &dm, TWordDataList &list, IStatusForm &s
     status.SetMax(list.Count());
     status.SetStatusText("Sorting word index");
     list.Sort();
-    if (g_exportGesture && g_exportGesture())
-        OfferWordListExport(list, dm.CaseFileName());
+    if (g_sortedWordsHook)
+        g_sortedWordsHook(list, dm.CaseFileName());
 
     status.SetStatusText("Loading existing word index");
     TWordList &wordList = dm.WordList();
@@ -723,41 +713,9 @@ void DeleteOrphanWords(TDataModule_Lintara &dm)
 
 // ---------------------------------------------------------------------------
 
-bool DeleteWordIndex(TDataModule_Lintara &dm)
+void RegisterSortedWordsHook(TSortedWordsHook hook)
 {
-    if (!dm.IsCaseOpen())
-        return false;
-    if (WarningBoxButtons(kDeleteWordIndexQuestion, TMsgButtons::YesNo, 0) != TMsgResult::Yes)
-        return false;
-    TCaseLockGuard lock(dm, TCaseLockKind::lkDeleteWordIndex);
-    if (!lock.Locked())
-        return false;
-    DeleteWordList(dm);
-    return true;
-}
-
-void DeleteWordIndexCommand(TDataModule_Lintara &dm)
-{
-    if (!DeleteWordIndex(dm))
-        return;
-    if (dm.GetConnectedUserCount() == 1) {
-        if (g_caseOptimizerCommand)
-            g_caseOptimizerCommand();
-    } else {
-        WarningBox(kCannotOptimizeWarning);
-    }
-}
-
-void RegisterCaseOptimizerCommand(std::function<void()> command)
-{
-    g_caseOptimizerCommand = std::move(command);
-}
-
-// ---------------------------------------------------------------------------
-
-void RegisterWordListExportGesture(std::function<bool()> isHeld)
-{
-    g_exportGesture = std::move(isHeld);
+    g_sortedWordsHook = std::move(hook);
 }
 
 void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list, const std::string &caseFile)
@@ -768,30 +726,6 @@ void SaveWordListExportFile(const std::string &fileName, const TWordDataList &li
         if (list.Occurrences(wordNo) > 0)
             words.push_back(list.Words(wordNo));
     SaveWordListFile(fileName, words, caseFile);
-}
-
-void OfferWordListExport(const TWordDataList &list, const std::string &caseFile)
-{
-    if (!ConfirmYesNo("Would you like to save the word index to a text file?"))
-        return;
-    TFileDialogOptions options;
-    options.Title = "Save Word List";
-    options.FileName = "Lintara Word List.txt";
-    options.Filter = "*.txt";
-    options.DefaultExt = ".txt";
-    options.InitialDir = GetDesktopFolder();
-    options.Save = true;
-    options.OverwritePrompt = true;
-    std::vector<std::string> names = UI().PromptForFileName(options);
-    if (names.empty())
-        return;
-    try {
-        SaveWordListExportFile(names.front(), list, caseFile);
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
-        ErrorBox(e.what());
-    }
 }
 
 void RegisterIndexServices()

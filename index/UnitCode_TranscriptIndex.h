@@ -209,22 +209,12 @@ void DeleteWordList(TDataModule_Lintara &dm);
 // Removes words that no longer occur.
 void DeleteOrphanWords(TDataModule_Lintara &dm);
 
-// The "Delete Word Index" question, then DeleteWordList under the case lock.
-// True when the index was deleted.
-bool DeleteWordIndex(TDataModule_Lintara &dm);
-// The whole "Delete Word Index" command: DeleteWordIndex, then the case
-// optimizer when this is the only user of the case, else a warning.
-void DeleteWordIndexCommand(TDataModule_Lintara &dm);
-// The application registers how the "Case Optimizer..." command runs.
-void RegisterCaseOptimizerCommand(std::function<void()> command);
-
-// The application registers a test of the Shift+Ctrl+D keys; while they are
-// held when the index is sorted, the user is offered the word list as a file.
-void RegisterWordListExportGesture(std::function<bool()> isHeld);
+// Runs, when registered, once an index pass has sorted its words and before
+// it stores them (the application offers the word list as a file there).
+// caseFile: the case the pass indexes.
+using TSortedWordsHook = std::function<void(const TWordDataList &list, const std::string &caseFile)>;
+void RegisterSortedWordsHook(TSortedWordsHook hook);
 // Each distinct word of the sorted list, one per line; never over the case (caseFile).
 void SaveWordListExportFile(const std::string &fileName, const TWordDataList &list, const std::string &caseFile = {});
-// Asks whether to save the word list, then where; writes it on Yes. A file
-// that cannot be written is reported and the index pass goes on.
-void OfferWordListExport(const TWordDataList &list, const std::string &caseFile = {});
 
 } // namespace lintara

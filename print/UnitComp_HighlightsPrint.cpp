@@ -1,7 +1,6 @@
 #include "print/UnitComp_HighlightsPrint.h"
 
 #include "viewer/UnitCode_Highlights.h"
-#include "viewer/UnitCode_SendToCorvane.h"
 
 #include "corvane/UnitCode_HighlightFacts.h"
 #include "platform/UnitCode_Exceptions.h"

@@ -108,4 +108,24 @@ std::string TranscriptCiteName(TDataModule_Lintara &dm, int transcriptID, const 
     return CiteNameOf(transcriptName);
 }
 
+std::string SourceCiteName(TDataModule_Lintara &dm, const TTranscriptData &data)
+{
+    return TranscriptCiteName(dm, data.TranscriptID(), data.Name());
+}
+
+std::string SourceCitation(const std::string &citeName, const TPageLineRange &r)
+{
+    return TranscriptCitation(citeName, {r.PageStart, r.LineStart, r.PageEnd, r.LineEnd});
+}
+
+std::string FactCitation(const std::string &citeName, const TPageLineRange &range)
+{
+    return SourceCitation(citeName, range) + FormatStr(" [%s %s]", "%LF%", PageLineCitation(range).c_str());
+}
+
+bool HasSourceLinkTo(const std::string &source, int transcriptID)
+{
+    return source.find(FormatStr("[id=%d ", transcriptID)) != std::string::npos;
+}
+
 } // namespace lintara

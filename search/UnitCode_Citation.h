@@ -4,6 +4,8 @@
 // Corvane and the fact highlight report all cite this way.
 #pragma once
 
+#include "store/UnitCode_TranscriptData.h"
+
 #include <string>
 
 namespace lintara {
@@ -28,5 +30,16 @@ std::string TranscriptCitation(const std::string &citeName, const TCiteSpan &spa
 // The name a transcript of the open case is cited by: its first alias in
 // alphabetical order, else as CiteNameOf makes it from the name.
 std::string TranscriptCiteName(TDataModule_Lintara &dm, int transcriptID, const std::string &transcriptName);
+
+// The name the transcript is cited by in the case ("Castellane Dep.", or its alias).
+std::string SourceCiteName(TDataModule_Lintara &dm, const TTranscriptData &data);
+// "Castellane Dep. 17:13-15".
+std::string SourceCitation(const std::string &citeName, const TPageLineRange &range);
+// The citation a fact carries: "Castellane Dep. 17:13-15 [%LF% <page-and-line
+// citation>]". Corvane fills %LF% with the link text; the bracket is the source
+// link by which Corvane's script leads back to the lines.
+std::string FactCitation(const std::string &citeName, const TPageLineRange &range);
+// Whether a fact's source holds a source link into the transcript ("[id=<id> ").
+bool HasSourceLinkTo(const std::string &source, int transcriptID);
 
 } // namespace lintara

@@ -2,6 +2,7 @@
 
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_SearchCriteria.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +19,12 @@ const char *const SNearTooManyWords = "The maximum number of words you can have 
 void CheckNearCriterion(size_t wordCount, int distance)
 {
     if (wordCount < 2)
-        throw Exception(SNearTooFewWords);
+        throw ESearchCriteria(SNearTooFewWords, TSearchCriterion::NearWords);
     if (wordCount > static_cast<size_t>(kMaxNearWords))
-        throw Exception(FormatStr(SNearTooManyWords, static_cast<int>(wordCount) - kMaxNearWords));
+        throw ESearchCriteria(FormatStr(SNearTooManyWords, static_cast<int>(wordCount) - kMaxNearWords),
+                              TSearchCriterion::NearWords);
     if (distance < kMinNearDistance || distance > kMaxNearDistance)
-        throw Exception(SNearDistanceRange);
+        throw ESearchCriteria(SNearDistanceRange, TSearchCriterion::NearDistance);
 }
 
 int ParseNearDistance(const std::string &text)

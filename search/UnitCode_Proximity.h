@@ -19,7 +19,7 @@ extern const char *const SNearDistanceRange;
 extern const char *const SNearTooFewWords;
 extern const char *const SNearTooManyWords; // one %d: the words to remove
 
-// Checks a group and its distance; throws Exception with the message above.
+// Checks a group and its distance; throws ESearchCriteria with the message above.
 void CheckNearCriterion(size_t wordCount, int distance);
 // The distance as the user typed it: a whole number from 1 to 100, else the
 // range message.

@@ -1,6 +1,5 @@
 #include "search/UnitCode_Search.h"
 
-#include "index/UnitCode_IgnoreWords.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitCode_TextCodec.h"
@@ -942,8 +941,7 @@ void TIndexSearchPreview::Merge(TTranscriptCounts rows)
 
 TIndexSearch::TIndexSearch(TTranscriptList &transcriptList, TWordList &wordList)
     : TCustomIndexSearch(transcriptList, wordList),
-      m_preview(std::make_unique<TIndexSearchPreview>(transcriptList, wordList)),
-      m_wordListBoxLink([this](void *) { WordListBoxChanged(); })
+      m_preview(std::make_unique<TIndexSearchPreview>(transcriptList, wordList))
 {
     SetCriteriaLists(&m_preview->m_criteria);
 }
@@ -966,14 +964,10 @@ void TIndexSearch::Clear()
 {
     m_preview->Clear();
     TCustomIndexSearch::Clear();
-    if (m_wordListBox)
-        m_wordListBox->ClearActiveWordItem();
 }
 
 void TIndexSearch::Search()
 {
-    if (m_wordListBox)
-        m_wordListBox->ClearActiveWordItem();
     m_results.BeginUpdate();
     try {
         TCustomIndexSearch::Search();
@@ -1079,47 +1073,19 @@ void TIndexSearch::Execute()
     m_results.Finish();
 }
 
-bool TIndexSearch::NewSearch()
+void TIndexSearch::SearchWith(std::unique_ptr<TIndexSearchPreview> preview, const TSearchCriteria &criteria)
 {
-    return RunDialog(false);
-}
-
-bool TIndexSearch::EditSearch()
-{
-    return RunDialog(true);
-}
-
-bool TIndexSearch::RunDialog(bool edit)
-{
-    auto fresh = std::make_unique<TIndexSearchPreview>(TranscriptList(), WordList());
-    TIndexSearchPreview *preview = fresh.get();
-    TAdvancedSearchSetup setup;
-    setup.OnCriteriaChanged = [preview] { preview->Invalidate(); };
-    setup.OnPreview = [preview](const TSearchCriteria &criteria) { return preview->RunPreview(criteria); };
-    setup.TranscriptList = &TranscriptList();
-    setup.WordList = &WordList();
-    setup.IgnoreWords = LoadIgnoreWords(Connection());
-    TSearchCriteria criteria;
-    if (edit)
-        criteria = Criteria();
-    if (!ShowAdvancedSearch(setup, criteria))
-        return false;
-
-    SetState(TSearchState::ssSearching);
-    UI().ProcessMessages();
-    TWaitCursor wait;
     try {
         // A preview the user already ran on these very criteria is reused.
         if (!preview->IsDone() || preview->Criteria() != criteria)
             preview->LoadCriteria(criteria);
-        SetPreview(std::move(fresh));
+        SetPreview(std::move(preview));
         Search();
     } catch (...) {
         EndSearching();
         throw;
     }
     EndSearching();
-    return true;
 }
 
 void TIndexSearch::SetPreview(std::unique_ptr<TIndexSearchPreview> preview)
@@ -1159,24 +1125,6 @@ void TIndexSearch::SearchWord(const IWordSearchItem &item)
     }
     SetState(TSearchState::ssDone);
     m_results.EndUpdate();
-}
-
-void TIndexSearch::SetWordListBox(IWordListBox *box)
-{
-    if (m_wordListBoxLink.Server())
-        m_wordListBoxLink.Server()->RemoveClient(m_wordListBoxLink);
-    m_wordListBox = box;
-    if (box) {
-        box->ActiveChanged().AddClient(m_wordListBoxLink);
-        WordListBoxChanged();
-    }
-}
-
-void TIndexSearch::WordListBoxChanged()
-{
-    if (m_wordListBox)
-        if (const IWordSearchItem *item = m_wordListBox->ActiveWordItem())
-            SearchWord(*item);
 }
 
 void RegisterSearchServices()

@@ -179,16 +179,6 @@ public:
                          int &linePos) const = 0;
 };
 
-// The word-search pane's word list box as the search sees it.
-class IWordListBox {
-public:
-    virtual ~IWordListBox() = default;
-    // Notified whenever the active word item changes.
-    virtual TNotifyLinkServer &ActiveChanged() = 0;
-    virtual const IWordSearchItem *ActiveWordItem() const = 0;
-    virtual void ClearActiveWordItem() = 0;
-};
-
 // The search of the open case: a preview, and the hits it read.
 class TIndexSearch : public TCustomIndexSearch {
 public:
@@ -201,14 +191,11 @@ public:
     void Clear() override;
     void Search() override;
 
-    // The advanced search dialog, empty or filled with the current criteria;
-    // true when the user started a search.
-    bool NewSearch();
-    bool EditSearch();
+    // Searches the criteria with the preview the advanced search dialog ran
+    // them on (kept when it counted these very criteria) as the new preview.
+    void SearchWith(std::unique_ptr<TIndexSearchPreview> preview, const TSearchCriteria &criteria);
     // Makes the results from a word item of the word-search pane (no SQL).
     void SearchWord(const IWordSearchItem &item);
-    void SetWordListBox(IWordListBox *box);
-    IWordListBox *WordListBox() const { return m_wordListBox; }
 
     bool IsEmpty() const { return m_results.Count() == 0; }
     TSearchTranscriptList &Results() { return m_results; }
@@ -218,14 +205,10 @@ protected:
     void Execute() override;
 
 private:
-    bool RunDialog(bool edit);
     void SetPreview(std::unique_ptr<TIndexSearchPreview> preview);
-    void WordListBoxChanged();
 
     TSearchTranscriptList m_results;
     std::unique_ptr<TIndexSearchPreview> m_preview;
-    IWordListBox *m_wordListBox = nullptr;
-    TNotifyLinkClient m_wordListBoxLink;
 };
 
 // Gives the data module its search and the hit hints' context lines. Called

@@ -1,8 +1,9 @@
-// The search criteria and the advanced search dialog the search engine opens.
+// The advanced search dialog a search command opens.
 // The application registers the dialog with the user interface; without one
 // the dialog answers Cancel.
 #pragma once
 
+#include "search/UnitCode_SearchCriteria.h"
 #include "store/UnitCode_TaskPaneNotify.h"
 
 #include <functional>
@@ -17,24 +18,6 @@ class TWordList;
 // Posted to the main window by the advanced search dialog: run "Rebuild Word Index".
 inline constexpr int UM_REBUILDWORDINDEX = WM_USER_BASE + 9;
 
-// The five criteria lists of a search: word IDs (a phrase in reading order)
-// and the transcript IDs to search (empty = all).
-struct TSearchCriteria {
-    std::vector<int> AllWords;
-    std::vector<int> AnyWords;
-    std::vector<int> NotWords;
-    // The IDs of the phrase's indexed words, in reading order.
-    std::vector<int> PhraseWords;
-    std::vector<int> Transcripts;
-    // Every word of the exact phrase as the index cuts words, ignored ones
-    // too; empty: the phrase is the words of PhraseWords.
-    std::vector<std::string> PhraseTexts;
-    // Words within NearDistance printed words of each other (none: no such criterion).
-    std::vector<int> NearWords;
-    int NearDistance = 0;
-    bool operator==(const TSearchCriteria &) const = default;
-};
-
 // One row of the advanced search dialog's preview list.
 struct TSearchPreviewEntry {
     std::string Name;
@@ -42,7 +25,7 @@ struct TSearchPreviewEntry {
     int TranscriptID = 0;
 };
 
-// What the search engine hands the advanced search dialog.
+// What the search command hands the advanced search dialog.
 struct TAdvancedSearchSetup {
     // Called whenever the user changes the criteria.
     std::function<void()> OnCriteriaChanged;

@@ -297,7 +297,7 @@ private:
     TWordListBox &m_box;
 };
 
-class TWordListBox : public QAbstractScrollArea, public IWordListBox {
+class TWordListBox : public QAbstractScrollArea {
 public:
     using TGetHitCount = std::function<void(TWordListBox &sender, int wordID, int &count)>;
     using TGetHits = std::function<void(TWordListBox &sender, TWordItem &wordItem)>;
@@ -333,11 +333,12 @@ public:
     void CollapseAllTranscripts();
     void Clear();
 
-    // IWordListBox.
-    TNotifyLinkServer &ActiveChanged() override { return m_activeChanged; }
+    // The word of the hit clicked last, until the search takes it: the pane
+    // hands it on as soon as it changes.
+    TNotifyLinkServer &ActiveChanged() { return m_activeChanged; }
     TNotifyLinkServer &ActiveChanging() { return m_activeChanging; }
-    const IWordSearchItem *ActiveWordItem() const override { return m_activeWordItem; }
-    void ClearActiveWordItem() override { SetActiveWordItem(nullptr); }
+    const IWordSearchItem *ActiveWordItem() const { return m_activeWordItem; }
+    void ClearActiveWordItem() { SetActiveWordItem(nullptr); }
 
     TWordItemList &AllWordItems() { return m_allWordItems; }
     TWordItemList &FilteredWordItems() { return m_filteredWordItems; }

@@ -6,6 +6,7 @@
 #include "platform/UnitCode_UserInterface.h"
 #include "platform/UnitComp_FormSize.h"
 #include "search/UnitCode_Proximity.h"
+#include "search/UnitCode_SearchCriteria.h"
 #include "search/UnitCode_SearchWords.h"
 #include "search/UnitComp_SNPopupBox.h"
 #include "store/UnitCode_WordList.h"
@@ -30,21 +31,11 @@ namespace lintara {
 
 namespace {
 
-const char *const kNoTranscripts =
-    "You do not have any transcripts loaded into this case.  Therefore you cannot perform a transcript search.";
 const char *const kNoTranscriptChecked = "You must select at least one transcript to search.";
-const char *const kNotIndexed = "You cannot perform a search because the transcripts in this case are not indexed.\n\n"
-                                "You can rebuild the word index for this case by selecting \"Word Index\" on the "
-                                "Tools menu.";
 const char *const kNotIndexedNotice = "You cannot perform a search because the transcripts in this case are not "
                                       "indexed.\n\nWould you like to rebuild the word index now?";
 const char *const kModified =
     "Lintara modified the search string in one or more of the edits.  Lintara removed invalid characters.";
-const char *const kTooManyAll = "The maximum number of words you can have in an \"all words\" search is 18.\n\n"
-                                "Please remove %d word(s) from your \"all words\" search.";
-const char *const kTooManyPhrase = "The maximum number of words you can have in an \"exact phrase\" search is 4.\n\n"
-                                   "Please remove %d word(s) from your \"exact phrase\" search.";
-const char *const kNoWords = "You must enter at least one word in any of the top three search edits.";
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kNumberRole = Qt::UserRole + 1;
@@ -438,7 +429,8 @@ void TForm_AdvancedSearch::ShowPostedNotice()
 {
     if (ListBox_Transcripts->count() == 0) {
         UI().ProcessMessages();
-        if (UI().ShowMessageBox(kNoTranscripts, TMsgIcon::Warning, TMsgButtons::OkCancel, 0) == TMsgResult::Cancel)
+        if (UI().ShowMessageBox(SNoTranscriptsToSearch, TMsgIcon::Warning, TMsgButtons::OkCancel, 0) ==
+            TMsgResult::Cancel)
             reject();
     } else if (m_setup.WordList && m_setup.WordList->Count() == 0) {
         if (UI().ShowMessageBox(kNotIndexedNotice, TMsgIcon::Question, TMsgButtons::YesNo, 0) == TMsgResult::Yes) {
@@ -542,7 +534,7 @@ void TForm_AdvancedSearch::Validate()
     // 1. Transcripts.
     const int rows = ListBox_Transcripts->count();
     if (rows == 0)
-        throw EAbortError(kNoTranscripts);
+        throw EAbortError(SNoTranscriptsToSearch);
     if (CheckedTranscriptCount() == 0)
         throw EAbortError(kNoTranscriptChecked);
     std::vector<int> transcripts;
@@ -553,7 +545,7 @@ void TForm_AdvancedSearch::Validate()
 
     // 2. Index.
     if (!m_setup.WordList || m_setup.WordList->Count() == 0)
-        throw EAbortError(kNotIndexed);
+        throw EAbortError(SNotIndexedToSearch);
 
     // 3. Invalid characters.
     TSearchEdit *const edits[] = {Edit_All, Edit_Exact, Edit_AtLeast, Edit_Not, Edit_Near};
@@ -606,29 +598,34 @@ void TForm_AdvancedSearch::Validate()
         *targets[i] = ids;
     }
 
-    // 5. Limits.
-    if (lists.AllWords.size() > kMaxAllWords)
-        throw EEditAbortError(FormatStr(kTooManyAll, static_cast<int>(lists.AllWords.size()) - kMaxAllWords), Edit_All,
-                              0, -1);
-    if (lists.PhraseWords.size() > kMaxPhraseWords)
-        throw EEditAbortError(FormatStr(kTooManyPhrase, static_cast<int>(lists.PhraseWords.size()) - kMaxPhraseWords),
-                              Edit_Exact, 0, -1);
+    // 5. Limits, the criteria's own rules.
     lists.NearDistance = 0;
     if (!lists.NearWords.empty()) {
-        if (lists.NearWords.size() < 2)
-            throw EEditAbortError(SNearTooFewWords, Edit_Near, 0, -1);
-        if (lists.NearWords.size() > kMaxNearWords)
-            throw EEditAbortError(
-                FormatStr(SNearTooManyWords, static_cast<int>(lists.NearWords.size()) - kMaxNearWords), Edit_Near, 0,
-                -1);
         try {
             lists.NearDistance = ParseNearDistance(Edit_NearDistance->text().toStdString());
-        } catch (const Exception &e) {
-            throw EEditAbortError(e.what(), Edit_NearDistance, 0, -1);
+        } catch (const Exception &) {
+            // Left at 0, which the rule refuses with the range's message.
         }
     }
-    if (lists.AllWords.empty() && lists.PhraseWords.empty() && lists.AnyWords.empty() && lists.NearWords.empty())
-        throw EEditAbortError(kNoWords, Edit_All, 0, -1);
+    try {
+        lists.Validate();
+    } catch (const ESearchCriteria &e) {
+        QLineEdit *edit = Edit_All;
+        switch (e.Criterion) {
+        case TSearchCriterion::AllWords:
+            break;
+        case TSearchCriterion::PhraseWords:
+            edit = Edit_Exact;
+            break;
+        case TSearchCriterion::NearWords:
+            edit = Edit_Near;
+            break;
+        case TSearchCriterion::NearDistance:
+            edit = Edit_NearDistance;
+            break;
+        }
+        throw EEditAbortError(e.what(), edit, 0, -1);
+    }
     m_lists = lists;
 }
 

@@ -70,9 +70,6 @@ public:
     explicit TSearchEdit(QWidget *parent = nullptr);
 };
 
-inline constexpr int kMaxAllWords = 18;
-inline constexpr int kMaxPhraseWords = 4;
-
 class TForm_AdvancedSearch : public TlnForm {
 public:
     TForm_AdvancedSearch(QWidget *parent, const TAdvancedSearchSetup &setup);

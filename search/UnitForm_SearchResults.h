@@ -3,9 +3,9 @@
 // commands run, hit hints, and a strip that states the search in words.
 #pragma once
 
+#include "search/UnitComp_CaseTaskPane.h"
 #include "search/UnitComp_HitHintWindow.h"
 #include "store/UnitCode_NotifyLink.h"
-#include "store/UnitComp_TaskPane.h"
 
 #include <QIcon>
 #include <QTreeWidget>

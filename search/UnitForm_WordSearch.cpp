@@ -40,7 +40,8 @@ protected:
 } // namespace
 
 TForm_WordSearch::TForm_WordSearch(QWidget *parent)
-    : TTranscriptListTaskPane("Word Search", parent), m_wordListLink([this](void *) { WordListChanged(); })
+    : TTranscriptListTaskPane("Word Search", parent), m_wordListLink([this](void *) { WordListChanged(); }),
+      m_activeWordLink([this](void *) { ActiveWordChanged(); })
 {
     setObjectName("Form_WordSearch");
     auto *layout = new QVBoxLayout(this);
@@ -74,6 +75,7 @@ TForm_WordSearch::TForm_WordSearch(QWidget *parent)
 
     WordListBox = new TWordListBox(this);
     WordListBox->OnChange = [this] { PaintBox_Status->update(); };
+    WordListBox->ActiveChanged().AddClient(m_activeWordLink);
     layout->addWidget(WordListBox, 1);
 
     auto *status = new TStatusPaintBox(this);
@@ -140,13 +142,22 @@ void TForm_WordSearch::ConnectSession(TDataModule_Lintara &session)
     SetTranscriptList(&session.TranscriptList());
     SetWordList(&session.WordList());
     m_search = &session.IndexSearch();
-    m_search->SetWordListBox(WordListBox);
+    ActiveWordChanged();
+}
+
+void TForm_WordSearch::ActiveWordChanged()
+{
+    const IWordSearchItem *item = WordListBox->ActiveWordItem();
+    if (!item || !m_search)
+        return;
+    // The search takes the word and the box lets go of it, which notifies
+    // again, without effect.
+    WordListBox->ClearActiveWordItem();
+    m_search->SearchWord(*item);
 }
 
 void TForm_WordSearch::DisconnectSession()
 {
-    if (m_search && m_search->WordListBox() == WordListBox)
-        m_search->SetWordListBox(nullptr);
     m_search = nullptr;
     SetWordList(nullptr);
     SetTranscriptList(nullptr);

@@ -4,8 +4,8 @@
 // current search.
 #pragma once
 
+#include "search/UnitComp_CaseTaskPane.h"
 #include "search/UnitComp_WordListBox.h"
-#include "store/UnitComp_TaskPane.h"
 
 #include <functional>
 #include <memory>
@@ -68,6 +68,8 @@ protected:
 
 private:
     void WordListChanged();
+    // Makes the word of a clicked hit the case's search.
+    void ActiveWordChanged();
     void Edit_SearchChange();
     void MenuItem_FilterClick();
     void MenuItem_ShowHitCountsClick();
@@ -80,6 +82,7 @@ private:
     TDataModule_Lintara *m_session = nullptr;
     TIndexSearch *m_search = nullptr;
     TNotifyLinkClient m_wordListLink;
+    TNotifyLinkClient m_activeWordLink;
     // Why the word typed is in no list, when it is ignored; else empty.
     std::string m_ignoredText;
 };

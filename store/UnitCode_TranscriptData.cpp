@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace lintara {
 
@@ -265,6 +266,23 @@ TTranscriptViewerCallbacks TTranscriptData::ViewerCallbacks() const
     cb.IsLastLineOfPage = [this](int l) { return IsLastLineOfPage(l); };
     cb.GetPageNum = [this](int l) { return GetPageNum(l); };
     return cb;
+}
+
+TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int lastLine)
+{
+    if (lastLine < firstLine)
+        std::swap(firstLine, lastLine);
+    return {data.PageNumOfLine(firstLine), data.LineNumOf(firstLine), data.PageNumOfLine(lastLine),
+            data.LineNumOf(lastLine)};
+}
+
+std::string PageLineCitation(const TPageLineRange &r)
+{
+    if (r.PageStart == r.PageEnd && r.LineStart == r.LineEnd)
+        return FormatStr("pg=%d ln=%d", r.PageStart, r.LineStart);
+    if (r.PageStart == r.PageEnd)
+        return FormatStr("pg=%d ln=%d - ln=%d", r.PageStart, r.LineStart, r.LineEnd);
+    return FormatStr("pg=%d ln=%d - pg=%d ln=%d", r.PageStart, r.LineStart, r.PageEnd, r.LineEnd);
 }
 
 namespace {

@@ -106,6 +106,15 @@ private:
     int m_transcriptID = 0;
 };
 
+// The page and line of each end of a selection of rows (a highlight, a fact's source).
+struct TPageLineRange {
+    int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
+};
+// The range of rows firstLine..lastLine (in either order) of the transcript.
+TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int lastLine);
+// "pg=%d ln=%d", "pg=%d ln=%d - ln=%d" or "pg=%d ln=%d - pg=%d ln=%d".
+std::string PageLineCitation(const TPageLineRange &range);
+
 // Loaded transcripts of the open case, each kept in a temporary file ("txc...")
 // that is deleted when its entry is removed, on Clear and on destruction.
 class TTranscriptDataCache {

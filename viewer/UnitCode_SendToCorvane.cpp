@@ -109,49 +109,6 @@ std::vector<std::string> TextLines(const std::string &text)
 
 } // namespace
 
-TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int lastLine)
-{
-    if (lastLine < firstLine)
-        std::swap(firstLine, lastLine);
-    return {data.PageNumOfLine(firstLine), data.LineNumOf(firstLine), data.PageNumOfLine(lastLine),
-            data.LineNumOf(lastLine)};
-}
-
-std::string PageLineCitation(const TPageLineRange &r)
-{
-    if (r.PageStart == r.PageEnd && r.LineStart == r.LineEnd)
-        return FormatStr("pg=%d ln=%d", r.PageStart, r.LineStart);
-    if (r.PageStart == r.PageEnd)
-        return FormatStr("pg=%d ln=%d - ln=%d", r.PageStart, r.LineStart, r.LineEnd);
-    return FormatStr("pg=%d ln=%d - pg=%d ln=%d", r.PageStart, r.LineStart, r.PageEnd, r.LineEnd);
-}
-
-std::string SourceCiteName(TDataModule_Lintara &dm, const TTranscriptData &data)
-{
-    return TranscriptCiteName(dm, data.TranscriptID(), data.Name());
-}
-
-std::string SourceCitation(const std::string &citeName, const TPageLineRange &r)
-{
-    return TranscriptCitation(citeName, {r.PageStart, r.LineStart, r.PageEnd, r.LineEnd});
-}
-
-std::string FactCitation(const std::string &citeName, const TPageLineRange &range)
-{
-    return SourceCitation(citeName, range) + FormatStr(" [%s %s]", "%LF%", PageLineCitation(range).c_str());
-}
-
-bool HasSourceLinkTo(const std::string &source, int transcriptID)
-{
-    return source.find(FormatStr("[id=%d ", transcriptID)) != std::string::npos;
-}
-
-bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const std::string &citeName,
-                               const TPageLineRange &range)
-{
-    return corvane.UpdateFactSource(LinkedApplicationIdentity(), highlightID, FactCitation(citeName, range));
-}
-
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text)
 {
     std::string result;

@@ -3,6 +3,8 @@
 // highlight the fact links to and removes it again when no fact is stored.
 #pragma once
 
+#include "store/UnitCode_TranscriptData.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,30 +12,7 @@ namespace lintara {
 
 class ICorvane;
 class TDataModule_Lintara;
-class TTranscriptData;
 
-// The page and line of each end of a selection of rows.
-struct TPageLineRange {
-    int PageStart = 0, LineStart = 0, PageEnd = 0, LineEnd = 0;
-};
-TPageLineRange PageLineRangeOf(const TTranscriptData &data, int firstLine, int lastLine);
-
-// "pg=%d ln=%d", "pg=%d ln=%d - ln=%d" or "pg=%d ln=%d - pg=%d ln=%d".
-std::string PageLineCitation(const TPageLineRange &range);
-// The name the transcript is cited by in the case ("Castellane Dep.", or its alias).
-std::string SourceCiteName(TDataModule_Lintara &dm, const TTranscriptData &data);
-// "Castellane Dep. 17:13-15".
-std::string SourceCitation(const std::string &citeName, const TPageLineRange &range);
-// The citation a fact carries: "Castellane Dep. 17:13-15 [%LF% <page-and-line
-// citation>]". Corvane fills %LF% with the link text; the bracket is the source
-// link by which Corvane's script leads back to the lines.
-std::string FactCitation(const std::string &citeName, const TPageLineRange &range);
-// Whether a fact's source holds a source link into the transcript ("[id=<id> ").
-bool HasSourceLinkTo(const std::string &source, int transcriptID);
-// Points the fact linked to a highlight at the highlight's new lines; false
-// when no fact is linked to it.
-bool UpdateHighlightFactSource(ICorvane &corvane, int highlightID, const std::string &citeName,
-                               const TPageLineRange &range);
 // Each line of the text as "page:line  text", the rows counted from firstLine,
 // each ending in CR LF.
 std::string CopyPageLineText(const TTranscriptData &data, int firstLine, const std::string &text);

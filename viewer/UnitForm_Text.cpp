@@ -1,8 +1,10 @@
 #include "viewer/UnitForm_Text.h"
 
+#include "index/UnitComp_TranscriptViewer.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_TypographicFolding.h"
 #include "platform/UnitCode_UserInterface.h"
+#include "search/UnitCode_Citation.h"
 #include "search/UnitCode_SearchResults.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
@@ -10,7 +12,6 @@
 #include "viewer/UnitCode_Highlights.h"
 #include "viewer/UnitCode_SendToCorvane.h"
 #include "viewer/UnitCode_ViewerDialogs.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Find.h"
 #include "viewer/UnitForm_ViewerFont.h"
 

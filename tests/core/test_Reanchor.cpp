@@ -4,6 +4,7 @@
 #include "corvane/UnitCode_CorvaneStandIn.h"
 #include "import/UnitCode_ImportTranscripts.h"
 #include "import/UnitCode_Reanchor.h"
+#include "search/UnitCode_Citation.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "store/UnitDataModule_Lintara.h"

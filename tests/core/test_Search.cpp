@@ -1,5 +1,8 @@
+#include "app/UnitCode_SearchCommands.h"
 #include "platform/UnitCode_StringUtils.h"
+#include "search/UnitCode_Proximity.h"
 #include "search/UnitCode_Search.h"
+#include "search/UnitCode_SearchCriteria.h"
 #include "store/UnitCode_Database.h"
 #include "store/UnitCode_LineMap.h"
 #include "store/UnitCode_WordList.h"
@@ -479,19 +482,6 @@ public:
     }
 };
 
-class TFakeWordListBox : public IWordListBox {
-public:
-    TNotifyLinkServer Changed{this};
-    const IWordSearchItem *Active = nullptr;
-    TNotifyLinkServer &ActiveChanged() override { return Changed; }
-    const IWordSearchItem *ActiveWordItem() const override { return Active; }
-    void ClearActiveWordItem() override
-    {
-        Active = nullptr;
-        Changed.Notify();
-    }
-};
-
 } // namespace
 
 TEST_P(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
@@ -506,18 +496,11 @@ TEST_P(SearchTest, AHitClickInTheWordPaneBecomesTheSearch)
     // The pane's order is kept: no SQL and no re-sorting.
     item.Transcripts = {{m_transcripts.FindByID(2), {{{0, 1, 1, 1}}}},
                         {m_transcripts.FindByID(1), {{{5, 1, 6, 9}}, {{0, 1, 1, 1}}}}};
-    TFakeWordListBox box;
-    Search().SetWordListBox(&box);
-    box.Active = &item;
-    box.Changed.Notify();
+    Search().SearchWord(item);
 
-    EXPECT_EQ(box.Active, nullptr); // the search took the word and let go of it
     EXPECT_EQ(Search().State(), TSearchState::ssDone);
     EXPECT_EQ(Search().AllWords(), std::vector<int>{item.Word->ID});
     EXPECT_EQ(Hits(), (std::vector<std::string>{"Two|1:1@1 court", "One|1:6@9 court", "One|1:1@1 court"}));
-
-    Search().SetWordListBox(nullptr);
-    EXPECT_EQ(box.Changed.ClientCount(), 0);
 }
 
 TEST_P(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
@@ -530,14 +513,14 @@ TEST_P(SearchTest, AdvancedSearchDialogStartsOrLeavesTheSearch)
     const auto before = Hits();
 
     dialogs.QueueAdvancedSearch(std::nullopt); // Cancel
-    EXPECT_FALSE(Search().EditSearch());
+    EXPECT_FALSE(EditSearch(Search()));
     EXPECT_EQ(dialogs.AdvancedSearchesShown().back().AllWords, IDs({"judge"}));
     EXPECT_EQ(Hits(), before);
 
     TSearchCriteria court;
     court.AllWords = IDs({"court"});
     dialogs.QueueAdvancedSearch(court, true);
-    EXPECT_TRUE(Search().NewSearch());
+    EXPECT_TRUE(NewSearch(Search()));
     EXPECT_TRUE(dialogs.AdvancedSearchesShown().back().AllWords.empty()); // a new search starts empty
     ASSERT_EQ(dialogs.PreviewsShown().size(), 1u);
     const auto &rows = dialogs.PreviewsShown()[0];
@@ -814,5 +797,61 @@ TEST_P(SearchTest, EveryCriterionAnswersAsTheSchemaReadsLiterally)
         Run(c.All, c.Any, c.Phrase, c.Without, c.Transcripts);
         EXPECT_EQ(PreviewCounts(), expectedCounts) << what;
         EXPECT_EQ(Hits(), expectedHits) << what;
+    }
+}
+
+// The criteria's rules, as the dialog and the command line both apply them: the
+// first rule broken in the dialog's order, with its text and its criterion.
+TEST(SearchCriteria, ValidateNamesTheFirstRuleBrokenAndItsCriterion)
+{
+    const auto ids = [](int n) { return std::vector<int>(static_cast<size_t>(n), 7); };
+    const std::string tooManyAllText = "The maximum number of words you can have in an \"all words\" search is 18.\n\n"
+                                       "Please remove 1 word(s) from your \"all words\" search.";
+    TSearchCriteria tooManyAll, tooManyPhrase, oneNear, fiveNear, noDistance, distanceOnly, onlyNot, allAndNear, valid;
+    tooManyAll.AllWords = ids(19);
+    tooManyPhrase.PhraseWords = ids(5);
+    oneNear.NearWords = ids(1), oneNear.NearDistance = 5;
+    fiveNear.NearWords = ids(5), fiveNear.NearDistance = 5;
+    noDistance.NearWords = ids(2);
+    distanceOnly.NearDistance = 5;
+    onlyNot.NotWords = ids(1);
+    allAndNear = tooManyAll, allAndNear.NearWords = ids(1);
+    valid.AllWords = ids(18), valid.PhraseWords = ids(4), valid.NearWords = ids(4), valid.NearDistance = 100;
+    struct TCase {
+        const char *What;
+        const TSearchCriteria &Criteria;
+        std::string Message; // empty: valid
+        TSearchCriterion Criterion = TSearchCriterion::AllWords;
+    };
+    const TCase cases[] = {
+        {"19 all words", tooManyAll, tooManyAllText},
+        {"5 phrase words", tooManyPhrase,
+         "The maximum number of words you can have in an \"exact phrase\" search is 4.\n\nPlease remove 1 word(s) "
+         "from your \"exact phrase\" search.",
+         TSearchCriterion::PhraseWords},
+        {"one within word", oneNear, SNearTooFewWords, TSearchCriterion::NearWords},
+        {"five within words", fiveNear,
+         "The maximum number of words you can have in a \"within\" search is 4.\n\nPlease remove 1 word(s) from your "
+         "\"within\" search.",
+         TSearchCriterion::NearWords},
+        {"within words without a distance", noDistance, SNearDistanceRange, TSearchCriterion::NearDistance},
+        {"a distance without words", distanceOnly, SNearTooFewWords, TSearchCriterion::NearWords},
+        {"only without words", onlyNot, "You must enter at least one word in any of the top three search edits."},
+        {"the all words rule before the within rule", allAndNear, tooManyAllText},
+        {"at every limit", valid, ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Message.empty()) {
+            EXPECT_NO_THROW(c.Criteria.Validate());
+            continue;
+        }
+        try {
+            c.Criteria.Validate();
+            ADD_FAILURE() << "no rule broken";
+        } catch (const ESearchCriteria &e) {
+            EXPECT_EQ(e.what(), c.Message);
+            EXPECT_EQ(e.Criterion, c.Criterion);
+        }
     }
 }

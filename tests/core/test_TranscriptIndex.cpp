@@ -1,3 +1,4 @@
+#include "app/UnitCode_WordIndexCommands.h"
 #include "index/UnitCode_TranscriptIndex.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
@@ -54,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        RegisterWordListExportGesture(nullptr);
-        RegisterCaseOptimizerCommand(nullptr);
+        RegisterSortedWordsHook(nullptr);
         IndexMemory() = {};
     }
 
@@ -445,9 +445,9 @@ TEST_F(TranscriptIndex, DeleteWordIndexAsksLocksAndCountsTheWordList)
               "index in order to search the transcripts in this case.");
 
     int optimizerRuns = 0;
-    RegisterCaseOptimizerCommand([&] { ++optimizerRuns; });
+    const auto optimizer = [&] { ++optimizerRuns; };
     ui.QueueAnswer(TMsgResult::Yes);
-    DeleteWordIndexCommand(dm);
+    DeleteWordIndexCommand(dm, optimizer);
     EXPECT_EQ(Count("WordList"), 0);
     EXPECT_EQ(Count("WordIndex"), 0);
     EXPECT_EQ(Count("CaseLock"), 0);
@@ -459,7 +459,7 @@ TEST_F(TranscriptIndex, DeleteWordIndexAsksLocksAndCountsTheWordList)
     TDatabase other;
     other.Open(file);
     ui.QueueAnswer(TMsgResult::Yes);
-    DeleteWordIndexCommand(dm);
+    DeleteWordIndexCommand(dm, optimizer);
     EXPECT_EQ(optimizerRuns, 1);
     EXPECT_EQ(ui.LastMessage(),
               "Lintara is unable to compress this case file with the Case Optimizer utility because one or more other "
@@ -470,7 +470,7 @@ TEST_F(TranscriptIndex, DeleteWordIndexAsksLocksAndCountsTheWordList)
 TEST_F(TranscriptIndex, WordListExportWritesEachWordOnceInOrder)
 {
     AddTranscript(1, {"beta alpha beta", "Gamma ALPHA"});
-    RegisterWordListExportGesture([] { return true; });
+    RegisterSortedWordsHook(OfferWordListExport);
     const std::string out = dir.File("words.txt");
     ui.QueueAnswer(TMsgResult::Yes);
     ui.QueueFileNames({out});

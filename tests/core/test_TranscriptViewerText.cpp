@@ -1,6 +1,6 @@
+#include "index/UnitCode_TranscriptViewer.h"
 #include "store/UnitCode_IntegerList.h"
 #include "store/UnitCode_NotifyLink.h"
-#include "viewer/UnitCode_TranscriptViewer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // found in the viewer's text and cited by a brief, typed either way.
 #include "import/UnitCode_ImportTranscripts.h"
 #include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitCode_TranscriptViewer.h"
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_TextCodec.h"
 #include "platform/UnitCode_TypographicFolding.h"
@@ -13,7 +14,6 @@
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
-#include "viewer/UnitCode_TranscriptViewer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

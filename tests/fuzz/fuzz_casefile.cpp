@@ -2,7 +2,7 @@
 // database of another schema. Opening it, listing and reading its transcripts
 // and its highlights ends in the case or in a clear message; never a crash or
 // a hang.
-#include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_Services.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "search/UnitCode_Search.h"
@@ -30,8 +30,7 @@ std::string CaseFileName()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    RegisterIndexServices();
-    RegisterSearchServices();
+    InstallServices();
     return 0;
 }
 

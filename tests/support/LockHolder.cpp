@@ -8,10 +8,9 @@
 // only checks the file as a window does before it closes its case: "CHECKED",
 // or "REFUSED" and the messages. KIND -3 ID NAME renames a transcript as
 // another copy of the program would and exits: "RENAMED", or "REFUSED".
-#include "index/UnitCode_TranscriptIndex.h"
+#include "maintenance/UnitCode_Services.h"
 #include "platform/UnitCode_ConsoleUserInterface.h"
 #include "platform/UnitCode_InstanceChannel.h"
-#include "search/UnitCode_Search.h"
 #include "store/UnitDataModule_Lintara.h"
 
 #include <cstdio>
@@ -35,8 +34,7 @@ int Report(const TConsoleUserInterface &ui, const char *status, int exitCode)
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices();
     if (argc < 3)
         return 2;
     TConsoleUserInterface ui;

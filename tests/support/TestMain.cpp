@@ -1,14 +1,12 @@
 // The main of the core test executables: the data module's services are
 // registered as in the programs.
-#include "index/UnitCode_TranscriptIndex.h"
-#include "search/UnitCode_Search.h"
+#include "maintenance/UnitCode_Services.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

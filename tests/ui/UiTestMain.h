@@ -2,8 +2,7 @@
 // Include it from exactly one file of the executable.
 #pragma once
 
-#include "index/UnitCode_TranscriptIndex.h"
-#include "search/UnitCode_Search.h"
+#include "maintenance/UnitCode_Services.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -61,8 +60,7 @@ int main(int argc, char **argv)
     // Discovery runs the executable outside ctest's environment too.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    lintara::RegisterIndexServices();
-    lintara::RegisterSearchServices();
+    lintara::InstallServices();
     ::testing::InitGoogleTest(&argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     // ctest runs test processes side by side: each keeps its settings apart.

@@ -1,9 +1,10 @@
 // The advanced search dialog: validation in its order with every message,
 // the limits, the preview list and total, the notices at show time, and the
-// dialog run by the search engine on the example case.
+// dialog run by the advanced search command on the example case.
 #include "tests/ui/UiTestMain.h"
 
 #include "app/QtUserInterface.h"
+#include "app/UnitCode_SearchCommands.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_StringUtils.h"
@@ -457,9 +458,9 @@ TEST(AdvancedSearchDialog, FormatsTheTotalWithDigitGroups)
     EXPECT_EQ(TForm_AdvancedSearch::FormatTotal(1234567), "Total Hits:  1,234,567");
 }
 
-// The search engine runs the registered dialog on the example case: the
+// The new search command runs the registered dialog on the example case: the
 // preview the user ran is shown, and the search starts from it.
-TEST(AdvancedSearchDialog, SearchEngineRunsTheDialogOnTheExampleCase)
+TEST(AdvancedSearchDialog, NewSearchRunsTheDialogOnTheExampleCase)
 {
     TScriptedUserInterface ui;
     TQtSearchDialogs dialogs([] { return nullptr; }, [](int) {});
@@ -486,7 +487,7 @@ TEST(AdvancedSearchDialog, SearchEngineRunsTheDialogOnTheExampleCase)
         EXPECT_TRUE(form->grab().save(QString::fromStdString(test::BuildDir() + "/screenshots/advanced-search.png")));
         form->Button_Search->click();
     });
-    ASSERT_TRUE(search.NewSearch());
+    ASSERT_TRUE(NewSearch(search));
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
     EXPECT_GT(previewRows, 0);

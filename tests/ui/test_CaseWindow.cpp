@@ -3,8 +3,8 @@
 #include "app/UnitForm_Case.h"
 #include "app/UnitForm_Main.h"
 #include "app/UnitForm_Properties.h"
+#include "search/UnitComp_CaseTaskPane.h"
 #include "store/UnitCode_WordList.h"
-#include "store/UnitComp_TaskPane.h"
 #include "tests/ui/ShellFixture.h"
 #include "viewer/UnitForm_TranscriptWindow.h"
 

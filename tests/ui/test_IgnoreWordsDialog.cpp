@@ -1,6 +1,7 @@
 #include "tests/ui/UiTestMain.h"
 
 #include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitCode_TranscriptIndex.h"
 #include "index/UnitForm_IgnoreWords.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "store/UnitCode_TranscriptData.h"

@@ -8,13 +8,13 @@
 #include "import/UnitForm_ImportClipboard.h"
 #include "import/UnitForm_ImportPreview.h"
 #include "import/UnitForm_ReanchorReport.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "platform/UnitCode_Settings.h"
 #include "platform/UnitCode_StringUtils.h"
 #include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/TestSupport.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -9,11 +9,11 @@
 #include "app/UnitForm_Main.h"
 #include "corvane/UnitCode_Corvane.h"
 #include "corvane/UnitCode_CorvaneStandIn.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "tests/support/ScriptedCorvaneDialogs.h"
 #include "tests/ui/ShellFixture.h"
 #include "viewer/UnitCode_Highlights.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Highlights.h"
 #include "viewer/UnitForm_Text.h"
 

@@ -264,6 +264,27 @@ TEST_F(MainMaintenanceTest, RebuildWordIndexAsksThenRebuildsOnACopyAndOpensTheCa
     EXPECT_EQ(LeftInTemp(), std::vector<std::string>{});
 }
 
+// Shift+Ctrl+D held while an index pass sorts its words: the main window offers
+// the word list as a file.
+TEST_F(MainMaintenanceTest, ShiftCtrlDDuringARebuildOffersTheWordListAsAFile)
+{
+    const std::string file = MakeCase();
+    ASSERT_TRUE(main->DoOpenCase(file));
+    SetKeyDownProbe([](Qt::Key key) { return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_D; });
+    const std::string words = dir.File("words.txt");
+    ui.Answers.push_back(TMsgResult::Yes); // rebuild
+    ui.Answers.push_back(TMsgResult::Yes); // save the words
+    ui.FileAnswers.push_back({words});
+    Trigger("Action_WordIndexRebuild");
+    SetKeyDownProbe(nullptr);
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    EXPECT_EQ(ui.Messages[1].Text, "Would you like to save the word index to a text file?");
+    ASSERT_EQ(ui.Dialogs.size(), 1u);
+    EXPECT_EQ(ui.Dialogs[0].Title, "Save Word List");
+    EXPECT_EQ(ui.Messages[2].Text, "The word index has been rebuilt.");
+    EXPECT_NE(test::ReadFile(words).find("\r\norchards\r\n"), std::string::npos);
+}
+
 TEST_F(MainMaintenanceTest, AFailedRebuildOpensTheCaseAgainWithTheOriginalInPlace)
 {
     const std::string file = MakeCase();

@@ -10,6 +10,7 @@
 #include "platform/UnitCode_ScriptedUserInterface.h"
 #include "print/UnitComp_TranscriptPrint.h"
 #include "store/UnitCode_TranscriptData.h"
+#include "store/UnitCode_WordList.h"
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"

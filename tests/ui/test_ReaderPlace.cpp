@@ -12,6 +12,7 @@
 #include "import/QtImportDialogs.h"
 #include "import/UnitForm_ImportPreview.h"
 #include "index/UnitCode_IgnoreWords.h"
+#include "index/UnitComp_TranscriptViewer.h"
 #include "maintenance/UnitCode_CaseSynchronize.h"
 #include "search/UnitCode_Search.h"
 #include "search/UnitForm_SearchResults.h"
@@ -19,7 +20,6 @@
 #include "store/UnitDataModule_Lintara.h"
 #include "tests/support/MaintenanceSupport.h"
 #include "tests/ui/ShellFixture.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 #include "viewer/UnitForm_Text.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "tests/ui/UiTestMain.h"
 
+#include "index/UnitComp_TranscriptViewer.h"
 #include "store/UnitCode_IntegerList.h"
 #include "store/UnitCode_TranscriptData.h"
 #include "tests/support/TestSupport.h"
-#include "viewer/UnitComp_TranscriptViewer.h"
 
 #include <QDir>
 #include <QImage>

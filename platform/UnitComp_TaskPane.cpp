@@ -1,14 +1,26 @@
-#include "store/UnitComp_TaskPane.h"
+#include "platform/UnitComp_TaskPane.h"
 
+#include "platform/UnitCode_StringUtils.h"
 #include "platform/UnitForm_lnForm.h"
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace lintara {
 
 namespace {
+
 ITaskPaneHost *g_host = nullptr;
+
+// Every pane, sorted by caption as each is made.
+std::vector<TTaskPane *> &Panes()
+{
+    static std::vector<TTaskPane *> panes;
+    return panes;
 }
+
+} // namespace
 
 void RegisterHost(ITaskPaneHost *host)
 {
@@ -27,12 +39,17 @@ TTaskPane::TTaskPane(const QString &caption, QWidget *parent) : QWidget(parent)
     if (g_host && !parent)
         setParent(g_host->GetPaneParent());
     hide();
-    RegisterTaskPane(this);
+    auto &panes = Panes();
+    panes.push_back(this);
+    std::stable_sort(panes.begin(), panes.end(), [](TTaskPane *a, TTaskPane *b) {
+        return CompareTextAscii(a->Caption().toStdString(), b->Caption().toStdString()) < 0;
+    });
 }
 
 TTaskPane::~TTaskPane()
 {
-    UnregisterTaskPane(this);
+    auto &panes = Panes();
+    panes.erase(std::remove(panes.begin(), panes.end(), this), panes.end());
     if (g_host && g_host->GetActivePane() == this)
         g_host->ShowTaskPane(nullptr);
 }
@@ -75,53 +92,9 @@ bool TTaskPane::event(QEvent *e)
     return QWidget::event(e);
 }
 
-TCaseTaskPane::TCaseTaskPane(const QString &caption, QWidget *parent) : TTaskPane(caption, parent)
-{
-    setEnabled(false);
-}
-
-void TCaseTaskPane::TaskPaneNotify(int message)
-{
-    if (message == UM_CASECLOSING) {
-        StepAside();
-        setEnabled(false);
-        m_reshow = false;
-    } else if (message == UM_CASEOPENED) {
-        setEnabled(true);
-    }
-}
-
-void TTranscriptListTaskPane::TaskPaneNotify(int message)
-{
-    switch (message) {
-    case UM_TRANSCRIPTSCHANGED:
-    case UM_WORDLISTCHANGED:
-        if (PaneShown())
-            m_reshow = true;
-        StepAside();
-        break;
-    case UM_CASEUPDATED:
-        if (m_reshow && TaskPaneHost())
-            TaskPaneHost()->ShowTaskPane(this);
-        break;
-    default:
-        TCaseTaskPane::TaskPaneNotify(message);
-    }
-}
-
-void TTranscriptListTaskPane::DoShowPane()
-{
-    TCaseTaskPane::DoShowPane();
-    m_reshow = false;
-}
-
 std::vector<TTaskPane *> TaskPaneList()
 {
-    std::vector<TTaskPane *> out;
-    for (ITaskPaneListener *l : TaskPanes())
-        if (auto *p = dynamic_cast<TTaskPane *>(l))
-            out.push_back(p);
-    return out;
+    return Panes();
 }
 
 } // namespace lintara

@@ -1,4 +1,4 @@
-#include "viewer/UnitCode_TranscriptViewer.h"
+#include "index/UnitCode_TranscriptViewer.h"
 
 #include "index/UnitCode_WordParser.h"
 #include "platform/UnitCode_TextCodec.h"

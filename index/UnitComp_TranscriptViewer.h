@@ -5,8 +5,8 @@
 // transcripts: the owner answers its questions through the events.
 #pragma once
 
+#include "index/UnitCode_TranscriptViewer.h"
 #include "store/UnitCode_NotifyLink.h"
-#include "viewer/UnitCode_TranscriptViewer.h"
 
 #include <QColor>
 #include <QFont>

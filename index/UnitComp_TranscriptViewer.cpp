@@ -1,4 +1,4 @@
-#include "viewer/UnitComp_TranscriptViewer.h"
+#include "index/UnitComp_TranscriptViewer.h"
 
 #include "store/UnitCode_IntegerList.h"
 #include "store/UnitCode_TranscriptData.h"

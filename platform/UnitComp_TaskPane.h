@@ -1,15 +1,14 @@
 // Task panes: windows shown one at a time in the main window's task pane area
-// (the start pane, the word search pane, the search results pane). They learn
-// of case changes through the task-pane notifications and are shown and hidden
-// only through the one task pane host. Kept beside the notifications so that
-// each subsystem's pane can derive from it.
+// (the start pane, the word search pane, the search results pane), shown and
+// hidden only through the one task pane host. Kept beside the dialog base so
+// that each subsystem's pane can derive from it; the panes that follow the
+// open case are search/UnitComp_CaseTaskPane.
 #pragma once
-
-#include "store/UnitCode_TaskPaneNotify.h"
 
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace lintara {
 
@@ -29,14 +28,12 @@ public:
 void RegisterHost(ITaskPaneHost *host);
 ITaskPaneHost *TaskPaneHost();
 
-class TTaskPane : public QWidget, public ITaskPaneListener {
+class TTaskPane : public QWidget {
 public:
     explicit TTaskPane(const QString &caption, QWidget *parent = nullptr);
     ~TTaskPane() override;
 
     QString Caption() const { return windowTitle(); }
-    std::string PaneCaption() const override { return windowTitle().toStdString(); }
-    void TaskPaneNotify(int message) override { (void)message; }
 
     bool PaneShown() const { return m_shown; }
     void SetPaneShown(bool shown);
@@ -59,27 +56,7 @@ private:
     TlnFormBehaviour *m_lnForm;
 };
 
-// Disabled while no case is open.
-class TCaseTaskPane : public TTaskPane {
-public:
-    explicit TCaseTaskPane(const QString &caption, QWidget *parent = nullptr);
-    void TaskPaneNotify(int message) override;
-
-protected:
-    bool m_reshow = false;
-};
-
-// Steps aside while the transcript list changes and comes back after the change.
-class TTranscriptListTaskPane : public TCaseTaskPane {
-public:
-    using TCaseTaskPane::TCaseTaskPane;
-    void TaskPaneNotify(int message) override;
-
-protected:
-    void DoShowPane() override;
-};
-
-// The registered panes, in list order (by caption, ignoring case).
+// The panes that exist, in list order (by caption, ignoring case).
 std::vector<TTaskPane *> TaskPaneList();
 
 } // namespace lintara
