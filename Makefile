@@ -124,12 +124,15 @@ tidy: deps
 	@cmake -S . -B $(TIDY_DIR) $(call GEN,$(TIDY_DIR)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON > /dev/null
 	@git ls-files '*.cpp' | grep -v '^tests/fuzz/' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_DIR) --quiet
 
-# The suite again in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The suite again in a Debug build with AddressSanitizer, its leak check and
+# UndefinedBehaviorSanitizer. tests/lsan.supp lists the third-party caches
+# that live as long as the process; a leak of ours fails its test.
 SAN_DIR ?= build-sanitize
 sanitize: deps
 	@cmake -S . -B $(SAN_DIR) $(call GEN,$(SAN_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_SANITIZE=ON > /dev/null
 	cmake --build $(SAN_DIR) -j $(JOBS)
-	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # ThreadSanitizer over the tests that start threads: the request channel's
