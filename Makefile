@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 SIZE        ?= small
 EXAMPLE     := $(BUILD_DIR)/Lintara Data/Examples/Tillbrook.ln2
 
-.PHONY: all deps configure run test demo manual-screenshots bench bench-smoke clean format format-check check-layers tidy sanitize fuzz soak install package fidelity cite-briefs
+.PHONY: all deps configure run test demo manual-screenshots bench bench-smoke clean format format-check check-layers tidy sanitize tsan fuzz soak install package fidelity cite-briefs
 
 all: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -124,13 +124,30 @@ tidy: deps
 	@cmake -S . -B $(TIDY_DIR) $(call GEN,$(TIDY_DIR)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON > /dev/null
 	@git ls-files '*.cpp' | grep -v '^tests/fuzz/' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_DIR) --quiet
 
-# The suite again in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The suite again in a Debug build with AddressSanitizer, its leak check and
+# UndefinedBehaviorSanitizer. tests/lsan.supp lists the third-party caches
+# that live as long as the process; a leak of ours fails its test.
 SAN_DIR ?= build-sanitize
 sanitize: deps
 	@cmake -S . -B $(SAN_DIR) $(call GEN,$(SAN_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_SANITIZE=ON > /dev/null
 	cmake --build $(SAN_DIR) -j $(JOBS)
-	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# ThreadSanitizer over the tests that start threads: the request channel's
+# listener (case sharing, sessions, the request service) and the import that
+# parses the next file on a second thread (in process and through lintara-cli).
+# Only those programs are built, without the windows.
+TSAN_DIR ?= build-tsan
+TSAN_TESTS ?= test_CaseSharing test_CaseSession test_DdeService test_ImportWorkflow test_CliBadInput
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(call GEN,$(TSAN_DIR)) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLINTARA_TSAN=ON -DLINTARA_BUILD_UI=OFF > /dev/null
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	@set -e; for t in $(TSAN_TESTS); do \
+		echo "$$t under ThreadSanitizer"; \
+		TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/bin/$$t --gtest_brief=1; \
+	done
 
 # libFuzzer from the committed seeds (tests/fuzz/corpus/<target>), each target
 # for FUZZ_SECONDS: the importers, the brief readers, the request channel and

@@ -4,6 +4,7 @@
 #include "platform/UnitCode_FileUtils.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <utility>
 
@@ -164,6 +165,8 @@ void TOccurrenceRuns::Write(const std::vector<TWordData> &items, const std::vect
         std::uint32_t line = 0;
         for (; i < next; ++i) {
             const TWordData &d = items[order[i]];
+            // The lines are written as differences: a word's lines ascend.
+            assert(static_cast<std::uint32_t>(d.TranscriptLineID) >= line);
             PutNumber(m_buffer, static_cast<std::uint32_t>(d.TranscriptLineID) - line);
             line = static_cast<std::uint32_t>(d.TranscriptLineID);
             PutNumber(m_buffer, static_cast<std::uint32_t>(d.WordPos));

@@ -19,6 +19,7 @@ namespace lintara {
 
 namespace {
 
+#ifdef LINTARA_FAULT_INJECTION
 std::string g_failSteps;
 
 bool ListHas(const std::string &list, const char *step)
@@ -29,6 +30,7 @@ bool ListHas(const std::string &list, const char *step)
             return true;
     return false;
 }
+#endif
 
 } // namespace
 
@@ -42,6 +44,7 @@ bool KeepAttributes(int fd, const struct stat &of)
     return fchmod(fd, of.st_mode & 07777) == 0;
 }
 
+#ifdef LINTARA_FAULT_INJECTION
 void SetFailStep(const std::string &steps)
 {
     g_failSteps = steps;
@@ -60,6 +63,7 @@ void CheckFailStep(const char *step)
     if (ShouldFailStep(step))
         throw EOSError(std::string("Injected failure of step ") + step);
 }
+#endif
 
 bool CopyFileOver(const char *step, const std::string &source, const std::string &dest)
 {

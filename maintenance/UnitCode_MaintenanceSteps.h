@@ -3,6 +3,7 @@
 // file, and the failure class that carries a message of the operation's own.
 #pragma once
 
+#include "FaultInjection.h"
 #include "platform/UnitCode_Exceptions.h"
 #include "platform/UnitCode_FileUtils.h"
 
@@ -21,10 +22,20 @@ public:
 
 // The test seam: a step named here (or in $LINTARA_FAIL_STEP, a comma-separated
 // list) fails as if the system had refused it. Empty clears the test's choice.
+// Only a build with the tests has it; elsewhere no step fails and the checks
+// fold away.
+#ifdef LINTARA_FAULT_INJECTION
 void SetFailStep(const std::string &steps);
 bool ShouldFailStep(const char *step);
 // Throws EOSError("Injected failure of step ...") when the step is to fail.
 void CheckFailStep(const char *step);
+#else
+constexpr bool ShouldFailStep(const char *)
+{
+    return false;
+}
+constexpr void CheckFailStep(const char *) {}
+#endif
 
 // File steps that honour the seam. All return false on failure and never throw.
 // Copies over whatever is at dest, which stays as it was until the copy is

@@ -11,6 +11,7 @@
 #include "store/UnitDataModule_Lintara.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <functional>
 #include <map>
@@ -47,8 +48,11 @@ public:
     }
     explicit TInPlay(const TTranscriptCounts &counts) : m_all(counts.empty())
     {
-        for (const auto &c : counts)
+        for (const auto &c : counts) {
+            // Has() searches them: the counts ascend by transcript, once each.
+            assert(m_ids.empty() || m_ids.back() < c.TranscriptID);
             m_ids.push_back(c.TranscriptID);
+        }
     }
     bool All() const { return m_all; }
     bool Has(int id) const { return m_all || std::binary_search(m_ids.begin(), m_ids.end(), id); }

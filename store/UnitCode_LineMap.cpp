@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <string>
 
@@ -134,6 +135,8 @@ void TLineMap::ReadAddresses(const std::vector<int> &transcriptIDs)
 
 void TLineMap::DecodeRows(const std::vector<int> *only)
 {
+    // Searched below: the callers pass the ids sorted.
+    assert(!only || std::is_sorted(only->begin(), only->end()));
     TStatement all(m_db, "SELECT TranscriptID, Addresses FROM TranscriptLineMap");
     while (all.Step()) {
         const int id = all.Int(0);

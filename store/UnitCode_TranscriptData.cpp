@@ -8,6 +8,7 @@
 #include "platform/UnitCode_TextCodec.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -73,10 +74,14 @@ void TTranscriptData::AddLine(std::string text, std::string lineNumText)
 {
     Lines.Add(std::move(text));
     LineNumTexts.Add(std::move(lineNumText));
+    // Every line has its number text, "" or not: the two lists go by one index.
+    assert(Lines.Count() == LineNumTexts.Count());
 }
 
 void TTranscriptData::AddPage(int lastLineIndex, int pageNum)
 {
+    // The page lookups search the last-line indices: pages go in line order.
+    assert(Pages.Empty() || lastLineIndex >= Pages.Items().back().Value);
     Pages.AddNumberObject(lastLineIndex, pageNum);
 }
 

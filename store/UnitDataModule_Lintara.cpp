@@ -16,6 +16,7 @@
 #include "store/UnitCode_WordList.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -365,6 +366,19 @@ int NewerCaseVersion(const std::string &fileName)
     sqlite3_close(db);
     return newer;
 }
+
+#ifndef NDEBUG
+// What any transcript about to be written holds, whatever it was made from: a
+// number text for every line, and pages in line order. (Its page numbers come
+// from the file or from another case and are not checked here.)
+bool IsStorableTranscript(const TTranscriptData &data)
+{
+    if (data.LineNumTexts.Count() != data.LineCount())
+        return false;
+    const auto &pages = data.Pages.Items();
+    return std::is_sorted(pages.begin(), pages.end(), [](const auto &a, const auto &b) { return a.Value < b.Value; });
+}
+#endif
 
 } // namespace
 
@@ -1219,6 +1233,7 @@ void TDataModule_Lintara::WriteTranscriptLines(TTranscriptData &data, IStatusFor
 void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *status)
 {
     data.CheckPageNumbers();
+    assert(IsStorableTranscript(data));
     // Lines go in short transactions, so that other users get in between them
     // (one per row would take hours on a large import, one for the whole
     // transcript would lock others out for as long). The transcript carries
@@ -1261,6 +1276,7 @@ void TDataModule_Lintara::InsertTranscript(TTranscriptData &data, IStatusForm *s
 void TDataModule_Lintara::UpdateTranscriptRecord(TTranscriptData &data, IStatusForm *status)
 {
     data.CheckPageNumbers();
+    assert(IsStorableTranscript(data));
     TStatement st(m_conn,
                   "Update Transcript Set Name = :Name, Signature = :Signature Where TranscriptID =:TranscriptID");
     st.Bind("Name", MakeUniqueTranscriptName(data.Name(), data.TranscriptID()));
