@@ -96,9 +96,9 @@ std::vector<TMainCommand> TForm_Main::HighlightCommands()
     using SP = QStyle::StandardPixmap;
     // Without a data module there is no list, and no case to enable its commands.
     auto list = [this](void (TForm_Highlights::*command)()) {
-        return [this, command] {
-            if (Form_Highlights)
-                (Form_Highlights->*command)();
+        return [list = &Form_Highlights, command] {
+            if (*list)
+                ((*list)->*command)();
         };
     };
     return {

@@ -68,7 +68,7 @@ std::vector<TMainCommand> TForm_Main::SearchCommands()
     using SP = QStyle::StandardPixmap;
     // The results pane exists once the window is made; its commands wait for a search with hits.
     auto pane = [this](void (TForm_SearchResults::*command)()) {
-        return [this, command] { (Form_SearchResults->*command)(); };
+        return [pane = &Form_SearchResults, command] { ((*pane)->*command)(); };
     };
     return {
         {M::Search, "Action_SearchNew", "Advanced Search...", "Advanced Search", Qt::CTRL | Qt::Key_S,

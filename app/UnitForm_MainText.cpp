@@ -114,7 +114,11 @@ std::vector<TMainCommand> TForm_Main::TextCommands()
     using K = QKeySequence;
     using SP = QStyle::StandardPixmap;
     // The transcript window is made after the actions; the handlers reach it when they run.
-    auto text = [this](void (TForm_Text::*command)()) { return [this, command] { (Form_Text->*command)(); }; };
+    // The closures hold the member's address: GCC's vptr check misreads a member
+    // reached through a captured this beside a member function pointer.
+    auto text = [this](void (TForm_Text::*command)()) {
+        return [form = &Form_Text, command] { ((*form)->*command)(); };
+    };
     return {
         {M::Edit, "Action_EditCopyPlain", "Copy", "Copy selection", Qt::CTRL | Qt::Key_C,
          I::Theme("edit-copy", SP::SP_FileLinkIcon), text(&TForm_Text::CopyPlain), &S::TextSelected},
